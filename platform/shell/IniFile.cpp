@@ -1,0 +1,155 @@
+#include "IniFile.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace shell {
+
+namespace {
+
+char FoldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string Trim(const std::string& s) {
+    const char* blanks = " \t\r\n";
+    const auto first = s.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return {};
+    const auto last = s.find_last_not_of(blanks);
+    return s.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+bool EqualsNoCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return FoldAscii(x) == FoldAscii(y);
+           });
+}
+
+std::string UpperAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+std::string LowerAscii(std::string s) {
+    for (char& c : s)
+        c = FoldAscii(c);
+    return s;
+}
+
+IniFile IniFile::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str());
+}
+
+IniFile IniFile::Parse(const std::string& text) {
+    IniFile ini;
+    Section* current = nullptr;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::string trimmed = Trim(line);
+        if (trimmed.empty() || trimmed[0] == ';')
+            continue;
+        if (trimmed.front() == '[') {
+            const auto close = trimmed.find(']');
+            const std::string name =
+                Trim(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+            current = ini.FindSection(name);
+            if (!current) {
+                ini.sections_.push_back({name, {}});
+                current = &ini.sections_.back();
+            }
+            continue;
+        }
+        const auto eq = trimmed.find('=');
+        if (!current || eq == std::string::npos)
+            continue;
+        current->entries.push_back({Trim(trimmed.substr(0, eq)), Trim(trimmed.substr(eq + 1))});
+    }
+    return ini;
+}
+
+IniFile::Section* IniFile::FindSection(const std::string& name) {
+    for (auto& s : sections_)
+        if (EqualsNoCase(s.name, name))
+            return &s;
+    return nullptr;
+}
+
+const IniFile::Section* IniFile::FindSection(const std::string& name) const {
+    return const_cast<IniFile*>(this)->FindSection(name);
+}
+
+bool IniFile::HasSection(const std::string& section) const {
+    return FindSection(section);
+}
+
+std::optional<std::string> IniFile::Find(const std::string& section, const std::string& key) const {
+    if (const Section* s = FindSection(section))
+        for (const auto& e : s->entries)
+            if (EqualsNoCase(e.key, key))
+                return e.value;
+    return std::nullopt;
+}
+
+std::string IniFile::ReadString(const std::string& section, const std::string& key,
+                                const std::string& fallback) const {
+    return Find(section, key).value_or(fallback);
+}
+
+void IniFile::WriteString(const std::string& section, const std::string& key,
+                          const std::string& value) {
+    Section* s = FindSection(section);
+    if (!s) {
+        sections_.push_back({section, {}});
+        s = &sections_.back();
+    }
+    for (auto& e : s->entries)
+        if (EqualsNoCase(e.key, key)) {
+            e.value = value;
+            return;
+        }
+    s->entries.push_back({key, value});
+}
+
+std::string IniFile::Text() const {
+    std::string out;
+    for (const auto& s : sections_) {
+        out += "[" + s.name + "]\r\n";
+        for (const auto& e : s.entries)
+            out += e.key + "=" + e.value + "\r\n";
+        out += "\r\n";
+    }
+    return out;
+}
+
+void IniFile::Save(const std::string& path, bool ownerOnly) const {
+    const mode_t old = ownerOnly ? ::umask(077) : 0;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (ownerOnly)
+        ::umask(old);
+    if (!out)
+        throw std::runtime_error("Cannot write " + path + ": " + std::strerror(errno));
+    if (ownerOnly)
+        ::chmod(path.c_str(), 0600);
+    out << Text();
+    if (!out.flush())
+        throw std::runtime_error("Cannot write " + path + ": " + std::strerror(errno));
+}
+
+}  // namespace shell
