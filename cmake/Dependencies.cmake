@@ -9,6 +9,8 @@ find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Test)
 
 pkg_check_modules(MARIADB REQUIRED IMPORTED_TARGET libmariadb)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+# Debian builds cpp-httplib as a shared library: link it, not only its header.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 # The Firebird client ships no pkg-config file.
 find_path(FBCLIENT_INCLUDE_DIR firebird/Interface.h REQUIRED)
