@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "DbEnums.h"
 
@@ -25,6 +26,13 @@ std::string QuotedLiteral(const std::string& text, TDatabaseType databaseType);
 
 // Enclosed in single quotes with every inner single quote doubled.
 std::string SingleQuoted(const std::string& text);
+
+// Every line followed by CR LF (the form of generated DDL).
+std::string LinesToText(const std::vector<std::string>& lines);
+
+// The lines of a text broken at CR LF, LF or CR; a final line break adds no
+// empty line.
+std::vector<std::string> TextToLines(const std::string& text);
 
 // Leading and trailing blanks, tabs and line breaks removed.
 std::string TrimText(const std::string& text);

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "CharSet256.h"
 #include "TableSpace.h"
@@ -56,6 +57,17 @@ TEST(TextToIntTest, ConvertsOnlyWholeDecimalTexts) {
 TEST(QualifyNameTest, JoinsOnlyWithASchema) {
     EXPECT_EQ(QualifyName("", "T"), "T");
     EXPECT_EQ(QualifyName("S", "T"), "S.T");
+}
+
+TEST(LineHelpersTest, CrLfLines) {
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(LinesToText({"CREATE TABLE T (", "  A INTEGER)"}),
+              "CREATE TABLE T (\r\n  A INTEGER)\r\n");
+    EXPECT_EQ(LinesToText({}), "");
+    EXPECT_EQ(TextToLines("a\r\nb\nc\rd"), (Lines{"a", "b", "c", "d"}));
+    EXPECT_EQ(TextToLines("a\r\n\r\nb\r\n"), (Lines{"a", "", "b"}));
+    EXPECT_EQ(TextToLines("\xE7\xE3o"), (Lines{"\xE7\xE3o"}));  // bytes stay as they are
+    EXPECT_TRUE(TextToLines("").empty());
 }
 
 TEST(TableSpaceTextTest, WritesGivenClausesTrimmed) {
