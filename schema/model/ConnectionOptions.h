@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "DbEnums.h"
+#include "Persistent.h"
+
+namespace dbc {
+
+// Settings of one database connection. Port, Protocol,
+// UseWindowsAuthentication, ConnectionString and ClientLibrary are only
+// carried and copied.
+class TConnectionOptions : public TAssignable<TConnectionOptions> {
+  public:
+    std::string ClassName() const override { return "TConnectionOptions"; }
+
+    // Clears every text, Port 0, no Windows authentication, Protocol ptLocal
+    // (unlike a fresh object, which has ptTCP).
+    void Reset();
+
+    std::string DatabaseName;
+    std::string UserName;
+    std::string Password;
+    std::string RoleName;
+    int Port = 0;
+    std::string HostName;
+    TDBCProtocol Protocol = TDBCProtocol::ptTCP;
+    bool UseWindowsAuthentication = false;
+    std::string ConnectionString;
+    std::string ClientLibrary;
+
+    static void Copy(const TConnectionOptions& from, TConnectionOptions& to);
+};
+
+}  // namespace dbc

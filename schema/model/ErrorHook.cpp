@@ -1,0 +1,9 @@
+#include "ErrorHook.h"
+
+namespace dbc {
+
+void DefaultErrorHook(const std::string&) {}
+
+TErrorHookProc ErrorHook = DefaultErrorHook;
+
+}  // namespace dbc

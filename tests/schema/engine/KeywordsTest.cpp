@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "IdentifierQuoting.h"
+#include "Keywords.h"
+
+namespace dbc {
+namespace {
+
+using V = TIBSQLServerVersionType;
+
+std::uint8_t CodeOf(const std::string& word) {
+    for (const auto& k : IBKeywordTable())
+        if (word == k.Word)
+            return k.Symbol;
+    ADD_FAILURE() << word << " is no word of the table";
+    return 0;
+}
+
+TEST(KeywordTableTest, CountsAndCodes) {
+    const auto table = IBKeywordTable();
+    EXPECT_EQ(table.size(), 196u);
+    std::set<std::string> words;
+    std::set<int> codes;
+    for (const auto& k : table) {
+        words.insert(k.Word);
+        codes.insert(k.Symbol);
+        EXPECT_GT(k.Symbol, 29) << k.Word;
+    }
+    EXPECT_EQ(words.size(), 192u);
+    EXPECT_EQ(codes.size(), 192u - 5u);  // five synonym pairs share their codes
+    EXPECT_EQ(CodeOf("INTEGER"), CodeOf("INT"));
+    EXPECT_EQ(CodeOf("CHAR"), CodeOf("CHARACTER"));
+    EXPECT_EQ(CodeOf("DECIMAL"), CodeOf("DEC"));
+    EXPECT_EQ(CodeOf("ASC"), CodeOf("ASCENDING"));
+    EXPECT_EQ(CodeOf("DESC"), CodeOf("DESCENDING"));
+    EXPECT_EQ(CodeOf("_<charset>"), IBIntroducerSymbol());
+    for (int v = 0; v < 12; ++v)
+        EXPECT_TRUE(CharInSet256(IBIntroducerSymbol(), *IBKeywordSet(static_cast<V>(v))));
+
+    const TCharSet256& types = IBDataTypeKeywords();
+    for (const char* w : {"BLOB", "CSTRING", "INT", "NCHAR", "BIGINT", "BOOLEAN", "TIMESTAMP"})
+        EXPECT_TRUE(CharInSet256(CodeOf(w), types)) << w;
+    for (const char* w : {"TABLE", "VARYING", "PRECISION"})
+        EXPECT_FALSE(CharInSet256(CodeOf(w), types)) << w;
+}
+
+TEST(KeywordTableTest, ReservedListSizes) {
+    const std::pair<V, std::size_t> sizes[] = {
+        {V::st_InterBase_4x, 35}, {V::st_InterBase_5x, 36}, {V::st_InterBase_6x, 44},
+        {V::st_FireBird_1x, 52},  {V::st_Yaffil_1x, 0},     {V::st_FireBird_15, 54},
+        {V::st_InterBase_7x, 49}, {V::st_InterBase_75, 0},  {V::st_Firebird_20, 60},
+        {V::st_Firebird_21, 60},  {V::st_Firebird_25, 61},  {V::st_Firebird_30, 91},
+    };
+    for (auto [version, size] : sizes)
+        EXPECT_EQ(IBReservedWords(version).size(), size) << static_cast<int>(version);
+    EXPECT_TRUE(MatchesWord("RESTRICT", IBReservedWords(V::st_InterBase_5x)));
+    EXPECT_FALSE(MatchesWord("RESTRICT", IBReservedWords(V::st_Firebird_20)));
+    EXPECT_TRUE(MatchesWord("RDB$RECORD_VERSION", IBReservedWords(V::st_Firebird_30)));
+}
+
+// Version x word: is it a keyword (tokenizer and quoting), and must the name
+// be quoted.
+TEST(KeywordTableTest, VersionWordTable) {
+    struct Case {
+        V version;
+        std::string word;
+        bool keyword;
+        bool quoted;
+    } const cases[] = {
+        {V::st_FireBird_15, "ROWS", false, false},
+        {V::st_InterBase_4x, "ROWS", false, false},
+        {V::st_InterBase_6x, "ROWS", true, true},
+        {V::st_Firebird_20, "ROWS", true, true},
+        {V::st_Firebird_30, "ROWS", true, true},
+        {V::st_Firebird_25, "DOMAIN", true, true},
+        {V::st_Firebird_30, "DOMAIN", false, false},
+        {V::st_Firebird_30, "DATABASE", false, false},
+        {V::st_Firebird_30, "STATISTICS", false, false},
+        {V::st_FireBird_15, "DESCRIBE", false, false},
+        {V::st_Firebird_30, "DESCRIBE", false, false},
+        {V::st_Firebird_25, "BOOLEAN", false, false},
+        {V::st_Firebird_30, "BOOLEAN", false, true},  // reserved, though no keyword
+        {V::st_InterBase_7x, "BOOLEAN", true, true},
+        {V::st_Firebird_25, "RETURN", false, false},
+        {V::st_Firebird_30, "RETURN", false, true},
+        {V::st_Firebird_25, "OFFSET", false, false},
+        {V::st_Firebird_30, "OFFSET", false, true},
+        {V::st_InterBase_4x, "TIME", false, false},
+        {V::st_InterBase_6x, "TIME", true, true},
+        {V::st_InterBase_6x, "CASE", false, false},
+        {V::st_FireBird_15, "CASE", true, true},
+        {V::st_Firebird_30, "INT", true, true},
+        {V::st_Firebird_30, "RELEASE", false, true},  // Firebird 2.0 list
+        {V::st_Firebird_30, "TYPE", false, false},
+        {V::st_Firebird_21, "ACTION", false, false},
+        {V::st_FireBird_15, "ACTION", true, true},
+        {V::st_InterBase_4x, "ADMIN", false, false},
+        {V::st_Yaffil_1x, "TIME", true, true},
+        {V::st_Yaffil_1x, "TRANSACTION", false, false},  // no reserved list
+        {V::st_FireBird_15, "TRANSACTION", false, true},
+    };
+    for (const auto& c : cases) {
+        const std::string label = c.word + " @" + std::to_string(static_cast<int>(c.version));
+        EXPECT_EQ(IBKeywordCode(c.word, c.version) != IdentifierSymbol, c.keyword) << label;
+        EXPECT_EQ(IBNameNeedsQuotes(c.word, c.version), c.quoted) << label;
+    }
+}
+
+TEST(KeywordTableTest, LookupUpperCasesAndFollowsTheTokenizerSet) {
+    EXPECT_EQ(IBKeywordCode("rows", V::st_Firebird_30), CodeOf("ROWS"));
+    EXPECT_EQ(IBKeywordCode("CLIENTES", V::st_Firebird_30), IdentifierSymbol);
+    for (const char* w :
+         {"DOMAIN", "DATABASE", "EXCEPTION", "GENERATOR", "KEY", "NAMES", "ROLE", "STATISTICS"})
+        EXPECT_EQ(IBKeywordSymbolOf(CodeOf(w), V::st_Firebird_30), IdentifierSymbol) << w;
+    EXPECT_EQ(IBKeywordSymbolOf(CodeOf("TABLE"), V::st_Firebird_30), CodeOf("TABLE"));
+    EXPECT_EQ(IBKeywordSymbolOf(IdentifierSymbol, V::st_Firebird_30), IdentifierSymbol);
+
+    // InterBase 7.5: the tokenizer uses its set, the quoting takes every word.
+    EXPECT_EQ(IBKeywordSymbolOf(CodeOf("DESCRIBE"), V::st_InterBase_75), IdentifierSymbol);
+    EXPECT_EQ(IBKeywordCode("DESCRIBE", V::st_InterBase_75), CodeOf("DESCRIBE"));
+    EXPECT_TRUE(IBNameNeedsQuotes("DESCRIBE", V::st_InterBase_75));
+
+    // A value outside the enumeration keeps every code.
+    const auto beyond = static_cast<V>(12);
+    EXPECT_EQ(IBKeywordSymbolOf(CodeOf("DESCRIBE"), beyond), CodeOf("DESCRIBE"));
+    EXPECT_EQ(IBKeywordCode("DOMAIN", beyond), CodeOf("DOMAIN"));
+    EXPECT_TRUE(IBReservedWords(beyond).empty());
+}
+
+TEST(IdentifierQuotingTest, RuleExamples) {
+    struct Case {
+        V version;
+        std::string name;
+        bool quoted;
+    } const cases[] = {
+        {V::st_FireBird_15, "CLIENTES", false},
+        {V::st_FireBird_15, "Clientes", true},
+        {V::st_FireBird_15, "1ST", true},
+        {V::st_FireBird_15, "VALUE", true},
+        {V::st_FireBird_15, "ROWS", false},
+        {V::st_FireBird_15, "TRANSACTION", true},
+        {V::st_FireBird_15, "CURRENT_CONNECTION", true},
+        {V::st_FireBird_15, "", false},
+        {V::st_FireBird_15, "_X", true},
+        {V::st_Firebird_30, "9LIVES", true},
+        {V::st_Firebird_30, "MY TABLE", true},
+        {V::st_Firebird_30, "A-B", true},
+        {V::st_Firebird_30, "RDB$FIELDS", false},
+        {V::st_Firebird_25, "RDB$RECORD_VERSION", false},
+        {V::st_Firebird_30, "RDB$RECORD_VERSION", true},
+        {V::st_InterBase_4x, "RDB$DB_KEY", true},
+        {V::st_Firebird_30, "RDB$DB_KEY", true},
+        {V::st_Firebird_30, "WITH\"QUOTE", true},
+        {V::st_Firebird_30,
+         "\xC7"
+         "AO",
+         true},  // a byte above ASCII
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IBNameNeedsQuotes(c.name, c.version), c.quoted)
+            << c.name << " @" << static_cast<int>(c.version);
+}
+
+TEST(IdentifierQuotingTest, QuotedTextPerDialect) {
+    struct Case {
+        std::string name;
+        int dialect;
+        bool ok;
+        std::string text;
+    } const cases[] = {
+        {"CUSTOMER", 3, true, "CUSTOMER"},
+        {"Customer", 3, true, "\"Customer\""},
+        {"MY TABLE", 3, true, "\"MY TABLE\""},
+        {"VALUE", 3, true, "\"VALUE\""},
+        {"A\"B", 3, true, "\"A\"\"B\""},
+        {"\"", 3, true, "\"\"\"\""},
+        {"Customer", 1, true, "Customer"},
+        {"VALUE", 1, true, "VALUE"},
+        {"MY TABLE", 2, true, "MY TABLE"},
+        {"A\"B", 1, false, "A\"B"},
+        {"A\"B", 2, false, "A\"B"},
+    };
+    for (const auto& c : cases) {
+        std::string result = "stale", error;
+        const bool ok = IBQuoteIdentifier(
+            c.name, V::st_FireBird_15, static_cast<TIBSQLDialectType>(c.dialect), result, &error);
+        EXPECT_EQ(ok, c.ok) << c.name << " dialect " << c.dialect;
+        EXPECT_EQ(result, c.text) << c.name << " dialect " << c.dialect;
+        if (!ok)
+            EXPECT_EQ(error, "The name " + c.name +
+                                 " holds a double quote and cannot be written in SQL dialect " +
+                                 std::to_string(c.dialect));
+        else
+            EXPECT_EQ(error, "");
+    }
+}
+
+}  // namespace
+}  // namespace dbc
