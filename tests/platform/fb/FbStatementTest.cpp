@@ -181,3 +181,21 @@ TEST_F(FbStatementTest, ErrorsCarryTheServersText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A COMMIT run as a statement ends the transaction object as well, so the
+// next statement starts a new transaction instead of using a freed one.
+TEST_F(FbStatementTest, CommitStatementEndsTheTransaction) {
+    fb::Statement insert(db_);
+    insert.Prepare("INSERT INTO ITEMS (ID) VALUES (1)");
+    insert.Execute();
+    fb::Statement commit(db_);
+    commit.Prepare("COMMIT");
+    commit.Execute();
+    EXPECT_FALSE(db_.DefaultTransaction().Active());
+    insert.Execute();
+    EXPECT_TRUE(db_.DefaultTransaction().Active());
+}
+
+}  // namespace
