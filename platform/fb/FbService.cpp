@@ -1,0 +1,125 @@
+#include "FbService.h"
+
+#include "FbMaster.h"
+#include "FbXpb.h"
+
+namespace fb {
+namespace detail {
+
+class ServiceHandle {
+  public:
+    Ref<Firebird::IService> service;
+};
+
+}  // namespace detail
+
+namespace {
+
+unsigned BackupFlags(const BackupOptions& o) {
+    unsigned flags = 0;
+    if (o.ignoreChecksums)
+        flags |= isc_spb_bkp_ignore_checksums;
+    if (o.ignoreLimbo)
+        flags |= isc_spb_bkp_ignore_limbo;
+    if (o.metadataOnly)
+        flags |= isc_spb_bkp_metadata_only;
+    if (o.noGarbageCollect)
+        flags |= isc_spb_bkp_no_garbage_collect;
+    if (o.oldDescriptions)
+        flags |= isc_spb_bkp_old_descriptions;
+    if (o.nonTransportable)
+        flags |= isc_spb_bkp_non_transportable;
+    if (o.convertExternalTables)
+        flags |= isc_spb_bkp_convert;
+    if (o.expand)
+        flags |= isc_spb_bkp_expand;
+    return flags;
+}
+
+}  // namespace
+
+Service::Service() : handle_(std::make_unique<detail::ServiceHandle>()) {}
+
+Service::~Service() {
+    try {
+        Detach();
+    } catch (const Error&) {
+    }
+}
+
+bool Service::Attached() const {
+    return static_cast<bool>(handle_->service);
+}
+
+void Service::Attach(const std::string& server, const std::string& user,
+                     const std::string& password) {
+    if (Attached())
+        throw Error("Service already attached");
+    detail::Guard([&] {
+        detail::Block spb = detail::ServiceAttachBlock(user, password);
+        std::string name = server.empty() ? "service_mgr" : server + ":service_mgr";
+        detail::Status st;
+        detail::Ref<Firebird::IProvider> provider(detail::Master()->getDispatcher());
+        handle_->service.reset(provider->attachServiceManager(
+            &st, name.c_str(), static_cast<unsigned>(spb.size()), spb.data()));
+    });
+}
+
+void Service::Detach() {
+    if (!Attached())
+        return;
+    try {
+        detail::Guard([&] {
+            detail::Status st;
+            handle_->service->detach(&st);
+            (void)handle_->service.release();
+        });
+    } catch (const Error& e) {
+        handle_->service.reset();
+        if (!e.ConnectionLost())
+            throw;
+    }
+}
+
+void Service::Backup(const std::string& database, const std::string& backupFile,
+                     const BackupOptions& options,
+                     const std::function<void(const std::string&)>& onLine) {
+    if (!Attached())
+        throw Error("Service not attached");
+    detail::Guard([&] {
+        detail::Status st;
+        detail::Ref<Firebird::IXpbBuilder> spb(
+            detail::Util()->getXpbBuilder(&st, Firebird::IXpbBuilder::SPB_START, nullptr, 0));
+        spb->insertTag(&st, isc_action_svc_backup);
+        spb->insertString(&st, isc_spb_dbname, database.c_str());
+        spb->insertString(&st, isc_spb_bkp_file, backupFile.c_str());
+        spb->insertInt(&st, isc_spb_options, static_cast<int>(BackupFlags(options)));
+        if (options.verbose)
+            spb->insertTag(&st, isc_spb_verbose);
+        handle_->service->start(&st, spb->getBufferLength(&st), spb->getBuffer(&st));
+
+        // One line per query until the service reports an empty line: the
+        // end of its output. A failure of the backup arrives as the error of
+        // a query.
+        const unsigned char receive[] = {isc_info_svc_line};
+        unsigned char buffer[16384];
+        for (;;) {
+            handle_->service->query(&st, 0, nullptr, sizeof receive, receive, sizeof buffer,
+                                    buffer);
+            const unsigned char* p = buffer;
+            if (*p != isc_info_svc_line)
+                throw Error("Unexpected answer of the service manager");
+            ++p;
+            auto len = static_cast<unsigned>(isc_portable_integer(p, 2));
+            p += 2;
+            if (len > sizeof buffer - 3)
+                throw Error("Service output line too long");
+            if (len == 0)
+                break;
+            if (onLine)
+                onLine(std::string(reinterpret_cast<const char*>(p), len));
+        }
+    });
+}
+
+}  // namespace fb

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace fb {
+
+namespace detail {
+class ServiceHandle;
+}
+
+// Backup options of the service manager (isc_spb_bkp_*).
+struct BackupOptions {
+    bool ignoreChecksums = false;
+    bool ignoreLimbo = false;
+    bool metadataOnly = false;
+    bool noGarbageCollect = false;
+    bool oldDescriptions = false;
+    bool nonTransportable = false;
+    bool convertExternalTables = false;
+    bool expand = false;
+    bool verbose = false;
+};
+
+// The service manager of one server ("host:service_mgr").
+class Service {
+  public:
+    Service();
+    ~Service();
+    Service(const Service&) = delete;
+    Service& operator=(const Service&) = delete;
+
+    // `server` is a host name or address, optionally "host/port".
+    void Attach(const std::string& server, const std::string& user, const std::string& password);
+    void Detach();
+    bool Attached() const;
+
+    // Backs up `database` (a path on the server) into `backupFile` (also on
+    // the server). Each output line goes to `onLine` as it arrives (with
+    // verbose on, gbak's progress). A failure raises with the server's text.
+    void Backup(const std::string& database, const std::string& backupFile,
+                const BackupOptions& options,
+                const std::function<void(const std::string& line)>& onLine = {});
+
+  private:
+    std::unique_ptr<detail::ServiceHandle> handle_;
+};
+
+}  // namespace fb
