@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -91,7 +92,13 @@ class ChildProcess {
         posix_spawn_file_actions_init(&actions);
         if (!stdinPath.empty())
             posix_spawn_file_actions_addopen(&actions, 0, stdinPath.c_str(), O_RDONLY, 0);
-        const int rc = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
+        // Its own process group, so that Stop() also ends what it started.
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attr, 0);
+        const int rc = posix_spawn(&pid_, program.c_str(), &actions, &attr, argv.data(), environ);
+        posix_spawnattr_destroy(&attr);
         posix_spawn_file_actions_destroy(&actions);
         if (rc != 0)
             throw std::runtime_error("cannot start " + program);
@@ -106,11 +113,21 @@ class ChildProcess {
     void Stop() {
         if (pid_ <= 0)
             return;
-        ::kill(pid_, SIGKILL);
+        ::kill(-pid_, SIGKILL);
         int status = 0;
         while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
         }
         pid_ = -1;
+    }
+    // Waits for the end; its exit status, or nothing when it runs on past `limit`.
+    std::optional<int> WaitExit(std::chrono::milliseconds limit) {
+        int status = 0;
+        const bool ended =
+            WaitUntil([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; }, limit);
+        if (!ended)
+            return std::nullopt;
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
   private:
