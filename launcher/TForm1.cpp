@@ -1,0 +1,141 @@
+#include "TForm1.h"
+
+#include <sys/stat.h>
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMovie>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "CreateShortcut.h"
+#include "FileOperations.h"
+#include "FileRoutines.h"
+#include "InstallPaths.h"
+#include "NoCasePath.h"
+#include "Process.h"
+
+namespace {
+
+const char* const kShortcutName = "Travendel Software";
+const char* const kLauncher = "TRAVENDEL.EXE";
+const char* const kMainExecutable = "TRAVENDELSOFT.EXE";
+const char* const kPendingExecutable = "TRAVENDELSOFT.099";
+
+// A failed delete, move or start is not reported.
+template <typename Step>
+void Quietly(Step step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+// Windows runs any .EXE; here the moved file also needs the run bit, given
+// wherever it may be read.
+void MakeRunnable(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0)
+        ::chmod(path.c_str(), (st.st_mode & 07777) | ((st.st_mode & 0444) >> 2));
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName("Form1");
+    setWindowTitle("Run - Travendelsoft 1.0");
+    setFixedSize(619, 103);
+
+    Panel1 = new QLabel("Aguarde, carregando o sistema", this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setGeometry(9, 15, 601, 73);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setAlignment(Qt::AlignCenter);
+    QFont font("Tahoma");
+    font.setPixelSize(16);
+    Panel1->setFont(font);
+    QPalette palette = Panel1->palette();
+    palette.setColor(QPalette::WindowText, Qt::blue);
+    Panel1->setPalette(palette);
+
+    RxGIFAnimator1 = new QLabel(Panel1);
+    RxGIFAnimator1->setObjectName("RxGIFAnimator1");
+    RxGIFAnimator1->setGeometry(16, 48, 569, 19);
+    RxGIFAnimator1->setScaledContents(true);
+    movie_ = new QMovie(":/launcher/splash.gif", QByteArray(), this);
+    RxGIFAnimator1->setMovie(movie_);
+    movie_->start();
+
+    TimerInicia = new QTimer(this);
+    TimerInicia->setObjectName("TimerInicia");
+    TimerInicia->setInterval(4000);
+    connect(TimerInicia, &QTimer::timeout, this, [this] { Guarded(&TForm1::TimerIniciaTimer); });
+    TimerFecha = new QTimer(this);
+    TimerFecha->setObjectName("TimerFecha");
+    TimerFecha->setInterval(1000);
+    connect(TimerFecha, &QTimer::timeout, this, [this] { Guarded(&TForm1::TimerFechaTimer); });
+    TimerInicia->start();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TForm1::TimerIniciaTimer() {
+    TimerInicia->stop();
+    const std::string installDir = shell::InstallDir();
+    routines::CreateShortcut(shell::InstallPath(kLauncher), "", installDir, kShortcutName, "");
+
+    // The size before a pending file is moved; measuring raises while the
+    // main executable is in use.
+    const std::string mainExecutable = shell::InstallPath(kMainExecutable);
+    std::int32_t size = 0;
+    if (shell::FileExists(mainExecutable))
+        size = routines::TamArquivo(mainExecutable);
+    const std::vector<std::string> arguments{std::to_string(size)};
+    const auto start = [&] {
+        shell::StartDetached(shell::InstallPath(kMainExecutable), arguments);
+    };
+
+    const std::string pending = shell::InstallPath(kPendingExecutable);
+    if (shell::FileExists(pending)) {
+        Quietly([&] { shell::DeleteFile(mainExecutable); });
+        QThread::msleep(1000);
+        // Fails while the old file is still there.
+        Quietly([&] {
+            shell::MoveFile(pending, shell::InstallPath(kMainExecutable));
+            MakeRunnable(shell::InstallPath(kMainExecutable));
+        });
+        start();
+    } else if (shell::FileExists(mainExecutable)) {
+        start();
+    }
+    TimerFecha->start();
+}
+
+void TForm1::TimerFechaTimer() {
+    TimerFecha->stop();
+    close();
+}
+
+void TForm1::Guarded(void (TForm1::*handler)()) {
+    try {
+        (this->*handler)();
+    } catch (const std::exception& e) {
+        ShowException(QString::fromUtf8(e.what()));
+    } catch (...) {
+        ShowException("Unknown error");
+    }
+}
+
+void TForm1::ShowException(const QString& message) {
+    auto* box =
+        new QMessageBox(QMessageBox::Critical, kApplicationTitle, message, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}

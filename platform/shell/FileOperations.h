@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+namespace shell {
+
+// The system's file routines with Windows' rules. Names are found without
+// regard to case; a file in use (FindFileUse) is not deleted, moved or
+// overwritten. Every failure raises FileError carrying the Windows text, for
+// instance "The process cannot access the file because it is being used by
+// another process." for a file that another process holds open.
+
+// Deletes a file (never a folder). A running program or a loaded library
+// gives "Access is denied.", an open file a sharing violation.
+void DeleteFile(const std::string& path);
+
+// Moves or renames a file, also to another file system. Fails when `to`
+// exists already (whatever the case of its name) and when `from` is in use.
+void MoveFile(const std::string& from, const std::string& to);
+
+// Copies a file with its permissions and modification time. An existing `to`
+// is replaced unless `failIfExists`; it must not be in use.
+void CopyFile(const std::string& from, const std::string& to, bool failIfExists = false);
+
+// Deletes a folder with everything in it, permanently. Links are removed, not
+// followed. Stops at the first file that cannot be deleted (one in use, for
+// instance) and raises; what was deleted before stays deleted.
+void DeleteTree(const std::string& folder);
+
+}  // namespace shell

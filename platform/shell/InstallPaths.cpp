@@ -1,0 +1,33 @@
+#include "InstallPaths.h"
+
+#include <stdexcept>
+
+#include "NoCasePath.h"
+#include "Settings.h"
+
+namespace shell {
+
+std::string InstallDir() {
+    const std::string& dir = Settings::Current().InstallDir;
+    if (dir.empty())
+        throw std::runtime_error("InstallDir is not set in " + Settings::DefaultPath());
+    return ResolveNoCase(dir);
+}
+
+std::string InstallPath(const std::string& relative) {
+    return ResolveNoCase(JoinPath(InstallDir(), relative));
+}
+
+std::string DataDir() {
+    return InstallPath("DADOS");
+}
+
+std::string UpdateDir() {
+    return InstallPath("ATUALIZA");
+}
+
+std::string BackupDir() {
+    return InstallPath("BACKUP");
+}
+
+}  // namespace shell

@@ -1,0 +1,199 @@
+#include "TForm1.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMovie>
+#include <QThread>
+#include <QTimer>
+#include <filesystem>
+
+#include "IniFile.h"
+#include "Settings.h"
+#include "ShellFixtures.h"
+
+namespace {
+
+using testsupport::ReadFile;
+using testsupport::ScratchDir;
+using testsupport::WaitUntil;
+using testsupport::WriteFile;
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "launcher_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// A stand-in main executable: appends its tag, its argument count and its
+// arguments to started.txt beside it; with --stay it keeps running.
+std::string StandIn(const std::string& tag) {
+    return "#!/bin/sh\n"
+           "{ echo \"" +
+           tag +
+           " $#\"; for a in \"$@\"; do echo \"[$a]\"; done; } >> "
+           "\"$(dirname \"$0\")/started.txt\"\n"
+           "if [ \"${1:-}\" = --stay ]; then sleep 600; fi\n";
+}
+
+class Launcher : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        App();
+        ::setenv("HOME", home_.Path().c_str(), 1);
+        ::unsetenv("XDG_DESKTOP_DIR");
+        ::unsetenv("XDG_CONFIG_HOME");
+        shell::Settings settings;
+        settings.InstallDir = install_.Path();
+        shell::Settings::SetCurrent(settings);
+    }
+
+    std::string Started() const { return ReadFile(install_ / "started.txt"); }
+    bool WaitForStart() const {
+        return WaitUntil([&] { return std::filesystem::exists(install_ / "started.txt"); });
+    }
+    void ExpectShortcut() const {
+        const auto entry = shell::IniFile::Load(home_ / "Desktop/Travendel Software.desktop");
+        EXPECT_EQ(entry.ReadString("Desktop Entry", "Exec"), install_ / "TRAVENDEL.EXE");
+        EXPECT_EQ(entry.ReadString("Desktop Entry", "Path"), install_.Path());
+    }
+
+    ScratchDir home_{"launcher_home"};
+    ScratchDir install_{"launcher_install"};
+};
+
+TEST_F(Launcher, SplashWindow) {
+    TForm1 form;
+    EXPECT_EQ(form.objectName(), "Form1");
+    EXPECT_EQ(form.windowTitle(), "Run - Travendelsoft 1.0");
+    EXPECT_EQ(form.size(), QSize(619, 103));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_EQ(form.Panel1->size(), QSize(601, 73));
+    EXPECT_EQ(form.Panel1->text(), "Aguarde, carregando o sistema");
+    EXPECT_EQ(form.Panel1->font().pixelSize(), 16);
+    EXPECT_EQ(form.Panel1->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    EXPECT_EQ(form.RxGIFAnimator1->parentWidget(), form.Panel1);
+    EXPECT_EQ(form.RxGIFAnimator1->size(), QSize(569, 19));
+    EXPECT_GE(form.RxGIFAnimator1->geometry().bottom(), 73 / 2);
+    ASSERT_NE(form.RxGIFAnimator1->movie(), nullptr);
+    EXPECT_TRUE(form.RxGIFAnimator1->movie()->isValid());
+    EXPECT_GT(form.RxGIFAnimator1->movie()->frameCount(), 1);
+    EXPECT_EQ(form.RxGIFAnimator1->movie()->state(), QMovie::Running);
+    EXPECT_TRUE(form.TimerInicia->isActive());
+    EXPECT_EQ(form.TimerInicia->interval(), 4000);
+    EXPECT_FALSE(form.TimerFecha->isActive());
+    EXPECT_EQ(form.TimerFecha->interval(), 1000);
+}
+
+TEST_F(Launcher, NoMainExecutableAndNoPendingFileStartsNothingAndCloses) {
+    TForm1 form;
+    form.show();
+    form.TimerIniciaTimer();
+    ExpectShortcut();
+    EXPECT_FALSE(form.TimerInicia->isActive());
+    EXPECT_TRUE(form.TimerFecha->isActive());
+    form.TimerFechaTimer();
+    EXPECT_FALSE(form.isVisible());
+    QThread::msleep(300);
+    EXPECT_FALSE(std::filesystem::exists(install_ / "started.txt"));
+    EXPECT_FALSE(std::filesystem::exists(install_ / "TRAVENDELSOFT.EXE"));
+}
+
+TEST_F(Launcher, APendingFileWithoutMainExecutableBecomesItAndGetsZero) {
+    // As unpacked from an archive made on Windows: no run bit.
+    WriteFile(install_ / "TRAVENDELSOFT.099", StandIn("new"), 0644);
+    TForm1 form;
+    form.TimerIniciaTimer();
+    EXPECT_TRUE(form.TimerFecha->isActive());
+    ASSERT_TRUE(WaitForStart());
+    EXPECT_EQ(Started(), "new 1\n[0]\n");
+    EXPECT_FALSE(std::filesystem::exists(install_ / "TRAVENDELSOFT.099"));
+    EXPECT_EQ(ReadFile(install_ / "TRAVENDELSOFT.EXE"), StandIn("new"));
+    ExpectShortcut();
+}
+
+TEST_F(Launcher, APendingFileReplacesTheMainExecutableWhichGetsTheOldSize) {
+    // Names in another case are the same files.
+    const std::string old = StandIn("old");
+    WriteFile(install_ / "travendelsoft.exe", old, 0755);
+    WriteFile(install_ / "TravendelSoft.099", StandIn("new"), 0755);
+    TForm1 form;
+    form.TimerIniciaTimer();
+    ASSERT_TRUE(WaitForStart());
+    EXPECT_EQ(Started(), "new 1\n[" + std::to_string(old.size()) + "]\n");
+    EXPECT_EQ(ReadFile(install_ / "TRAVENDELSOFT.EXE"), StandIn("new"));
+    EXPECT_FALSE(std::filesystem::exists(install_ / "travendelsoft.exe"));
+    EXPECT_FALSE(std::filesystem::exists(install_ / "TravendelSoft.099"));
+}
+
+TEST_F(Launcher, AMainExecutableAloneIsStartedWithItsSize) {
+    const std::string current = StandIn("current");
+    WriteFile(install_ / "TRAVENDELSOFT.EXE", current, 0755);
+    TForm1 form;
+    form.TimerIniciaTimer();
+    ASSERT_TRUE(WaitForStart());
+    EXPECT_EQ(Started(), "current 1\n[" + std::to_string(current.size()) + "]\n");
+}
+
+TEST_F(Launcher, ARunningMainExecutableShowsTheErrorAndTheWindowStays) {
+    const std::string main = install_ / "TRAVENDELSOFT.EXE";
+    WriteFile(main, StandIn("running"), 0755);
+    WriteFile(install_ / "TRAVENDELSOFT.099", StandIn("new"), 0755);
+    testsupport::ChildProcess running(main, {"--stay"});
+    ASSERT_TRUE(WaitForStart());
+    ASSERT_EQ(Started(), "running 1\n[--stay]\n");
+
+    TForm1 form;
+    form.show();
+    // Through the timer, as the window runs it.
+    form.TimerInicia->setInterval(0);
+    form.TimerInicia->start();
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        QApplication::processEvents();
+        box = form.findChild<QMessageBox*>();
+        return box && box->isVisible();
+    }));
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    EXPECT_EQ(box->windowTitle(), "Travendel Software");
+    EXPECT_EQ(box->text().toStdString(),
+              "Cannot open file \"" + main +
+                  "\". The process cannot access the file because it is being used by another "
+                  "process.");
+    EXPECT_FALSE(form.TimerInicia->isActive());
+    EXPECT_FALSE(form.TimerFecha->isActive());
+    QThread::msleep(300);
+    QApplication::processEvents();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(ReadFile(main), StandIn("running"));
+    EXPECT_TRUE(std::filesystem::exists(install_ / "TRAVENDELSOFT.099"));
+    EXPECT_EQ(Started(), "running 1\n[--stay]\n");
+    ExpectShortcut();
+}
+
+// The real program, from its start to its end.
+TEST_F(Launcher, TheProgramMovesStartsAndEndsByItself) {
+    const std::string config = install_ / "quorvane.ini";
+    shell::IniFile ini;
+    ini.WriteString("Settings", "InstallDir", install_.Path());
+    ini.Save(config, true);
+    const std::string old = StandIn("old");
+    WriteFile(install_ / "TRAVENDELSOFT.EXE", old, 0755);
+    WriteFile(install_ / "TRAVENDELSOFT.099", StandIn("new"), 0755);
+    ::setenv("QUORVANE_CONFIG", config.c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    testsupport::ChildProcess program(QV_BINARY_DIR "/launcher/travendel", {});
+    EXPECT_EQ(program.WaitExit(std::chrono::seconds(30)), 0);
+    ::unsetenv("QUORVANE_CONFIG");
+    ASSERT_TRUE(WaitForStart());
+    EXPECT_EQ(Started(), "new 1\n[" + std::to_string(old.size()) + "]\n");
+    EXPECT_FALSE(std::filesystem::exists(install_ / "TRAVENDELSOFT.099"));
+    ExpectShortcut();
+}
+
+}  // namespace

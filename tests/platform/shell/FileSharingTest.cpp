@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "ExclusiveFile.h"
+#include "FileError.h"
+#include "FileInUse.h"
+#include "FileOperations.h"
+#include "ShellFixtures.h"
+
+namespace {
+
+using testsupport::ChildProcess;
+using testsupport::ReadFile;
+using testsupport::ScratchDir;
+using testsupport::WriteFile;
+
+const std::string kInUse =
+    "The process cannot access the file because it is being used by another process.";
+
+unsigned ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const shell::FileError& e) {
+        return e.Code();
+    }
+    return 0;
+}
+
+struct Holder {
+    const char* name;
+    std::function<ChildProcess(const std::string&)> start;
+    shell::FileUse use;
+    unsigned deleteError;
+};
+
+class HeldFile : public ::testing::TestWithParam<Holder> {};
+
+TEST_P(HeldFile, CannotBeOpenedExclusivelyMovedDeletedOrOverwrittenWhileHeld) {
+    ScratchDir dir("held");
+    ScratchDir source("held_source");
+    const std::string path = dir / "TRAVENDELSOFT.EXE";
+    WriteFile(path, "old");
+    WriteFile(source / "new.bin", "new");
+    ChildProcess holder = GetParam().start(path);
+    const std::string bytes = ReadFile(path);
+
+    EXPECT_EQ(shell::FindFileUse(path), GetParam().use);
+    try {
+        shell::ExclusiveFile f(dir / "travendelsoft.exe");
+        ADD_FAILURE() << "opened a file in use";
+    } catch (const shell::FileError& e) {
+        EXPECT_EQ(e.Code(), shell::kErrorSharingViolation);
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot open file \"" + dir / "travendelsoft.exe" + "\". " + kInUse);
+    }
+    EXPECT_EQ(ErrorOf([&] { shell::MoveFile(path, dir / "moved.exe"); }),
+              shell::kErrorSharingViolation);
+    EXPECT_EQ(ErrorOf([&] { shell::DeleteFile(path); }), GetParam().deleteError);
+    EXPECT_EQ(ErrorOf([&] { shell::CopyFile(source / "new.bin", path); }),
+              shell::kErrorSharingViolation);
+    EXPECT_EQ(ErrorOf([&] { shell::DeleteTree(dir.Path()); }), GetParam().deleteError);
+    EXPECT_EQ(ReadFile(path), bytes);
+
+    holder.Stop();
+    EXPECT_EQ(shell::FindFileUse(path), shell::FileUse::None);
+    EXPECT_EQ(shell::ExclusiveFile(path).Size(), bytes.size());
+    shell::CopyFile(source / "new.bin", path);
+    EXPECT_EQ(ReadFile(path), "new");
+    shell::MoveFile(path, dir / "moved.exe");
+    shell::DeleteFile(dir / "moved.exe");
+    EXPECT_FALSE(std::filesystem::exists(dir / "moved.exe"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, HeldFile,
+    ::testing::Values(Holder{"OpenInAnotherProcess", testsupport::HoldOpen, shell::FileUse::Open,
+                             shell::kErrorSharingViolation},
+                      Holder{"RunningAsAnotherProcess", testsupport::RunAsProgram,
+                             shell::FileUse::Running, shell::kErrorAccessDenied}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExclusiveFile, ASecondExclusiveOpenInThisProcessFailsUntilTheFirstCloses) {
+    ScratchDir dir("exclusive");
+    const std::string path = dir / "a.dat";
+    WriteFile(path, "12345");
+    // This process's ordinary descriptors do not count.
+    std::ifstream reader(path);
+    {
+        shell::ExclusiveFile first(path);
+        EXPECT_EQ(first.Size(), 5u);
+        EXPECT_EQ(ErrorOf([&] { shell::ExclusiveFile second(path); }),
+                  shell::kErrorSharingViolation);
+        EXPECT_EQ(ErrorOf([&] { shell::DeleteFile(path); }), shell::kErrorSharingViolation);
+    }
+    EXPECT_EQ(shell::ExclusiveFile(path).Size(), 5u);
+    EXPECT_EQ(ErrorOf([&] { shell::ExclusiveFile missing(dir / "none"); }),
+              shell::kErrorFileNotFound);
+}
+
+TEST(FileOperations, MoveNeverReplacesAnExistingFile) {
+    ScratchDir dir("move");
+    WriteFile(dir / "TRAVENDELSOFT.099", "pending");
+    WriteFile(dir / "travendelsoft.exe", "current");
+    EXPECT_EQ(
+        ErrorOf([&] { shell::MoveFile(dir / "TRAVENDELSOFT.099", dir / "TRAVENDELSOFT.EXE"); }),
+        shell::kErrorAlreadyExists);
+    EXPECT_EQ(ReadFile(dir / "travendelsoft.exe"), "current");
+
+    // Another case of the same name is a rename.
+    shell::MoveFile(dir / "travendelsoft.exe", dir / "TravendelSoft.Exe");
+    EXPECT_EQ(ReadFile(dir / "TravendelSoft.Exe"), "current");
+    EXPECT_EQ(ErrorOf([&] { shell::MoveFile(dir / "none", dir / "x"); }),
+              shell::kErrorFileNotFound);
+}
+
+TEST(FileOperations, CopyKeepsPermissionsAndHonoursFailIfExists) {
+    ScratchDir dir("copy");
+    WriteFile(dir / "prog", "#!/bin/sh\n", 0755);
+    WriteFile(dir / "Target", "old");
+    EXPECT_EQ(ErrorOf([&] { shell::CopyFile(dir / "prog", dir / "TARGET", true); }),
+              shell::kErrorFileExists);
+    shell::CopyFile(dir / "PROG", dir / "TARGET");
+    EXPECT_EQ(ReadFile(dir / "Target"), "#!/bin/sh\n");  // the existing name is kept
+    EXPECT_EQ(std::filesystem::status(dir / "Target").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms(0755));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                            std::filesystem::directory_iterator()),
+              2);  // no temporary file left behind
+}
+
+TEST(FileOperations, DeleteTreeRemovesLinksWithoutFollowingThem) {
+    ScratchDir dir("tree");
+    ScratchDir outside("tree_outside");
+    WriteFile(outside / "keep.txt", "keep");
+    std::filesystem::create_directories(dir / "ATUALIZA/sub/deeper");
+    WriteFile(dir / "ATUALIZA/a.zip", "a");
+    WriteFile(dir / "ATUALIZA/sub/deeper/b.z01", "b");
+    std::filesystem::create_directory_symlink(outside.Path(), dir / "ATUALIZA/sub/link");
+
+    shell::DeleteTree(dir / "atualiza");
+    EXPECT_FALSE(std::filesystem::exists(dir / "ATUALIZA"));
+    EXPECT_EQ(ReadFile(outside / "keep.txt"), "keep");
+    EXPECT_EQ(ErrorOf([&] { shell::DeleteTree(dir / "ATUALIZA"); }), shell::kErrorFileNotFound);
+}
+
+}  // namespace
