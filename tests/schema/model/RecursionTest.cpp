@@ -28,13 +28,6 @@ struct RecursionTest : ::testing::Test {
         m.CounterpartObjs = &t;
         t.CounterpartObjs = &m;
     }
-    template <class K, class... A>
-    K* Add(TObjs& objs, A&&... args) {
-        std::unique_ptr<TDbObj> obj = std::make_unique<K>(&objs, std::forward<A>(args)...);
-        K* raw = static_cast<K*>(obj.get());
-        EXPECT_TRUE(objs.AddObject(obj, true));
-        return raw;
-    }
     // "operation name" of every statement, in order.
     std::vector<std::string> Log() const {
         std::vector<std::string> out;
@@ -45,10 +38,10 @@ struct RecursionTest : ::testing::Test {
 };
 
 TEST_F(RecursionTest, DependenciesAreCreatedFirstInUseOfOrderAndOnce) {
-    View* v1 = Add<View>(m, "V1");
-    View* v2 = Add<View>(m, "V2");
-    Table* tab = Add<Table>(m, "T");
-    Trigger* trg = Add<Trigger>(m, "TR", "T");
+    View* v1 = AddTo<View>(m, "V1");
+    View* v2 = AddTo<View>(m, "V2");
+    Table* tab = AddTo<Table>(m, "T");
+    Trigger* trg = AddTo<Trigger>(m, "TR", "T");
     for (TDbObj* o : {static_cast<TDbObj*>(v1), static_cast<TDbObj*>(v2), static_cast<TDbObj*>(tab),
                       static_cast<TDbObj*>(trg)})
         o->SetExists(false);
@@ -66,8 +59,8 @@ TEST_F(RecursionTest, DependenciesAreCreatedFirstInUseOfOrderAndOnce) {
 }
 
 TEST_F(RecursionTest, ExistsFlagsStayEqualOnBothSides) {
-    Table* mt = Add<Table>(m, "T");
-    Table* tt = Add<Table>(t, "T");
+    Table* mt = AddTo<Table>(m, "T");
+    Table* tt = AddTo<Table>(t, "T");
     mt->Counterpart = tt;
     tt->Counterpart = mt;
     mt->SetExists(false);
@@ -78,8 +71,8 @@ TEST_F(RecursionTest, ExistsFlagsStayEqualOnBothSides) {
 }
 
 TEST_F(RecursionTest, ACycleEndsWithEachObjectCreatedOnce) {
-    View* a = Add<View>(m, "A");
-    View* b = Add<View>(m, "B");
+    View* a = AddTo<View>(m, "A");
+    View* b = AddTo<View>(m, "B");
     a->SetExists(false);
     b->SetExists(false);
     m.LinkDependency(a, b, {}, 0, 0);
@@ -89,8 +82,8 @@ TEST_F(RecursionTest, ACycleEndsWithEachObjectCreatedOnce) {
 }
 
 TEST_F(RecursionTest, AMissingProcedureIsCreatedEmptyFirst) {
-    Procedure* p = Add<Procedure>(m, "P", "BEGIN SUSPEND; END");
-    Trigger* trg = Add<Trigger>(m, "TR", "T");
+    Procedure* p = AddTo<Procedure>(m, "P", "BEGIN SUSPEND; END");
+    Trigger* trg = AddTo<Trigger>(m, "TR", "T");
     p->SetExists(false);
     trg->SetExists(false);
     m.LinkDependency(trg, p, {}, 0, 0);
@@ -104,9 +97,9 @@ TEST_F(RecursionTest, AMissingProcedureIsCreatedEmptyFirst) {
 }
 
 TEST_F(RecursionTest, DroppingATableEmptiesTriggersAndDropsViewsFirst) {
-    Table* tab = Add<Table>(t, "OLD");
-    Trigger* trg = Add<Trigger>(t, "TR", "OLD");
-    View* view = Add<View>(t, "V");
+    Table* tab = AddTo<Table>(t, "OLD");
+    Trigger* trg = AddTo<Trigger>(t, "TR", "OLD");
+    View* view = AddTo<View>(t, "V");
     t.LinkDependency(trg, tab, {}, 0, 0);
     t.LinkDependency(view, tab, {}, 0, 0);
     tab->DropFromTarget();
@@ -119,9 +112,9 @@ TEST_F(RecursionTest, DroppingATableEmptiesTriggersAndDropsViewsFirst) {
 }
 
 TEST_F(RecursionTest, ATableStillInTheMasterIsNeverDropped) {
-    Add<Table>(m, "KEEP");
-    Table* tab = Add<Table>(t, "KEEP");
-    View* view = Add<View>(t, "V");
+    AddTo<Table>(m, "KEEP");
+    Table* tab = AddTo<Table>(t, "KEEP");
+    View* view = AddTo<View>(t, "V");
     t.LinkDependency(view, tab, {}, 0, 0);
     tab->DropFromTarget();
     EXPECT_EQ(exec.Count(), 0);
@@ -130,8 +123,8 @@ TEST_F(RecursionTest, ATableStillInTheMasterIsNeverDropped) {
 }
 
 TEST_F(RecursionTest, DroppingViewsThatUseEachOtherEnds) {
-    View* a = Add<View>(t, "A");
-    View* b = Add<View>(t, "B");
+    View* a = AddTo<View>(t, "A");
+    View* b = AddTo<View>(t, "B");
     t.LinkDependency(a, b, {}, 0, 0);
     t.LinkDependency(b, a, {}, 0, 0);
     a->DropFromTarget();
@@ -147,14 +140,14 @@ TEST_F(RecursionTest, WithoutExecutorOrContainerNothingCrashes) {
     EXPECT_FALSE(free.Exists());
     EXPECT_EQ(free.DescriptionStatement(), "");
     m.SQLExec = nullptr;
-    Table* tab = Add<Table>(m, "X");
+    Table* tab = AddTo<Table>(m, "X");
     tab->SetExists(false);
     tab->CreateInTarget();
     EXPECT_EQ(exec.Count(), 0);
 }
 
 TEST_F(RecursionTest, CreatingAFieldAddsItsDescription) {
-    Table* tab = Add<Table>(m, "T");
+    Table* tab = AddTo<Table>(m, "T");
     Field* f = tab->AddField("F");
     f->Description = "it's";
     f->SetExists(false);

@@ -202,4 +202,13 @@ class Grant : public TDbObj, public TGrantFields {
     }
 };
 
+// Adds a new object of kind K to the container and answers it.
+template <class K, class... A>
+K* AddTo(TObjs& objs, A&&... args) {
+    std::unique_ptr<TDbObj> obj = std::make_unique<K>(&objs, std::forward<A>(args)...);
+    K* raw = static_cast<K*>(obj.get());
+    objs.AddObject(obj, true);
+    return raw;
+}
+
 }  // namespace testkinds

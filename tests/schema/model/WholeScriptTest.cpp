@@ -15,14 +15,6 @@ using namespace testkinds;
 
 namespace {
 
-template <class K, class... A>
-K* Add(TObjs& objs, A&&... args) {
-    std::unique_ptr<TDbObj> obj = std::make_unique<K>(&objs, std::forward<A>(args)...);
-    K* raw = static_cast<K*>(obj.get());
-    EXPECT_TRUE(objs.AddObject(obj, true));
-    return raw;
-}
-
 std::size_t CountLines(const std::vector<std::string>& lines, const std::string& line) {
     return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
 }
@@ -30,8 +22,8 @@ std::size_t CountLines(const std::vector<std::string>& lines, const std::string&
 TEST(WholeScript, OneSetTermPairPerNonEmptyBodySection) {
     TObjs objs;
     objs.SetDatabaseType(TDatabaseType::dbInterBase);
-    Add<Procedure>(objs, "P1");
-    Add<Procedure>(objs, "P2");
+    AddTo<Procedure>(objs, "P1");
+    AddTo<Procedure>(objs, "P2");
     std::vector<std::string> lines{"kept"};
     objs.WriteScript(lines);
     EXPECT_EQ(lines.front(), "kept");
@@ -40,7 +32,7 @@ TEST(WholeScript, OneSetTermPairPerNonEmptyBodySection) {
     EXPECT_EQ(CountLines(lines, "CREATE PROCEDURE P1 AS\r\nBEGIN EXIT; END\r\n^"), 1u);
     EXPECT_TRUE(objs.ScriptLines.empty());
 
-    Add<Trigger>(objs, "TR", "T");
+    AddTo<Trigger>(objs, "TR", "T");
     lines.clear();
     objs.WriteScript(lines);
     EXPECT_EQ(CountLines(lines, "SET TERM ^ ;\r\n"), 2u);
@@ -72,7 +64,7 @@ TEST(WholeScript, DescriptionModeIsSwitchedAndPutBackEvenWhenATextThrows) {
     TObjs objs;
     objs.SetDatabaseType(TDatabaseType::dbInterBase);
     objs.IBServerOptions.SQLServerVersion = TIBSQLServerVersionType::st_Firebird_25;
-    Table* t = Add<Table>(objs, "T");
+    Table* t = AddTo<Table>(objs, "T");
     t->Description = "d";
     std::vector<std::string> lines;
     objs.WriteScript(lines);
@@ -80,7 +72,7 @@ TEST(WholeScript, DescriptionModeIsSwitchedAndPutBackEvenWhenATextThrows) {
     auto& mode = objs.IBServerOptions.IBCompareOptions().UpdateDescriptionMode;
     EXPECT_EQ(mode, TUpdateDescriptionType::udSysTables);
 
-    Add<Simple>(objs, TDbObject::dboGenerator, TDbObj::TKindList::Generators, "G", "throw");
+    AddTo<Simple>(objs, TDbObject::dboGenerator, TDbObj::TKindList::Generators, "G", "throw");
     EXPECT_THROW(objs.WriteScript(lines), std::runtime_error);
     EXPECT_EQ(mode, TUpdateDescriptionType::udSysTables);
 }
@@ -92,9 +84,9 @@ TEST(WholeScript, ExportStaysInsideItsFolder) {
     TObjs objs;
     objs.SetDatabaseType(TDatabaseType::dbInterBase);
     objs.ExportFolder = dir.string();
-    Add<Table>(objs, "../../evil");
-    Add<Table>(objs, "______evil");
-    Add<Procedure>(objs, "P");
+    AddTo<Table>(objs, "../../evil");
+    AddTo<Table>(objs, "______evil");
+    AddTo<Procedure>(objs, "P");
     std::vector<std::string> lines;
     objs.WriteScript(lines);
     std::vector<std::string> names;
@@ -121,15 +113,15 @@ TEST(WholeScript, IsqlCreatesAWorkingDatabase) {
     objs.SetDatabaseType(TDatabaseType::dbInterBase);
     objs.IBServerOptions.SQLServerVersion = TIBSQLServerVersionType::st_Firebird_30;
     objs.CompareObjects.Exclude(TCmpObjType::coDescription);
-    Table* items = Add<Table>(objs, "ITEMS");
+    Table* items = AddTo<Table>(objs, "ITEMS");
     items->AddField("ID", "INTEGER NOT NULL");
     items->AddField("Name", "VARCHAR(20)");
-    Add<Simple>(objs, TDbObject::dboGenerator, TDbObj::TKindList::Generators, "GEN_ITEMS",
-                "CREATE GENERATOR GEN_ITEMS");
-    Add<View>(objs, "ITEM_NAMES", "SELECT \"Name\" FROM ITEMS");
-    Add<Procedure>(objs, "COUNT_ITEMS", "BEGIN EXIT; END");
-    Add<Trigger>(objs, "ITEMS_BI", "ITEMS",
-                 "AS BEGIN IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(GEN_ITEMS, 1); END");
+    AddTo<Simple>(objs, TDbObject::dboGenerator, TDbObj::TKindList::Generators, "GEN_ITEMS",
+                  "CREATE GENERATOR GEN_ITEMS");
+    AddTo<View>(objs, "ITEM_NAMES", "SELECT \"Name\" FROM ITEMS");
+    AddTo<Procedure>(objs, "COUNT_ITEMS", "BEGIN EXIT; END");
+    AddTo<Trigger>(objs, "ITEMS_BI", "ITEMS",
+                   "AS BEGIN IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(GEN_ITEMS, 1); END");
     std::vector<std::string> lines;
     objs.WriteScript(lines);
 
