@@ -1,0 +1,94 @@
+#pragma once
+
+#include <functional>
+#include <istream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Events.h"
+#include "MsgManager.h"
+#include "Statement.h"
+#include "StatementSink.h"
+
+namespace dbc {
+
+using TStatementExecuteEvent = std::function<void(TObject* Sender, int Index)>;
+using TStatementCreateEvent = std::function<void(TObject* Sender, TStatement*& Statement)>;
+using TStatementAddEvent = std::function<void(TStatement* St, bool& Accept)>;
+
+// Base of the executor: the statement list of a change script, in the order
+// the statements were added (which is the order of the rendered script and of
+// the run), its events and the building operations.
+class TCustomSQLExec : public TStatementSink {
+  public:
+    TCustomSQLExec() = default;
+    ~TCustomSQLExec() override;
+    TCustomSQLExec(const TCustomSQLExec&) = delete;
+    TCustomSQLExec& operator=(const TCustomSQLExec&) = delete;
+    std::string ClassName() const override { return "TCustomSQLExec"; }
+
+    std::string CurrentSchema;
+    std::string ScriptFileName;
+    bool BreakOnError = false;
+    TLogNextLineEvent OnLogNextLine;
+    TProgressUpdateEvent OnProgressUpdate;
+    TErrorMessageEvent OnErrorMessage;
+    TStatementExecuteEvent OnBeforeStatementExecute;
+    TStatementExecuteEvent OnAfterStatementExecute;
+    TStatementCreateEvent OnStatementCreate;
+    TStatementAddEvent OnStatementAdd;
+    TLoadScriptEvent OnLoadScript;
+    int ErrorCount = 0;
+    TDatabaseType DatabaseType = TDatabaseType::dbAbstract;
+    TMsgManager Messages;
+
+    // Virtual operations, in slot order.
+    virtual void DoLog(const std::string& text);
+    virtual void DoProgress(int value, int max);
+    virtual void DoError(const std::string& text);
+    virtual bool FullLog() const { return fullLog_; }
+    virtual void DoStatementAdd(TStatement* st, bool& accept);
+    virtual void DoBeforeStatementExecute(int index);
+    virtual void DoAfterStatementExecute(int index);
+    virtual std::unique_ptr<TStatement> NewStatement();
+    void SetCurrentSchema(const std::string& name) override { CurrentSchema = name; }
+    virtual void Connect() {}
+    virtual void Disconnect() {}
+    virtual void ExecuteStatement(TStatement* /*st*/) {}
+    virtual void LoadFromFile(const std::string& fileName);
+    virtual void LoadFromStream(std::istream* stream);
+    virtual void LoadFromStrings(const std::vector<std::string>& /*lines*/) {}
+    TStatement* AddStatement(const std::string& SQL, TStatType StatType, const std::string& ObjName,
+                             TDbObject ObjKind, TDbOperation Operation,
+                             const std::string& ParentName = {},
+                             const std::string& Terminator = {}) override;
+    TStatement* AddComment(const std::string& /*text*/) override { return nullptr; }
+    void AddReconnect() override {}
+    virtual void ParseConnectStatement(const std::string& /*text*/) {}
+    virtual void Clear();
+    virtual void Delete(int index);
+    void AddCommit() override {}
+    TStatement* AddDescription(TDbObj* obj) override;
+    virtual void GetScript(std::vector<std::string>& /*lines*/, bool /*markLines*/) {}
+    virtual bool ExecuteScript() {
+        ErrorCount = 0;
+        return true;
+    }
+
+    bool LogNextLine(TObject* sender, const std::string& text) override;
+
+    TStatement* Statements(int index) const;
+    int Count() const { return static_cast<int>(statements_.size()); }
+
+  protected:
+    // The statement being run, whose ErrorText receives a reported error;
+    // none outside a run.
+    virtual TStatement* RunningStatement() const { return nullptr; }
+
+  private:
+    bool fullLog_ = false;
+    std::vector<std::unique_ptr<TStatement>> statements_;
+};
+
+}  // namespace dbc

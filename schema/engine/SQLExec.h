@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ASAOptions.h"
+#include "ASEOptions.h"
+#include "ConnectionOptions.h"
+#include "CustomSQLExec.h"
+#include "IBServerOptions.h"
+#include "MSSQLOptions.h"
+#include "MySQLOptions.h"
+#include "OtherServerOptions.h"
+
+namespace dbc {
+
+// The executor for every server type: its option objects and the building
+// operations every compare pass relies on. Rendering and running come with
+// the script rendering and execution.
+class TSQLExec : public TCustomSQLExec {
+  public:
+    std::string ClassName() const override { return "TSQLExec"; }
+
+    TConnectionOptions ConnectionOptions;
+    TIBSQLExecOptions IBServerOptions;
+    TMSSQLServerOptions MSSQLServerOptions;
+    TMySQLServerOptions MySQLServerOptions;
+    TASAServerOptions ASAServerOptions;
+    TASEServerOptions ASEServerOptions;
+    TOracleServerOptions OracleServerOptions;
+    TPGSQLServerOptions PGSQLServerOptions;
+    TDB2ServerOptions DB2ServerOptions;
+    TStatement* CurrentStatement = nullptr;  // not owned; none outside a run
+
+    TStatement* AddComment(const std::string& text) override;
+    void AddReconnect() override;
+    void AddCommit() override;
+    // Resets every option object to its defaults, then frees all statements.
+    void Clear() override;
+    virtual std::string QuoteName(const std::string& name) const;
+
+  protected:
+    TStatement* RunningStatement() const override { return CurrentStatement; }
+};
+
+}  // namespace dbc

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Objs.h"
+#include "StructureExtractor.h"
+
+namespace dbc {
+
+// One database structure in memory: owns its container.
+class TCustomDBStructure : public TObject {
+  public:
+    TCustomDBStructure() = default;
+    ~TCustomDBStructure() override = default;
+    TCustomDBStructure(const TCustomDBStructure&) = delete;
+    TCustomDBStructure& operator=(const TCustomDBStructure&) = delete;
+    std::string ClassName() const override { return "TCustomDBStructure"; }
+
+    TObjs* Objs() const { return objs_.get(); }
+    TStructureExtractor* Extractor = nullptr;  // not owned
+    std::string NamePrefix;
+
+    // Empties the container and clears NamePrefix.
+    virtual void Clear();
+    void SetDatabaseType(TDatabaseType value);
+    TDatabaseType GetDatabaseType() const;
+
+  protected:
+    std::unique_ptr<TObjs> objs_;
+};
+
+class TDBStructure : public TCustomDBStructure {
+  public:
+    TDBStructure();
+    std::string ClassName() const override { return "TDBStructure"; }
+};
+
+}  // namespace dbc

@@ -1,0 +1,11 @@
+#include "DependObj.h"
+
+namespace dbc {
+
+std::string TDependObj::DisplayName() const {
+    if (!FieldName.empty())
+        return ObjName + " (field: " + FieldName + ")";
+    return DependObj ? DependObj->DisplayName() : TDbObj::DisplayName();
+}
+
+}  // namespace dbc

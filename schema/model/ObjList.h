@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DbObj.h"
+
+namespace dbc {
+
+// One kind list of a container: the objects it owns, sorted by key and
+// searched by bisection. The order is the order in which the passes and the
+// whole-structure script take the objects, so it is behaviour:
+// - case-sensitive lists sort by byte order (unsigned bytes);
+// - case-insensitive lists sort by the keys with ASCII letters folded to
+//   lower case, bytes above 127 unchanged; equal folded keys keep the order
+//   in which they were listed.
+// A key equal to a listed one (under the list's rule) is not listed again: of
+// two equal keys the first stays.
+class TObjList {
+  public:
+    struct TEntry {
+        std::string Key;
+        std::unique_ptr<TDbObj> Obj;
+    };
+
+    bool CaseSensitive() const { return caseSensitive_; }
+    // Changes the rule and sorts again; objects whose keys became equal under
+    // the new rule all stay listed.
+    void SetCaseSensitive(bool value);
+
+    // Takes the object when its key is not listed yet; otherwise leaves it
+    // with the caller and answers false.
+    bool Add(const std::string& key, std::unique_ptr<TDbObj>& obj);
+    // The object listed under the key; under the case-insensitive rule an
+    // exact match is preferred among equal keys. nullptr when absent.
+    TDbObj* Find(const std::string& key) const;
+    int IndexOf(const std::string& key) const;
+
+    std::size_t Count() const { return entries_.size(); }
+    bool Empty() const { return entries_.empty(); }
+    TDbObj* Objects(std::size_t i) const { return entries_[i].Obj.get(); }
+    const std::string& Keys(std::size_t i) const { return entries_[i].Key; }
+    // Every object in list order (a copy: the walk may add to other lists).
+    std::vector<TDbObj*> Items() const;
+
+    // Frees every object; the rule stays.
+    void Clear() { entries_.clear(); }
+    // Recomputes every key and sorts again.
+    void Rekey(const std::function<std::string(const TDbObj&)>& keyOf);
+
+    // Orders two keys under the list's rule (negative, zero, positive).
+    int CompareKeys(const std::string& a, const std::string& b) const;
+
+  private:
+    void Sort();
+    std::size_t LowerBound(const std::string& key) const;
+
+    bool caseSensitive_ = true;
+    std::vector<TEntry> entries_;
+};
+
+}  // namespace dbc

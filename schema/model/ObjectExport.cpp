@@ -1,0 +1,101 @@
+// Per-object export of the whole-structure script: each object's texts into
+// files of their own below ExportFolder.
+#include "ObjectExport.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+#include "ErrorHook.h"
+#include "Objs.h"
+
+namespace dbc {
+
+namespace {
+
+const char* ExportKindWord(TDbObject kind) {
+    switch (kind) {
+        case TDbObject::dboProcedure:
+            return "procedure";
+        case TDbObject::dboView:
+            return "view";
+        case TDbObject::dboTrigger:
+            return "trigger";
+        case TDbObject::dboTable:
+            return "table";
+        case TDbObject::dboIndex:
+            return "index";
+        case TDbObject::dboEvent:
+            return "event";
+        case TDbObject::dboDomain:
+            return "domain";
+        case TDbObject::dboRole:
+            return "role";
+        case TDbObject::dboGrant:
+            return "grant";
+        case TDbObject::dboFunction:
+            return "udf";
+        case TDbObject::dboException:
+            return "exception";
+        case TDbObject::dboGenerator:
+            return "generator";
+        default:
+            return IsConstraintKind(kind) ? "constraint" : "";
+    }
+}
+
+}  // namespace
+
+std::string SafeFileNamePart(const std::string& name) {
+    std::string out;
+    for (char c : name) {
+        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                          (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '-';
+        out += keep ? c : '_';
+    }
+    return out.empty() ? "_" : out;
+}
+
+void WriteTextFile(const std::string& fileName, const std::string& text) {
+    try {
+        std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+        if (!out)
+            throw std::runtime_error("Cannot create file \"" + fileName + "\". " +
+                                     std::strerror(errno));
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        if (!out)
+            throw std::runtime_error("Cannot write file \"" + fileName + "\".");
+    } catch (const std::exception& e) {
+        if (ErrorHook)
+            ErrorHook(e.what());
+    }
+}
+
+void TObjs::ExportObjectFiles(TDbObj* obj) {
+    if (ExportFolder.empty() || !obj)
+        return;
+    const std::string body = obj->CreateSQL();
+    const std::string word = ExportKindWord(obj->ObjType);
+    std::string head;
+    if (obj->ObjType == TDbObject::dboProcedure)
+        head = obj->EmptyCreateSQL();
+    else if (obj->ObjType == TDbObject::dboTrigger)
+        head = obj->EmptyBodyCreateSQL();
+    const std::string safe = SafeFileNamePart(obj->ObjName.empty() ? obj->KeyName() : obj->ObjName);
+    // Names that reduce to the same text get numbers: NAME, NAME_2, NAME_3...
+    std::string stem = word + "_" + safe;
+    for (int n = 2;; ++n) {
+        auto [it, inserted] = exportedNames_.emplace(stem, obj);
+        if (inserted || it->second == obj)
+            break;
+        stem = word + "_" + safe + "_" + std::to_string(n);
+    }
+    if (!head.empty())
+        WriteTextFile(ExportFolder + "/" + stem + "_" + "header.sql", head);
+    if (!body.empty())
+        WriteTextFile(ExportFolder + "/" + stem + "_" + "body.sql", body);
+}
+
+}  // namespace dbc

@@ -1,0 +1,16 @@
+#include "QuoteIdentifier.h"
+
+#include "IdentifierQuoting.h"
+
+namespace dbc {
+
+std::string QuoteIdentifier(const std::string& name, TDatabaseType databaseType,
+                            TIBSQLServerVersionType serverVersion, int dialect) {
+    if (databaseType != TDatabaseType::dbInterBase || dialect != 3)
+        return name;  // the other servers' rules plug in here with their keyword units
+    std::string result;
+    IBQuoteIdentifier(name, serverVersion, static_cast<TIBSQLDialectType>(dialect), result);
+    return result;
+}
+
+}  // namespace dbc

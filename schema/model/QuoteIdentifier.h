@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "DbEnums.h"
+#include "ServerVersions.h"
+
+namespace dbc {
+
+// The one place where identifiers are quoted, by server type. InterBase/
+// Firebird in dialect 3 quotes a name that needs it; dialects 1 and 2 and the
+// types without a rule of their own write the name unchanged.
+std::string QuoteIdentifier(const std::string& name, TDatabaseType databaseType,
+                            TIBSQLServerVersionType serverVersion, int dialect);
+
+}  // namespace dbc

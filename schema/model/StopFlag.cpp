@@ -1,0 +1,7 @@
+#include "StopFlag.h"
+
+namespace dbc {
+
+bool StopFlag = false;
+
+}  // namespace dbc

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include "DBStructure.h"
+#include "StructureExtractor.h"
+#include "TestKinds.h"
+
+using namespace dbc;
+using namespace testkinds;
+
+namespace {
+
+// The extractor side of a structure: a name filter and what it was told.
+class FilterExtractor : public TStructureExtractor {
+  public:
+    bool DoAcceptObj(const std::string& name, TDbObject) override { return name != "HIDDEN"; }
+    void DoError(const std::string& text) override { errors.push_back(text); }
+    void DoWarning(const std::string& text) override { warnings.push_back(text); }
+    bool LogNextLine(TObject*, const std::string&) override { return false; }
+    std::vector<std::string> errors, warnings;
+};
+
+struct Fixture : ::testing::Test {
+    TDBStructure structure;
+    FilterExtractor extractor;
+    TObjs& objs = *structure.Objs();
+    void SetUp() override {
+        structure.Extractor = &extractor;
+        objs.SetDatabaseType(TDatabaseType::dbInterBase);
+    }
+    std::unique_ptr<TDbObj> NewTable(const std::string& name) {
+        return std::make_unique<Table>(&objs, name);
+    }
+};
+
+using ObjsTest = Fixture;
+
+TEST_F(ObjsTest, IbeObjectsFollowTheOption) {
+    auto upper = NewTable("IBE$LOG");
+    EXPECT_FALSE(objs.AddObject(upper, true));
+    EXPECT_EQ(upper, nullptr);  // freed as asked
+    auto lower = NewTable("ibe$log");
+    EXPECT_TRUE(objs.AddObject(lower, true));
+    objs.IBServerOptions.IBCompareOptions().IgnoreIBEObjects = false;
+    auto again = NewTable("IBE$LOG");
+    EXPECT_TRUE(objs.AddObject(again, true));
+    EXPECT_NE(objs.FindTable("IBE$LOG"), nullptr);
+}
+
+TEST_F(ObjsTest, DuplicateKeepsTheFirstFreesTheSecondAndWarns) {
+    auto first = NewTable("T");
+    TDbObj* kept = first.get();
+    ASSERT_TRUE(objs.AddObject(first, false));
+    auto second = NewTable("T");
+    EXPECT_FALSE(objs.AddObject(second, false));
+    EXPECT_EQ(second, nullptr);  // freed, not leaked (the sanitizer build checks)
+    EXPECT_EQ(objs.FindTable("T"), kept);
+    EXPECT_EQ(objs.Tables().Count(), 1u);
+    ASSERT_EQ(extractor.warnings.size(), 1u);
+    EXPECT_EQ(extractor.warnings[0], "Duplicate TTblData not added: T");
+}
+
+TEST_F(ObjsTest, RejectedObjectsAreFreedOnlyWhenAsked) {
+    auto byFilter = NewTable("HIDDEN");
+    EXPECT_FALSE(objs.AddObject(byFilter, false));
+    EXPECT_NE(byFilter, nullptr);  // still the caller's
+    EXPECT_FALSE(objs.AddObject(byFilter, true));
+    EXPECT_EQ(byFilter, nullptr);
+
+    objs.OnAcceptObject = [](TObject*, TDbObj* obj, bool& accept) {
+        accept = obj->ObjName != "NO";
+    };
+    auto byCallback = NewTable("NO");
+    EXPECT_FALSE(objs.AddObject(byCallback, false));
+    EXPECT_NE(byCallback, nullptr);
+    EXPECT_EQ(objs.Tables().Count(), 0u);
+}
+
+TEST_F(ObjsTest, UnknownClassIsReportedThroughTheExtractor) {
+    std::unique_ptr<TDbObj> field = std::make_unique<Field>(&objs, nullptr, "F");
+    EXPECT_FALSE(objs.AddObject(field, true));
+    EXPECT_EQ(field, nullptr);
+    ASSERT_EQ(extractor.errors.size(), 1u);
+    EXPECT_EQ(extractor.errors[0], "Unknown DbObject to add (TFldData)");
+}
+
+TEST_F(ObjsTest, CaseRuleFollowsTheDatabaseType) {
+    auto t = NewTable("CUSTOMERS");
+    TDbObj* customers = t.get();
+    objs.AddObject(t, true);
+    EXPECT_EQ(objs.FindTable("customers"), nullptr);
+    objs.SetDatabaseType(TDatabaseType::dbMSSQL);
+    EXPECT_EQ(objs.FindTable("customers"), customers);
+    auto dup = NewTable("Customers");  // equal under the case-insensitive rule
+    EXPECT_FALSE(objs.AddObject(dup, true));
+}
+
+TEST_F(ObjsTest, SwitchingTheCaseRuleKeepsBothVariantsFindable) {
+    auto a = NewTable("customers");
+    auto b = NewTable("CUSTOMERS");
+    auto c = NewTable("ORDERS");
+    TDbObj* lower = a.get();
+    TDbObj* upper = b.get();
+    objs.AddObject(a, true);
+    objs.AddObject(b, true);
+    objs.AddObject(c, true);
+    for (TDatabaseType type : {TDatabaseType::dbMSSQL, TDatabaseType::dbInterBase}) {
+        objs.SetDatabaseType(type);
+        EXPECT_EQ(objs.FindTable("customers"), lower);
+        EXPECT_EQ(objs.FindTable("CUSTOMERS"), upper);
+        EXPECT_NE(objs.FindTable("ORDERS"), nullptr);
+    }
+}
+
+TEST_F(ObjsTest, KindListsSortByBytesOrByFoldedKeys) {
+    for (const char* name : {"b", "_X", "A", "a"}) {
+        auto t = NewTable(name);
+        objs.AddObject(t, true);
+    }
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < objs.Tables().Count(); ++i)
+        keys.push_back(objs.Tables().Keys(i));
+    EXPECT_EQ(keys, (std::vector<std::string>{"A", "_X", "a", "b"}));
+    objs.SetDatabaseType(TDatabaseType::dbSybaseASE);
+    keys.clear();
+    for (std::size_t i = 0; i < objs.Tables().Count(); ++i)
+        keys.push_back(objs.Tables().Keys(i));
+    EXPECT_EQ(keys, (std::vector<std::string>{"_X", "A", "a", "b"}));
+}
+
+TEST_F(ObjsTest, ClearFreesObjectsAndKeepsSettings) {
+    auto t = NewTable("T");
+    objs.AddObject(t, true);
+    objs.CompareObjects.Exclude(TCmpObjType::coView);
+    objs.IBServerOptions.DatabaseOptions().ODSMajorVersion = 12;
+    objs.Terminator = "^";
+    structure.NamePrefix = "X_";
+    structure.Clear();
+    EXPECT_EQ(objs.Tables().Count(), 0u);
+    EXPECT_FALSE(objs.CompareObjects.Contains(TCmpObjType::coView));
+    EXPECT_EQ(objs.IBServerOptions.DatabaseOptions().ODSMajorVersion, 0);
+    EXPECT_EQ(objs.Terminator, ";");
+    EXPECT_EQ(structure.NamePrefix, "");
+}
+
+TEST(ObjsFreeStanding, AcceptsEverythingAndReportsNothing) {
+    TObjs objs;
+    std::unique_ptr<TDbObj> t = std::make_unique<Table>(&objs, "T");
+    EXPECT_TRUE(objs.AddObject(t, true));
+    EXPECT_EQ(objs.MasterObjs(), nullptr);
+    EXPECT_EQ(objs.TargetObjs(), nullptr);
+    EXPECT_EQ(objs.TargetODSMajorVersion(), 0);
+    std::unique_ptr<TDbObj> f = std::make_unique<Field>(&objs, nullptr, "F");
+    EXPECT_FALSE(objs.AddObject(f, true));  // reported nowhere, no crash
+}
+
+TEST(ObjsLinks, DestroyingAnObjectRemovesTheLinksPointingAtIt) {
+    TObjs objs;
+    auto view = std::make_unique<View>(&objs, "V");
+    auto table = std::make_unique<Table>(&objs, "T");
+    objs.LinkDependency(view.get(), table.get(), {}, 1, 2);
+    objs.LinkDependency(view.get(), table.get(), {}, 3, 4);  // recorded once
+    ASSERT_EQ(view->UseOf.size(), 1u);
+    ASSERT_EQ(table->UseIn.size(), 1u);
+    EXPECT_EQ(table->UseIn[0]->DependObj, view.get());
+    view.reset();  // e.g. an extractor rejected the view after linking it
+    EXPECT_TRUE(table->UseIn.empty());
+}
+
+TEST(ObjsLinks, FieldNamesResolveToFieldsOrAreDropped) {
+    TObjs objs;
+    Table table(&objs, "T");
+    Field* a = table.AddField("A");
+    Procedure proc(&objs, "P");
+    Simple domain(&objs, TDbObject::dboDomain, TDbObj::TKindList::Domains, "D", "");
+    objs.LinkDependency(&proc, &table, "A", 0, 0);
+    ASSERT_EQ(proc.UseOf.size(), 1u);
+    EXPECT_EQ(proc.UseOf[0]->DependObj, a);
+    objs.LinkDependency(&proc, &table, "MISSING", 0, 0);
+    EXPECT_EQ(proc.UseOf.size(), 1u);
+    objs.LinkDependency(&table, &domain, "A", 0, 0);  // table and its field both use D
+    ASSERT_EQ(table.UseOf.size(), 1u);
+    EXPECT_EQ(table.UseOf[0]->DependObj, &domain);
+    ASSERT_EQ(a->UseOf.size(), 1u);
+    EXPECT_EQ(a->UseOf[0]->DependObj, &domain);
+    EXPECT_EQ(domain.UseIn.size(), 2u);
+}
+
+}  // namespace
