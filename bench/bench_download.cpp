@@ -28,9 +28,8 @@ int main(int argc, char** argv) {
         res.set_content_provider(mapped.size(), "application/octet-stream",
                                  [&](size_t offset, size_t length, httplib::DataSink& sink) {
                                      const size_t n = std::min<size_t>(length, 1 << 20);
-                                     sink.write(reinterpret_cast<const char*>(mapped.data()) +
-                                                    offset,
-                                                n);
+                                     sink.write(
+                                         reinterpret_cast<const char*>(mapped.data()) + offset, n);
                                      return true;
                                  });
     });
@@ -40,9 +39,8 @@ int main(int argc, char** argv) {
     server.Start();
     const std::string url = server.Url("/big.bin");
 
-    const double curl = bench::Best(runs, [&] {
-        bench::Shell("curl -s -o '" + dir / "curl.bin" + "' '" + url + "'");
-    });
+    const double curl = bench::Best(
+        runs, [&] { bench::Shell("curl -s -o '" + dir / "curl.bin" + "' '" + url + "'"); });
 
     net::HttpDownload d;
     d.Protocol = net::DownloadProtocol::Http;

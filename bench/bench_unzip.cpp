@@ -25,9 +25,9 @@ void MakeTree(const std::string& root, std::size_t megabytes) {
                 std::to_string(i * 7919 % 100003) + "', " + std::to_string(i % 977) + ".50);\r\n";
     text.resize(10u << 20);
     for (std::size_t i = 0; i < megabytes / 10; ++i)
-        testsupport::WriteFile(root + "/d" + std::to_string(i % 4) + "/f" + std::to_string(i),
-                               i % 2 ? testsupport::NoiseBytes(10u << 20, static_cast<unsigned>(i))
-                                     : text);
+        testsupport::WriteFile(
+            root + "/d" + std::to_string(i % 4) + "/f" + std::to_string(i),
+            i % 2 ? testsupport::NoiseBytes(10u << 20, static_cast<unsigned>(i)) : text);
 }
 
 void Unpack(const std::string& archive, const std::string& target) {

@@ -2,14 +2,15 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <fnmatch.h>
 
 #include <vector>
 
 #include "ExtractTarget.h"
+#include "FileMask.h"
 #include "ZipCentralDirectory.h"
 #include "ZipError.h"
 #include "ZipVolumes.h"
+#include "ZipWriter.h"
 
 namespace zip {
 
@@ -22,14 +23,6 @@ struct ArchiveReader {
     struct archive* a = archive_read_new();
     ~ArchiveReader() { archive_read_free(a); }
 };
-
-bool MaskMatches(const std::string& mask, const std::string& entryName) {
-    if (mask == "*.*" || mask == "*" || mask.empty())
-        return true;
-    const auto slash = entryName.find_last_of("/\\");
-    const std::string base = slash == std::string::npos ? entryName : entryName.substr(slash + 1);
-    return ::fnmatch(mask.c_str(), base.c_str(), FNM_CASEFOLD) == 0;
-}
 
 std::string Damaged(const std::string& archive, const std::string& entry, struct archive* a) {
     const char* why = archive_error_string(a);
@@ -60,6 +53,19 @@ void ZipArchiver::OpenArchive() {
 
 void ZipArchiver::CloseArchive() {
     state_.reset();
+    if (auto writer = std::move(writer_))
+        writer->Close();
+}
+
+void ZipArchiver::CreateArchive() {
+    CloseArchive();
+    writer_ = std::make_unique<ZipWriter>(FileName);
+}
+
+void ZipArchiver::AddFiles(const std::string& pathMask) {
+    if (!writer_)
+        throw ZipError("no archive created to add files to");
+    writer_->AddFiles(pathMask, BaseDir.empty() ? "." : BaseDir);
 }
 
 std::vector<std::string> ZipArchiver::Pieces() const {
@@ -121,7 +127,7 @@ void ZipArchiver::ExtractFiles(const std::string& mask) {
             continue;
         }
         std::optional<ExtractTarget::NewFile> file =
-            MaskMatches(mask, e.name)
+            FileMaskMatches(mask, e.name)
                 ? target.CreateFile(e.name, e.FileMode(), Overwrite == OverwriteMode::Always)
                 : std::nullopt;
         if (!file) {

@@ -8,6 +8,8 @@
 
 namespace zip {
 
+class ZipWriter;
+
 enum class OverwriteMode { Always, Never };
 
 // The archive component of the ZIP window. Given `name.zip`, a split
@@ -20,8 +22,10 @@ enum class OverwriteMode { Always, Never };
 // entry named), an entry refused for its path (absolute, climbing out with
 // "..", or through a link).
 //
-// Use: FileName = ...; OpenArchive(); BaseDir = ...; ExtractFiles("*.*");
-// CloseArchive().
+// Unpacking: FileName = ...; OpenArchive(); BaseDir = ...;
+// ExtractFiles("*.*"); CloseArchive().
+// Packing: BaseDir = ...; FileName = ...; CreateArchive();
+// AddFiles("/folder/*.*"); CloseArchive().
 class ZipArchiver {
   public:
     ZipArchiver();
@@ -30,7 +34,7 @@ class ZipArchiver {
     ZipArchiver& operator=(const ZipArchiver&) = delete;
 
     std::string FileName;  // the archive, for a split one its ".zip" piece
-    std::string BaseDir;   // the folder entries are extracted into
+    std::string BaseDir;   // entries are extracted into it, or stored relative to it
     OverwriteMode Overwrite = OverwriteMode::Always;
 
     // Called after each entry and every few megabytes with the bytes
@@ -42,8 +46,15 @@ class ZipArchiver {
     // Extracts the entries whose file name matches `mask` ("*.*" and "*"
     // match every entry; otherwise a wildcard pattern, any case).
     void ExtractFiles(const std::string& mask = "*.*");
+    // Starts a new single-piece archive under FileName, replacing a file
+    // there.
+    void CreateArchive();
+    // Adds the files below the folder part of `pathMask`, subfolders too,
+    // whose names match its file part.
+    void AddFiles(const std::string& pathMask);
+    // Ends reading, or writes a created archive out.
     void CloseArchive();
-    bool Active() const { return state_ != nullptr; }
+    bool Active() const { return state_ != nullptr || writer_ != nullptr; }
 
     // The pieces of the open archive, in reading order.
     std::vector<std::string> Pieces() const;
@@ -51,6 +62,7 @@ class ZipArchiver {
   private:
     struct State;
     std::unique_ptr<State> state_;
+    std::unique_ptr<ZipWriter> writer_;
 };
 
 }  // namespace zip

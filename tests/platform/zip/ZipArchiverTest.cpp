@@ -138,6 +138,21 @@ TEST_F(ZipArchiverTest, ExistingFilesAreReplacedReadOnlyOnesToo) {
     EXPECT_FALSE(fs::exists(out + "/src/d1"));
 }
 
+TEST_F(ZipArchiverTest, PackedFolderUnpacksToTheSameFiles) {
+    zip::ZipArchiver archiver;
+    archiver.BaseDir = dir_ / "src";
+    archiver.FileName = dir_ / "packed.zip";
+    archiver.CreateArchive();
+    archiver.AddFiles(dir_ / "src/*.*");
+    archiver.CloseArchive();
+    Shell("7zz t " + Quote(dir_ / "packed.zip") + " >/dev/null");
+
+    Extract(dir_ / "packed.zip", dir_ / "unpacked");
+    auto source = Tree(dir_ / "src");
+    source.erase("empty");  // files only: folders come with them
+    EXPECT_EQ(Tree(dir_ / "unpacked"), source);
+}
+
 // Archives no honest tool makes, written with Python's zipfile.
 void MakeArchive(const std::string& path, const std::string& entries) {
     const std::string script =
