@@ -1,0 +1,361 @@
+#include "HttpDownload.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+
+#include "DownloadSignature.h"
+
+namespace net {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Progress events are thinned out so that a fast transfer does not spend its
+// time in the handlers; a stalled one still reports twice a second.
+constexpr auto kEventSpacing = std::chrono::milliseconds(50);
+constexpr auto kIdleEventSpacing = std::chrono::milliseconds(500);
+constexpr std::size_t kMaxSignatureText = 4096;
+
+void EnsureCurl() {
+    static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (init != CURLE_OK)
+        throw std::runtime_error("libcurl could not be initialised");
+}
+
+struct CurlDeleter {
+    void operator()(CURL* h) const { curl_easy_cleanup(h); }
+};
+using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
+
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() { Close(); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+  private:
+    int fd_;
+};
+
+const char* ProtocolList(DownloadProtocol protocol) {
+    return protocol == DownloadProtocol::Ftp ? "ftp,ftps" : "http,https";
+}
+
+bool Interrupted(DownloadStatus s) {
+    return s == DownloadStatus::Stop || s == DownloadStatus::Pause;
+}
+
+// The settings shared by the file and its signature.
+void SetCommonOptions(CURL* h, const HttpDownload& d, char* errorBuffer) {
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, ProtocolList(d.Protocol));
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, ProtocolList(d.Protocol));
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, d.ConnectTimeOutMs);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, d.StallBytesPerSec);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, d.StallSeconds);
+    if (d.Protocol == DownloadProtocol::Ftp)
+        curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, d.FtpTimeOutMs / 1000);
+}
+
+std::string CurlFailure(CURLcode code, const char* errorBuffer) {
+    return *errorBuffer ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
+}
+
+}  // namespace
+
+MonitorFigures ComputeMonitorFigures(std::int64_t total, std::int64_t received,
+                                     double elapsedSeconds) {
+    MonitorFigures f;
+    if (elapsedSeconds > 0 && received > 0)
+        f.averageKBps = static_cast<double>(received) / 1024.0 / elapsedSeconds;
+    if (f.averageKBps > 0 && total > 0 && received <= total)
+        f.seconds = static_cast<std::int64_t>(static_cast<double>(total - received) / 1024.0 /
+                                              f.averageKBps);
+    else
+        f.seconds = static_cast<std::int64_t>(elapsedSeconds);
+    return f;
+}
+
+// The state of one running transfer, reached from libcurl's callbacks.
+struct HttpDownload::Transfer {
+    explicit Transfer(HttpDownload& download) : d(download) {}
+    HttpDownload& d;
+    int fd = -1;
+    Clock::time_point started = Clock::now();
+    Clock::time_point lastEvent{};
+    std::int64_t total = 0;  // announced size as the progress callback sees it
+    std::int64_t lastReported = -1;
+    bool connected = false;
+    bool writeFailed = false;
+    std::exception_ptr handlerError;
+
+    // Runs a handler; an exception is kept for after the transfer, since it
+    // must not cross libcurl's C frames. Returns false when the transfer
+    // must end.
+    template <typename F>
+    bool Guard(F&& f) {
+        if (handlerError)
+            return false;
+        try {
+            f();
+        } catch (...) {
+            handlerError = std::current_exception();
+            return false;
+        }
+        return !Interrupted(d.Status);
+    }
+
+    void ReportBytes(Clock::time_point now) {
+        lastEvent = now;
+        lastReported = d.received_;
+        const double elapsed = std::chrono::duration<double>(now - started).count();
+        if (d.OnHookStatus)
+            d.OnHookStatus(SocketReason::BytesRead, total, d.received_);
+        if (d.OnHookMonitor) {
+            const MonitorFigures f = ComputeMonitorFigures(total, d.received_, elapsed);
+            d.OnHookMonitor(total, d.received_, f.averageKBps, f.seconds);
+        }
+    }
+
+    static size_t Write(char* data, size_t size, size_t count, void* self) {
+        auto* t = static_cast<Transfer*>(self);
+        const size_t n = size * count;
+        size_t done = 0;
+        while (done < n) {
+            const ssize_t w = ::write(t->fd, data + done, n - done);
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                t->writeFailed = true;
+                return 0;
+            }
+            done += static_cast<size_t>(w);
+        }
+        t->d.received_ += static_cast<std::int64_t>(n);
+        return n;
+    }
+
+    static int Connected(void* self, char*, char*, int, int) {
+        auto* t = static_cast<Transfer*>(self);
+        if (t->connected)
+            return Interrupted(t->d.Status) ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
+        t->connected = true;
+        const bool go = t->Guard([t] {
+            if (t->d.OnHookStatus)
+                t->d.OnHookStatus(SocketReason::Connected, 0, 0);
+        });
+        return go ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
+    }
+
+    static int Progress(void* self, curl_off_t dltotal, curl_off_t, curl_off_t, curl_off_t) {
+        auto* t = static_cast<Transfer*>(self);
+        if (dltotal > 0)
+            t->total = dltotal;
+        const bool bodyStarted = t->total > 0 || t->d.received_ > 0;
+        const auto now = Clock::now();
+        const auto since = now - t->lastEvent;
+        const bool changed = t->d.received_ != t->lastReported;
+        const bool due = (changed && (since >= kEventSpacing || t->d.received_ == t->total)) ||
+                         since >= kIdleEventSpacing;
+        if (!bodyStarted || !due)
+            return Interrupted(t->d.Status) || t->handlerError ? 1 : 0;
+        return t->Guard([t, now] { t->ReportBytes(now); }) ? 0 : 1;
+    }
+};
+
+HttpDownload::HttpDownload() {
+    EnsureCurl();
+}
+HttpDownload::~HttpDownload() = default;
+
+void HttpDownload::Fail(const std::string& why) {
+    succeeded_ = false;
+    if (errorText_.empty())
+        errorText_ = why;
+}
+
+void HttpDownload::Start() {
+    if (running_)
+        throw std::logic_error("a download is already running");
+    if (Protocol == DownloadProtocol::None)
+        throw std::runtime_error(
+            "Antes de iniciar o download, defina o protocolo a ser usado HTTP ou FTP!");
+    struct RunningFlag {
+        bool& flag;
+        explicit RunningFlag(bool& f) : flag(f) { flag = true; }
+        ~RunningFlag() { flag = false; }
+    } runningFlag(running_);
+
+    succeeded_ = false;
+    announcedSize_ = -1;
+    received_ = 0;
+    resultCode_ = 0;
+    errorText_.clear();
+    Status = DownloadStatus::Downloading;
+
+    if (OnBeforeDownload)
+        OnBeforeDownload();
+
+    Transfer t(*this);
+    const bool complete = FetchBody(t);
+    const std::string partial = PartialFileName();
+    if (complete && CheckSignature()) {
+        if (std::rename(partial.c_str(), LocalFileName.c_str()) == 0)
+            succeeded_ = true;
+        else
+            Fail("cannot rename the partial file to " + LocalFileName + ": " +
+                 std::strerror(errno));
+    }
+    if (!succeeded_)
+        std::remove(partial.c_str());
+    if (t.handlerError)
+        std::rethrow_exception(t.handlerError);
+    if (OnAfterDownload)
+        OnAfterDownload();
+}
+
+// Fetches the file into the partial file; true when every announced byte
+// arrived with an HTTP success.
+bool HttpDownload::FetchBody(Transfer& t) {
+    const std::string partial = PartialFileName();
+    if (std::remove(LocalFileName.c_str()) != 0 && errno != ENOENT) {
+        Fail("cannot remove the old " + LocalFileName + ": " + std::strerror(errno));
+        return false;
+    }
+    FileDescriptor out(::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (out.get() < 0) {
+        Fail("cannot create " + partial + ": " + std::strerror(errno));
+        return false;
+    }
+    t.fd = out.get();
+
+    CurlHandle h(curl_easy_init());
+    if (!h) {
+        Fail("libcurl could not start a transfer");
+        return false;
+    }
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    SetCommonOptions(h.get(), *this, errorBuffer);
+    curl_easy_setopt(h.get(), CURLOPT_URL, Url.c_str());
+    curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, &Transfer::Write);
+    curl_easy_setopt(h.get(), CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(h.get(), CURLOPT_PREREQFUNCTION, &Transfer::Connected);
+    curl_easy_setopt(h.get(), CURLOPT_PREREQDATA, &t);
+    curl_easy_setopt(h.get(), CURLOPT_XFERINFOFUNCTION, &Transfer::Progress);
+    curl_easy_setopt(h.get(), CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(h.get(), CURLOPT_NOPROGRESS, 0L);
+    if (ReceiveBufferSize > 0)
+        curl_easy_setopt(h.get(), CURLOPT_BUFFERSIZE, ReceiveBufferSize);
+
+    const CURLcode code = curl_easy_perform(h.get());
+    curl_easy_getinfo(h.get(), CURLINFO_RESPONSE_CODE, &resultCode_);
+    curl_off_t length = -1;
+    curl_easy_getinfo(h.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    announcedSize_ = length;
+    const bool closed = out.Close();
+
+    if (code == CURLE_OK && !t.handlerError) {
+        if (t.total <= 0 && announcedSize_ > 0)
+            t.total = announcedSize_;
+        if (t.lastReported != received_)
+            t.Guard([&t] { t.ReportBytes(Clock::now()); });
+    }
+    t.Guard([this, &t] {
+        if (OnHookStatus)
+            OnHookStatus(SocketReason::SocketClosed, t.total, received_);
+    });
+
+    if (t.handlerError) {
+        Fail("a download event handler raised");
+        return false;
+    }
+    if (Status == DownloadStatus::Stop) {
+        Fail("download stopped");
+        return false;
+    }
+    if (Status == DownloadStatus::Pause) {
+        Fail("download paused");
+        return false;
+    }
+    if (t.writeFailed || !closed) {
+        Fail("cannot write " + partial);
+        return false;
+    }
+    if (code != CURLE_OK) {
+        Fail(CurlFailure(code, errorBuffer));
+        return false;
+    }
+    if (announcedSize_ < 0) {
+        Fail("the server announced no size");
+        return false;
+    }
+    if (received_ != announcedSize_) {
+        Fail("received " + std::to_string(received_) + " bytes of " +
+             std::to_string(announcedSize_) + " announced");
+        return false;
+    }
+    return true;
+}
+
+// Fetches Url + ".sig" and checks the partial file against it.
+bool HttpDownload::CheckSignature() {
+    const std::string partial = PartialFileName();
+    if (PublicKey.find_first_not_of(" \t\r\n") == std::string::npos) {
+        Fail(SignatureVerdictText(SignatureVerdict::NoKey));
+        return false;
+    }
+    CurlHandle h(curl_easy_init());
+    if (!h) {
+        Fail("libcurl could not start a transfer");
+        return false;
+    }
+    std::string text;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    SetCommonOptions(h.get(), *this, errorBuffer);
+    const std::string url = Url + kSignatureSuffix;
+    curl_easy_setopt(h.get(), CURLOPT_URL, url.c_str());
+    curl_write_callback collect = [](char* data, size_t size, size_t count, void* self) -> size_t {
+        auto* s = static_cast<std::string*>(self);
+        const size_t n = size * count;
+        if (s->size() + n > kMaxSignatureText)
+            return 0;
+        s->append(data, n);
+        return n;
+    };
+    curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(h.get(), CURLOPT_WRITEDATA, &text);
+    const CURLcode code = curl_easy_perform(h.get());
+    if (code != CURLE_OK) {
+        Fail("signature " + url + ": " + CurlFailure(code, errorBuffer));
+        return false;
+    }
+    const SignatureVerdict verdict = VerifyFileSignature(partial, text, PublicKey);
+    if (verdict != SignatureVerdict::Valid) {
+        Fail(SignatureVerdictText(verdict));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace net

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace net {
+
+// State of a transfer. The window sets Stop or Pause to interrupt it; the
+// component sets Downloading when it starts.
+enum class DownloadStatus { None, Stop, Downloading, Pause, Resume, Redirect };
+
+enum class DownloadProtocol { None, Http, Ftp };
+
+// The socket reasons of status events.
+enum class SocketReason { SocketClosed, Connected, BytesRead };
+
+// The figures of one monitor event, derived from the byte counts and the
+// elapsed time: average speed in KB/s and a count of seconds (the time left
+// once a speed and the total are known, the elapsed time before).
+struct MonitorFigures {
+    double averageKBps = 0;
+    std::int64_t seconds = 0;
+};
+MonitorFigures ComputeMonitorFigures(std::int64_t total, std::int64_t received,
+                                     double elapsedSeconds);
+
+// Synchronous HTTP download on the caller's thread. Start() fetches Url into
+// LocalFileName and fires every event from inside the call, so the handlers
+// may pump the window system's events (and a Stop/Pause button may be
+// pressed meanwhile); the transfer ends at the next progress event after the
+// status was set to Stop or Pause.
+//
+// The bytes go into a partial file beside the target (target + ".part"),
+// renamed to the target name only when the transfer completed: HTTP success,
+// the byte count equal to the announced Content-Length, and the detached
+// signature at Url + ".sig" valid for PublicKey. Otherwise the partial file
+// is deleted and the target name holds no file (an old file there is removed
+// when the transfer starts).
+class HttpDownload {
+  public:
+    HttpDownload();
+    ~HttpDownload();
+    HttpDownload(const HttpDownload&) = delete;
+    HttpDownload& operator=(const HttpDownload&) = delete;
+
+    // What to fetch.
+    DownloadProtocol Protocol = DownloadProtocol::None;
+    std::string Url;
+    std::string LocalFileName;  // full path of the target
+    // base64 of the 32-byte Ed25519 key (setting UpdatePublicKey); empty: no
+    // download can complete.
+    std::string PublicKey;
+
+    // Receive buffer in bytes; 0 leaves libcurl's default.
+    long ReceiveBufferSize = 0;
+    // A connection not made within this time fails the transfer.
+    long ConnectTimeOutMs = 15000;
+    // A transfer slower than StallBytesPerSec for StallSeconds fails.
+    long StallBytesPerSec = 1;
+    long StallSeconds = 30;
+    // Kept as settings of the component; no proxy is configured.
+    long ProxyTimeOutMs = 90000;
+    long FtpTimeOutMs = 300000;
+
+    DownloadStatus Status = DownloadStatus::None;
+
+    std::function<void()> OnBeforeDownload;
+    std::function<void()> OnAfterDownload;
+    std::function<void(SocketReason reason, std::int64_t total, std::int64_t received)>
+        OnHookStatus;
+    std::function<void(std::int64_t total, std::int64_t received, double averageKBps,
+                       std::int64_t seconds)>
+        OnHookMonitor;
+
+    // Runs one transfer to its end. Raises only when no protocol is set or a
+    // transfer is already running; every transfer failure is reported through
+    // Succeeded() and the absent target file.
+    void Start();
+
+    // Results of the last transfer.
+    bool Succeeded() const { return succeeded_; }
+    std::int64_t AnnouncedSize() const { return announcedSize_; }  // -1: none announced
+    std::int64_t ReceivedBytes() const { return received_; }
+    long ResultCode() const { return resultCode_; }              // HTTP status, 0 before a response
+    const std::string& ErrorText() const { return errorText_; }  // empty on success
+
+    std::string PartialFileName() const { return LocalFileName + ".part"; }
+
+  private:
+    struct Transfer;
+    friend struct Transfer;
+
+    bool FetchBody(Transfer& t);
+    bool CheckSignature();
+    void Fail(const std::string& why);
+
+    bool running_ = false;
+    bool succeeded_ = false;
+    std::int64_t announcedSize_ = -1;
+    std::int64_t received_ = 0;
+    long resultCode_ = 0;
+    std::string errorText_;
+};
+
+}  // namespace net

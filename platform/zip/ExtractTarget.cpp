@@ -1,0 +1,229 @@
+#include "ExtractTarget.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <utility>
+
+#include "IniFile.h"
+#include "ZipError.h"
+
+namespace zip {
+
+namespace {
+
+class Fd {
+  public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    void reset(int fd) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+  private:
+    int fd_;
+};
+
+std::string Refused(const std::string& entryName, const std::string& why) {
+    return "archive entry refused: " + entryName + " (" + why + ")";
+}
+
+std::string Failed(const std::string& what, const std::string& entryName) {
+    return what + " " + entryName + ": " + std::strerror(errno);
+}
+
+// The name under which `name` exists in the folder, without regard to case
+// (the exact spelling first); `name` itself when nothing matches.
+std::string ExistingName(int folder, const std::string& name) {
+    struct stat st {};
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return name;
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return name;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return name;
+    }
+    std::string found = name;
+    while (const dirent* e = ::readdir(dir))
+        if (shell::EqualsNoCase(e->d_name, name)) {
+            found = e->d_name;
+            break;
+        }
+    ::closedir(dir);
+    return found;
+}
+
+}  // namespace
+
+ExtractTarget::ExtractTarget(const std::string& folder) : folder_(folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0)
+        throw ZipError(Failed("cannot open the target folder", folder));
+}
+
+ExtractTarget::~ExtractTarget() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+std::vector<std::string> ExtractTarget::Components(const std::string& entryName) {
+    std::string name = entryName;
+    for (char& c : name)
+        if (c == '\\')
+            c = '/';
+    if (name.empty())
+        throw ZipError(Refused(entryName, "empty name"));
+    if (name.front() == '/' || (name.size() >= 2 && name[1] == ':'))
+        throw ZipError(Refused(entryName, "absolute path"));
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    while (at <= name.size()) {
+        const std::size_t slash = std::min(name.find('/', at), name.size());
+        std::string part = name.substr(at, slash - at);
+        if (part == "..")
+            throw ZipError(Refused(entryName, "path leaves the target folder"));
+        if (!part.empty() && part != ".")
+            parts.push_back(std::move(part));
+        at = slash + 1;
+    }
+    if (parts.empty())
+        throw ZipError(Refused(entryName, "empty name"));
+    return parts;
+}
+
+int ExtractTarget::OpenFolders(const std::vector<std::string>& parts, std::size_t count,
+                               const std::string& entryName) {
+    Fd current(::dup(fd_));
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string name = ExistingName(current.get(), parts[i]);
+        struct stat st {};
+        if (::fstatat(current.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (::mkdirat(current.get(), name.c_str(), 0755) != 0 && errno != EEXIST)
+                throw ZipError(Failed("cannot create the folder for", entryName));
+        } else if (S_ISLNK(st.st_mode)) {
+            throw ZipError(Refused(entryName, "path goes through a link"));
+        } else if (!S_ISDIR(st.st_mode)) {
+            throw ZipError(Refused(entryName, "a file stands where a folder is needed"));
+        }
+        const int next =
+            ::openat(current.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0)
+            throw ZipError(errno == ELOOP || errno == ENOTDIR
+                               ? Refused(entryName, "path goes through a link")
+                               : Failed("cannot open the folder for", entryName));
+        current.reset(next);
+    }
+    return current.release();
+}
+
+void ExtractTarget::CreateFolder(const std::string& entryName) {
+    const auto parts = Components(entryName);
+    Fd folder(OpenFolders(parts, parts.size(), entryName));
+}
+
+std::optional<ExtractTarget::NewFile> ExtractTarget::CreateFile(const std::string& entryName,
+                                                                unsigned mode, bool replace) {
+    const auto parts = Components(entryName);
+    Fd folder(OpenFolders(parts, parts.size() - 1, entryName));
+    const std::string name = ExistingName(folder.get(), parts.back());
+    struct stat st {};
+    if (::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(st.st_mode))
+            throw ZipError(Refused(entryName, "path goes through a link"));
+        if (S_ISDIR(st.st_mode))
+            throw ZipError(Refused(entryName, "a folder stands where a file is needed"));
+        if (!replace)
+            return std::nullopt;
+    }
+    const std::string temp = "." + name + ".unpacking";
+    ::unlinkat(folder.get(), temp.c_str(), 0);
+    const int fd = ::openat(folder.get(), temp.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw ZipError(Failed("cannot create", entryName));
+    return NewFile(folder.release(), name, temp, fd, mode, entryName);
+}
+
+ExtractTarget::NewFile::NewFile(int folder, std::string name, std::string temp, int fd,
+                                unsigned mode, std::string entryName)
+    : folder_(folder),
+      name_(std::move(name)),
+      temp_(std::move(temp)),
+      fd_(fd),
+      mode_(mode),
+      entryName_(std::move(entryName)) {}
+
+ExtractTarget::NewFile::NewFile(NewFile&& o) noexcept
+    : folder_(std::exchange(o.folder_, -1)),
+      name_(std::move(o.name_)),
+      temp_(std::move(o.temp_)),
+      fd_(std::exchange(o.fd_, -1)),
+      mode_(o.mode_),
+      entryName_(std::move(o.entryName_)) {}
+
+ExtractTarget::NewFile::~NewFile() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlinkat(folder_, temp_.c_str(), 0);
+    }
+    if (folder_ >= 0)
+        ::close(folder_);
+}
+
+void ExtractTarget::NewFile::Write(const void* data, std::size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd_, p, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw ZipError(Failed("cannot write", entryName_));
+        }
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+void ExtractTarget::NewFile::Commit(std::time_t modified) {
+    ::fchmod(fd_, mode_);
+    if (modified > 0) {
+        const timespec times[2] = {{modified, 0}, {modified, 0}};
+        ::futimens(fd_, times);
+    }
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) {
+        ::unlinkat(folder_, temp_.c_str(), 0);
+        throw ZipError(Failed("cannot write", entryName_));
+    }
+    if (::renameat(folder_, temp_.c_str(), folder_, name_.c_str()) != 0) {
+        const std::string why = Failed("cannot replace", entryName_);
+        ::unlinkat(folder_, temp_.c_str(), 0);
+        throw ZipError(why);
+    }
+}
+
+}  // namespace zip

@@ -1,0 +1,255 @@
+#include "HttpDownload.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ScratchFolder.h"
+#include "Signing.h"
+#include "TestHttpServer.h"
+
+namespace {
+
+using net::DownloadStatus;
+using net::HttpDownload;
+using net::SocketReason;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+namespace fs = std::filesystem;
+
+// A port on 127.0.0.1 where nothing listens.
+int ClosedPort() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(s);
+    return ntohs(a.sin_port);
+}
+
+class HttpDownloadTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directories(www_);
+        publicKey_ = signing::WriteNewKeyPair(dir_ / "key");
+        const auto key = signing::LoadSecretKey(dir_ / "key");
+        Put("file.bin", testsupport::NoiseBytes(300000, 1), &key);
+        Put("big.bin", testsupport::NoiseBytes(4 << 20, 2), &key);
+        Put("nosig.bin", "unsigned bytes", nullptr);
+        Put("badsig.bin", "bytes the signature was not made for", &key);
+        WriteFile(www_ + "/badsig.bin", "bytes the signature was not made fox");
+
+        auto& svr = server_.server();
+        svr.set_mount_point("/files", www_);
+        svr.Get("/short", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(10000, "application/octet-stream",
+                                     [](size_t, size_t, httplib::DataSink& sink) {
+                                         sink.write(std::string(4000, 'x').data(), 4000);
+                                         return false;  // drop the connection early
+                                     });
+        });
+        svr.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(10000, "application/octet-stream",
+                                     [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                         if (offset == 0) {
+                                             sink.write("x", 1);  // then nothing more
+                                             return true;
+                                         }
+                                         server_.Wait(std::chrono::seconds(20));
+                                         return false;
+                                     });
+        });
+        svr.Get("/error500", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 500;
+            res.set_content("boom", "text/plain");
+        });
+        server_.Start();
+
+        download_.Protocol = net::DownloadProtocol::Http;
+        download_.PublicKey = publicKey_;
+        download_.LocalFileName = target_;
+        download_.OnBeforeDownload = [this] { events_.push_back("before"); };
+        download_.OnAfterDownload = [this] { events_.push_back("after"); };
+        download_.OnHookStatus = [this](SocketReason r, std::int64_t total, std::int64_t got) {
+            if (r == SocketReason::Connected)
+                events_.push_back("connected");
+            if (r == SocketReason::SocketClosed)
+                events_.push_back("closed");
+            if (r == SocketReason::BytesRead) {
+                events_.push_back("bytes");
+                lastTotal_ = total;
+                lastReceived_ = got;
+            }
+        };
+        download_.OnHookMonitor = [this](std::int64_t, std::int64_t, double, std::int64_t) {
+            events_.push_back("monitor");
+        };
+    }
+
+    void Put(const std::string& name, const std::string& bytes, const signing::SecretKey* key) {
+        WriteFile(www_ + "/" + name, bytes);
+        if (key)
+            signing::WriteSignatureFile(www_ + "/" + name, *key);
+    }
+
+    void ExpectFailureLeftNothing() {
+        EXPECT_FALSE(download_.Succeeded());
+        EXPECT_FALSE(download_.ErrorText().empty());
+        EXPECT_FALSE(fs::exists(target_));
+        EXPECT_FALSE(fs::exists(download_.PartialFileName()));
+        ASSERT_FALSE(events_.empty());
+        EXPECT_EQ(events_.front(), "before");
+        EXPECT_EQ(events_.back(), "after");
+    }
+
+    testsupport::ScratchFolder dir_{"net-download"};
+    std::string www_ = dir_ / "www";
+    std::string target_ = dir_ / "target.bin";
+    std::string publicKey_;
+    testsupport::TestHttpServer server_;
+    HttpDownload download_;
+    std::vector<std::string> events_;
+    std::int64_t lastTotal_ = -1;
+    std::int64_t lastReceived_ = -1;
+};
+
+TEST_F(HttpDownloadTest, SignedFileArrivesWithEventsInOrder) {
+    download_.Url = server_.Url("/files/file.bin");
+    download_.ReceiveBufferSize = 65536;
+    download_.Start();
+
+    ASSERT_TRUE(download_.Succeeded()) << download_.ErrorText();
+    EXPECT_EQ(ReadFile(target_), ReadFile(www_ + "/file.bin"));
+    EXPECT_FALSE(fs::exists(download_.PartialFileName()));
+    EXPECT_EQ(download_.AnnouncedSize(), 300000);
+    EXPECT_EQ(download_.ResultCode(), 200);
+    EXPECT_EQ(download_.Status, DownloadStatus::Downloading);
+    EXPECT_EQ(lastTotal_, 300000);
+    EXPECT_EQ(lastReceived_, 300000);
+
+    ASSERT_GE(events_.size(), 6u);
+    EXPECT_EQ(events_[0], "before");
+    EXPECT_EQ(events_[1], "connected");
+    EXPECT_EQ(events_[2], "bytes");
+    EXPECT_EQ(events_[3], "monitor");
+    EXPECT_EQ(events_[events_.size() - 2], "closed");
+    EXPECT_EQ(events_.back(), "after");
+}
+
+TEST_F(HttpDownloadTest, FailuresLeaveNoFileUnderTheTargetName) {
+    struct Case {
+        const char* name;
+        std::string url;
+        std::string key;
+        long resultCode;
+        const char* why;  // part of the error text
+    };
+    const std::vector<Case> cases = {
+        {"not found", server_.Url("/files/missing.bin"), publicKey_, 404, "404"},
+        {"server error", server_.Url("/error500"), publicKey_, 500, "500"},
+        {"body shorter than announced", server_.Url("/short"), publicKey_, 200, "transfer closed"},
+        {"stalled transfer", server_.Url("/stall"), publicKey_, 200, "too slow"},
+        {"closed port", "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x", publicKey_, 0,
+         "connect"},
+        {"bad signature", server_.Url("/files/badsig.bin"), publicKey_, 200, "does not match"},
+        {"missing signature", server_.Url("/files/nosig.bin"), publicKey_, 200, ".sig"},
+        {"no key configured", server_.Url("/files/file.bin"), "", 200, "no update public key"},
+        {"key of another signer", server_.Url("/files/file.bin"),
+         "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=", 200, "does not match"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(target_, "an older file");
+        events_.clear();
+        download_.Url = c.url;
+        download_.PublicKey = c.key;
+        download_.StallSeconds = 1;
+        download_.ConnectTimeOutMs = 2000;
+        const auto started = std::chrono::steady_clock::now();
+        download_.Start();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+        ExpectFailureLeftNothing();
+        EXPECT_EQ(download_.ResultCode(), c.resultCode);
+        EXPECT_NE(download_.ErrorText().find(c.why), std::string::npos) << download_.ErrorText();
+    }
+}
+
+TEST_F(HttpDownloadTest, StopOrPauseFromAProgressEventEndsTheTransfer) {
+    for (const DownloadStatus wanted : {DownloadStatus::Stop, DownloadStatus::Pause}) {
+        SCOPED_TRACE(static_cast<int>(wanted));
+        events_.clear();
+        DownloadStatus statusWhenClosed = DownloadStatus::None;
+        download_.Url = server_.Url("/files/big.bin");
+        download_.ReceiveBufferSize = 4096;
+        download_.OnHookMonitor = [&](std::int64_t, std::int64_t, double, std::int64_t) {
+            events_.push_back("monitor");
+            download_.Status = wanted;  // as the window's button does
+        };
+        download_.OnHookStatus = [&](SocketReason r, std::int64_t, std::int64_t) {
+            if (r == SocketReason::SocketClosed) {
+                statusWhenClosed = download_.Status;
+                events_.push_back("closed");
+            }
+        };
+        download_.Start();
+        ExpectFailureLeftNothing();
+        EXPECT_EQ(download_.Status, wanted);
+        EXPECT_EQ(statusWhenClosed, wanted);
+        EXPECT_LT(download_.ReceivedBytes(), 4 << 20);
+        EXPECT_EQ(std::count(events_.begin(), events_.end(), "monitor"), 1);
+    }
+}
+
+TEST_F(HttpDownloadTest, AHandlerExceptionLeavesTheCallAfterCleaningUp) {
+    download_.Url = server_.Url("/files/big.bin");
+    download_.OnHookMonitor = [](std::int64_t, std::int64_t, double, std::int64_t) {
+        throw std::runtime_error("handler failed");
+    };
+    EXPECT_THROW(download_.Start(), std::runtime_error);
+    EXPECT_FALSE(fs::exists(target_));
+    EXPECT_FALSE(fs::exists(download_.PartialFileName()));
+}
+
+TEST_F(HttpDownloadTest, NoProtocolRaises) {
+    download_.Protocol = net::DownloadProtocol::None;
+    download_.Url = server_.Url("/files/file.bin");
+    try {
+        download_.Start();
+        FAIL() << "expected an exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(),
+                     "Antes de iniciar o download, defina o protocolo a ser usado HTTP ou FTP!");
+    }
+    EXPECT_TRUE(events_.empty());
+}
+
+TEST(MonitorFigures, TimeLeftOnceASpeedIsKnownElapsedBefore) {
+    struct Case {
+        std::int64_t total, received;
+        double elapsed, kbps;
+        std::int64_t seconds;
+    };
+    const Case cases[] = {
+        {0, 0, 3725.9, 0.0, 3725},               // nothing yet: elapsed
+        {0, 10240, 10.0, 1.0, 10},               // no total announced: elapsed
+        {1024 * 100, 1024 * 10, 10.0, 1.0, 90},  // 90 KB left at 1 KB/s
+        {2048, 2048, 2.0, 1.0, 0},               // done
+    };
+    for (const Case& c : cases) {
+        const auto f = net::ComputeMonitorFigures(c.total, c.received, c.elapsed);
+        EXPECT_DOUBLE_EQ(f.averageKBps, c.kbps);
+        EXPECT_EQ(f.seconds, c.seconds);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,5 @@
+#include "Signing.h"
+
+int main(int argc, char** argv) {
+    return signing::Main(argc, argv);
+}
