@@ -71,6 +71,7 @@ void TDBGrid::AddColumn(const std::string& fieldName, const QString& title, int 
     }
     model_->AddColumn(column);
     setColumnWidth(static_cast<int>(Columns().size()) - 1, column.width);
+    SelectCurrent();
 }
 
 QRect TDBGrid::CellRect(int row, int column) const {
