@@ -26,10 +26,10 @@ void TApplication::SetTitle(const QString& title) {
     QCoreApplication::setApplicationName(title);
 }
 
-void TApplication::Adopt(std::unique_ptr<TForm> form) {
+void TApplication::Adopt(std::unique_ptr<QObject> component) {
     if (!mainForm_)
-        mainForm_ = form.get();
-    forms_.push_back(std::move(form));
+        mainForm_ = dynamic_cast<TForm*>(component.get());
+    owned_.push_back(std::move(component));
 }
 
 int TApplication::Run() {
@@ -49,17 +49,17 @@ void TApplication::Terminate() {
 void TApplication::ReleaseForm(TForm* form) {
     if (form == mainForm_)
         return;  // freed when the loop ends
-    auto it = std::find_if(forms_.begin(), forms_.end(),
+    auto it = std::find_if(owned_.begin(), owned_.end(),
                            [form](const auto& owned) { return owned.get() == form; });
-    if (it == forms_.end())
+    if (it == owned_.end())
         return;
     it->release()->deleteLater();
-    forms_.erase(it);
+    owned_.erase(it);
 }
 
 void TApplication::DestroyForms() {
-    while (!forms_.empty())
-        forms_.pop_back();
+    while (!owned_.empty())
+        owned_.pop_back();
     mainForm_ = nullptr;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -12,7 +13,8 @@ namespace ui {
 class TForm;
 class TApplicationEvents;
 
-// The application object of the window layer: its title, the forms it owns,
+// The application object of the window layer: its title, the forms and data
+// modules it owns,
 // the application-wide exception handler and the message loop. A QApplication
 // must exist before any form is created.
 class TApplication {
@@ -20,18 +22,20 @@ class TApplication {
     QString Title() const { return title_; }
     void SetTitle(const QString& title);
 
-    // Creates a form owned by the application; the first becomes the main form.
+    // Creates a form or data module owned by the application; the first
+    // form becomes the main form.
     template <class F, class... Args>
     F* CreateForm(Args&&... args) {
-        auto form = std::make_unique<F>(std::forward<Args>(args)...);
-        F* raw = form.get();
-        Adopt(std::move(form));
+        auto component = std::make_unique<F>(std::forward<Args>(args)...);
+        F* raw = component.get();
+        Adopt(std::move(component));
         return raw;
     }
     TForm* MainForm() const { return mainForm_; }
 
     // Shows the main form and runs the message loop until the main form
-    // closes or Terminate is called; then frees the forms, last created first.
+    // closes or Terminate is called; then frees what it owns, last created
+    // first.
     int Run();
     void Terminate();
     // Frees an application-owned form once control is back in the loop; a
@@ -49,10 +53,10 @@ class TApplication {
     void RemoveEvents(TApplicationEvents* events);
 
   private:
-    void Adopt(std::unique_ptr<TForm> form);
+    void Adopt(std::unique_ptr<QObject> component);
 
     QString title_;
-    std::vector<std::unique_ptr<TForm>> forms_;
+    std::vector<std::unique_ptr<QObject>> owned_;
     TForm* mainForm_ = nullptr;
     std::vector<TApplicationEvents*> events_;
 };
