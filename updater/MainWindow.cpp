@@ -83,8 +83,8 @@ void TFRMFTP::CreateComponents() {
     DBGrid1->AddColumn("ID", {}, 40);
     DBGrid1->AddColumn("NOME", QStringLiteral("URL"), 692);
     DBGrid1->AddColumn("BAIXADO", QStringLiteral("Baixado"), 50);
-    DBGrid1->AddColumn("TAMANHO", QStringLiteral("Tam. Nuvem"), 70);
-    DBGrid1->AddColumn("TAMANHO_DISCO", QStringLiteral("Tam. Disco"), 70);
+    DBGrid1->AddColumn("TAMANHO", QStringLiteral("Tam. Nuvem"), 76);
+    DBGrid1->AddColumn("TAMANHO_DISCO", QStringLiteral("Tam. Disco"), 76);
     DBGrid1->AddColumn("", QStringLiteral("Sit."), 30);
     DBGrid1->OnDrawColumnCell = [this](QPainter& canvas, const QRect& rect, int dataCol,
                                        const ui::TColumn& column) {

@@ -1,20 +1,12 @@
-// The updater's entry: the application, its four auto-created windows in
-// their order, and the message loop. No command-line arguments.
+// The updater's entry: no command-line arguments; the auto-created windows
+// and the message loop.
 #include <QApplication>
 
 #include "Application.h"
-#include "DataModuleIbx.h"
-#include "DownloadWindow.h"
-#include "MainWindow.h"
-#include "ZipWindow.h"
+#include "Entry.h"
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
-    ui::TApplication& app = ui::Application();
-    app.SetTitle(QStringLiteral("Quorvane"));
-    updater::FRMFTP = app.CreateForm<updater::TFRMFTP>();
-    updater::frmZipMain = app.CreateForm<updater::TfrmZipMain>();
-    updater::DataMdIbx = app.CreateForm<updater::TDataMdIbx>();
-    updater::FFRMDOWNLOAD = app.CreateForm<updater::TFFRMDOWNLOAD>();
-    return app.Run();
+    updater::CreateAutoForms();
+    return ui::Application().Run();
 }
