@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 
 #include "Edit.h"
 #include "Form.h"
@@ -75,6 +76,22 @@ TEST(Edit, OnExitWhenTheFocusMovesToAnotherControl) {
     EXPECT_EQ(exits, 1);
     other.setFocus(Qt::TabFocusReason);  // edit had no focus: no exit
     EXPECT_EQ(exits, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Form, ShowModalReturnsWhenTheFormCloses) {
+    ui::TForm form("FrmBackupInterno");
+    QTimer::singleShot(20, [&] {
+        EXPECT_TRUE(form.isVisible());
+        form.SetModalResult(ui::TModalResult::Ok);
+    });
+    EXPECT_EQ(form.ShowModal(), ui::TModalResult::Ok);
+    EXPECT_FALSE(form.isVisible());
+    QTimer::singleShot(20, [&] { form.close(); });
+    EXPECT_EQ(form.ShowModal(), ui::TModalResult::Cancel);
 }
 
 }  // namespace
