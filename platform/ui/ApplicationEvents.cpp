@@ -1,0 +1,16 @@
+#include "ApplicationEvents.h"
+
+#include "Application.h"
+
+namespace ui {
+
+TApplicationEvents::TApplicationEvents(QObject* owner, const QString& name) : QObject(owner) {
+    setObjectName(name);
+    Application().AddEvents(this);
+}
+
+TApplicationEvents::~TApplicationEvents() {
+    Application().RemoveEvents(this);
+}
+
+}  // namespace ui

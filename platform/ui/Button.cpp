@@ -1,0 +1,21 @@
+#include "Button.h"
+
+#include "Guard.h"
+
+namespace ui {
+
+TButton::TButton(QWidget* parent, const QString& name, const QString& caption, const QIcon& glyph)
+    : QPushButton(glyph, caption, parent) {
+    setObjectName(name);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (auto handler = OnClick)
+            Guard(handler);
+    });
+}
+
+void TButton::Click() {
+    if (auto handler = OnClick)
+        handler();
+}
+
+}  // namespace ui

@@ -1,0 +1,24 @@
+#include "Guard.h"
+
+#include <stdexcept>
+
+#include "Application.h"
+
+namespace ui {
+
+void Abort() {
+    throw EAbort();
+}
+
+void HandleCurrentException() noexcept {
+    try {
+        throw;
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+        Application().HandleException(e);
+    } catch (...) {
+        Application().HandleException(std::runtime_error("Unknown exception"));
+    }
+}
+
+}  // namespace ui

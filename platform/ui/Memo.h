@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <string>
+
+namespace ui {
+
+// A memo written by the program: lines are added at the end and kept exactly
+// as given. A carriage return at the end of a line stays part of that line
+// (it is not shown); a text with line breaks (CR LF or LF) adds one line per
+// part.
+class TMemo : public QPlainTextEdit {
+  public:
+    TMemo(QWidget* parent, const QString& name);
+
+    void Add(const QString& text);
+    void Add(const std::string& text);
+    void Add(const char* text);
+    void Clear();
+
+    const QStringList& Lines() const { return lines_; }
+    int Count() const { return static_cast<int>(lines_.size()); }
+    // Every line followed by CR LF.
+    QString Text() const;
+
+    // While updating, additions are not shown; EndUpdate shows them all.
+    void BeginUpdate();
+    void EndUpdate();
+
+  private:
+    static QString Shown(const QString& line);
+
+    QStringList lines_;
+    int updating_ = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,41 @@
+#include "Entry.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include "Application.h"
+#include "DataModuleIbx.h"
+#include "DownloadWindow.h"
+#include "MainWindow.h"
+#include "Settings.h"
+#include "ZipWindow.h"
+
+namespace {
+
+TEST(Entry, CreatesTheFourWindowsAndClosingTheMainOneEndsTheProgram) {
+    shell::Settings::SetCurrent(shell::Settings{});
+    updater::CreateAutoForms();
+    ui::TApplication& app = ui::Application();
+    EXPECT_EQ(app.Title(), "Quorvane");
+    ASSERT_NE(updater::FRMFTP, nullptr);
+    EXPECT_EQ(app.MainForm(), updater::FRMFTP);
+    EXPECT_EQ(updater::frmZipMain->objectName(), "frmZipMain");
+    EXPECT_EQ(updater::DataMdIbx->objectName(), "DataMdIbx");
+    EXPECT_EQ(updater::FFRMDOWNLOAD->objectName(), "FFRMDOWNLOAD");
+
+    bool shown = false;
+    QTimer::singleShot(50, [&] {
+        shown =
+            updater::FRMFTP && updater::FRMFTP->isVisible() && !updater::frmZipMain->isVisible();
+        updater::FRMFTP->close();
+    });
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(updater::FRMFTP, nullptr);
+    EXPECT_EQ(updater::frmZipMain, nullptr);
+    EXPECT_EQ(updater::DataMdIbx, nullptr);
+    EXPECT_EQ(app.MainForm(), nullptr);
+}
+
+}  // namespace

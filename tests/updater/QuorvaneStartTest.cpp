@@ -1,0 +1,38 @@
+// The program starts from the build with nothing but a settings file, runs
+// its message loop, and ends when it is told to.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "IniFile.h"
+
+namespace {
+
+TEST(Quorvane, StartsWithOnlyASettingsFileAndStopsWhenTold) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string install = dir.filePath("TRAVENDELSOFT").toStdString();
+    const std::string config = dir.filePath("quorvane.ini").toStdString();
+    shell::IniFile ini;
+    ini.WriteString("Settings", "InstallDir", install);
+    ini.WriteString("Settings", "PrimaryFileServerUrl", "http://127.0.0.1:1");
+    ini.Save(config, true);
+
+    QProcess quorvane;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QUORVANE_CONFIG", QString::fromStdString(config));
+    quorvane.setProcessEnvironment(env);
+    quorvane.start(QUORVANE_EXE, {});
+    ASSERT_TRUE(quorvane.waitForStarted(10000));
+    // Past the first timer of the start-up sequence.
+    EXPECT_FALSE(quorvane.waitForFinished(2500)) << quorvane.readAllStandardError().toStdString();
+    EXPECT_EQ(quorvane.state(), QProcess::Running);
+    quorvane.terminate();
+    ASSERT_TRUE(quorvane.waitForFinished(10000));
+    EXPECT_EQ(quorvane.exitStatus(), QProcess::CrashExit);  // ended by SIGTERM, not by itself
+}
+
+}  // namespace

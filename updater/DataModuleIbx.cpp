@@ -1,0 +1,16 @@
+#include "DataModuleIbx.h"
+
+namespace updater {
+
+TDataMdIbx* DataMdIbx = nullptr;
+
+TDataMdIbx::TDataMdIbx() : ui::TDataModule(QStringLiteral("DataMdIbx")) {
+    DataMdIbx = this;
+}
+
+TDataMdIbx::~TDataMdIbx() {
+    if (DataMdIbx == this)
+        DataMdIbx = nullptr;
+}
+
+}  // namespace updater

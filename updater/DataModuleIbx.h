@@ -1,0 +1,17 @@
+#pragma once
+
+#include "DataModule.h"
+
+namespace updater {
+
+// The data module (DataMdIbx) with the two database connections of a
+// structure comparison.
+class TDataMdIbx : public ui::TDataModule {
+  public:
+    TDataMdIbx();
+    ~TDataMdIbx() override;
+};
+
+extern TDataMdIbx* DataMdIbx;
+
+}  // namespace updater

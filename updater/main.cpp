@@ -1,0 +1,12 @@
+// The updater's entry: no command-line arguments; the auto-created windows
+// and the message loop.
+#include <QApplication>
+
+#include "Application.h"
+#include "Entry.h"
+
+int main(int argc, char** argv) {
+    QApplication qt(argc, argv);
+    updater::CreateAutoForms();
+    return ui::Application().Run();
+}
