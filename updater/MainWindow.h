@@ -91,6 +91,30 @@ class TFRMFTP : public ui::TForm {
     // Start-up sequence (MainWindowStartup.cpp).
     void timerinicioTimer();
     void TIMERSEQUENCIACREATETimer();
+    // True when the host answers a ping; logs what it does (MainWindowPing.cpp).
+    bool oPING(const std::string& host);
+    // True when a TCP connection to host:port opens (MainWindowPing.cpp).
+    bool serverisrunning(const std::string& host, int port);
+
+    // Audit databases (MainWindowAudit.cpp).
+    void conectaauditoria(const std::string& nome, const std::string& ip);
+    bool temtabela(const std::string& table);
+    bool VERIFICACAMPOEXISTE(const std::string& table, const std::string& column);
+
+    // Downloads through the download window (MainWindowDownloads.cpp).
+    bool BAIXAARQUIVO(const std::string& fileName, const std::string& localPath, bool force);
+    void baixaarquivonet(const std::string& url, const std::string& localPath);
+
+    // Unpacking through the ZIP window (MainWindowUnpack.cpp).
+    void descompactaarquivozip(const std::string& archive, const std::string& folder);
+
+    // Update sequence (MainWindowUpdate.cpp).
+    void BtnAtualizaGeralClick();
+    void BAIXAPRINCIPAL();
+
+    // Database step (MainWindowDatabases.cpp).
+    void atualizabancos();
+    void BitBtn2Click();
 
   private:
     void CreateComponents();
