@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ClosedPort.h"
 #include "MainWindowFixture.h"
+#include "TestHttpServer.h"
 
 namespace {
 
@@ -39,10 +39,10 @@ TEST_F(PingTest, LoopbackAnswersWithoutARequestOtherHostsAreAsked) {
 }
 
 TEST_F(PingTest, ServerIsRunningOnlyWhereAConnectionOpens) {
-    testsupport::ClosedPort closed;
+    const int closed = testsupport::ClosedPort();
     EXPECT_TRUE(w->serverisrunning("localhost", 3050));  // the test Firebird server
     EXPECT_TRUE(w->serverisrunning("127.0.0.1", 3050));
-    EXPECT_FALSE(w->serverisrunning("localhost", closed.Port()));
+    EXPECT_FALSE(w->serverisrunning("localhost", closed));
     EXPECT_FALSE(w->serverisrunning("", 3050));
     EXPECT_TRUE(Appended().isEmpty());
 }

@@ -9,7 +9,6 @@
 #include <fstream>
 
 #include "Button.h"
-#include "ClosedPort.h"
 #include "CloudConnection.h"
 #include "CloudTable.h"
 #include "DataSet.h"
@@ -18,7 +17,10 @@
 #include "LocalDatabase.h"
 #include "MainWindowFixture.h"
 #include "Panel.h"
+#include "Settings.h"
+#include "SignedFileServer.h"
 #include "StatusBar.h"
+#include "TestHttpServer.h"
 #include "TestSettings.h"
 
 namespace {
@@ -132,6 +134,7 @@ TEST_F(StartupSequenceTest, SummaryAndUpdateButtonFollowTheCloudAndTheLocalExecu
     holder.start("/bin/sleep", {"600"});
     ASSERT_TRUE(holder.waitForStarted());
     QTest::qWait(100);
+    SetCloudRow(3, 500, 98765, "2.0.1");
     w->TIMERSEQUENCIACREATETimer();
     holder.kill();
     holder.waitForFinished();
@@ -150,7 +153,6 @@ TEST_F(StartupSequenceTest, SummaryAndUpdateButtonFollowTheCloudAndTheLocalExecu
 
 TEST_F(StartupSequenceTest, CloudDownLogsTheErrorAndTheWindowStaysUsable) {
     CreateWindow("http://127.0.0.1:9", "127.0.0.2");  // nothing listens there
-    SetCloudRow(2, 0, 0, "V1");
     RunSecondStepByTimer();
     const QStringList lines = Appended();
     ASSERT_EQ(lines.size(), 2);
@@ -170,12 +172,12 @@ TEST_F(StartupSequenceTest, CloudDownLogsTheErrorAndTheWindowStaysUsable) {
     EXPECT_EQ(Appended().mid(2),
               QStringList{"09:05:07 - SUCESSO AO CONECTAR NA BASE DE DADOS NA NUVEM"});
     EXPECT_TRUE(w->BtnAtualizaGeral->isEnabled());
-    EXPECT_EQ(w->CDS->RecordCount(), 2);
+    EXPECT_TRUE(w->CDS->Active());
+    EXPECT_EQ(w->CDS->RecordCount(), updater::CloudVolumeCount);
 }
 
 TEST_F(StartupSequenceTest, EachShortConfigurationFileBecomesADatabaseRow) {
     CreateWindow();
-    SetCloudRow(0, 0, 0, "V123");
     const std::string a = install.DataPath("A.FDB");
     testsupport::CreateVersionedDatabase(a, "V123");
     testsupport::CreateVersionedDatabase(install.DataPath("X.FDB"), std::nullopt);
@@ -189,6 +191,7 @@ TEST_F(StartupSequenceTest, EachShortConfigurationFileBecomesADatabaseRow) {
     testsupport::WriteDatabaseIni(install.Path("01.ini"), "127.0.0.1:" + a);
     Touch(install.Path("01.txt"));
 
+    SetCloudRow(0, 0, 0, "V123");
     w->TIMERSEQUENCIACREATETimer();
 
     const std::string x = install.Dir() + "/DADOS/X.FDB";
@@ -228,7 +231,6 @@ TEST_F(StartupSequenceTest, EachShortConfigurationFileBecomesADatabaseRow) {
 
 TEST_F(StartupSequenceTest, AFailingAuditDatabaseEndsTheStepAfterItsRow) {
     CreateWindow();
-    SetCloudRow(0, 0, 0, "V1");
     testsupport::CreateFirebirdDatabase(install.DataPath("modelo_auditoria.fdb"));
     // 127.0.0.2 answers a ping, but no Firebird server listens there.
     testsupport::WriteDatabaseIni(install.Path("Z1.ini"), "127.0.0.2:" + install.DataPath("A.FDB"));
@@ -250,10 +252,9 @@ TEST_F(StartupSequenceTest, AFailingAuditDatabaseEndsTheStepAfterItsRow) {
 
 TEST_F(StartupSequenceTest, StatusBarTellsWhetherAFirebirdServerAnswers) {
     CreateWindow();
-    SetCloudRow(0, 0, 0, "V1");
-    testsupport::ClosedPort closed;
+    const int closed = testsupport::ClosedPort();
     const std::pair<int, QString> cases[] = {{3050, "Firebird Detectado"},
-                                             {closed.Port(), "Firebird Não Detectado"}};
+                                             {closed, "Firebird Não Detectado"}};
     for (const auto& [port, text] : cases) {
         w->FirebirdServerPort = port;
         w->TIMERSEQUENCIACREATETimer();
@@ -272,6 +273,59 @@ TEST_F(StartupSequenceTest, FirstStepWithEverythingInPlaceFetchesNothingAndGoesO
     EXPECT_TRUE(w->TIMERSEQUENCIACREATE->Enabled());
 }
 
+TEST_F(StartupSequenceTest, FirstStepFetchesWhatIsMissingAndWaitsForTheFirebirdClient) {
+    testsupport::ScratchFolder serverFolder("startup-files");
+    testsupport::SignedFileServer files(serverFolder.path().string());
+    for (const char* name :
+         {"libmysql41.dll", "libmysql50.dll", "libmysql51.dll", "libmysql55.dll"})
+        files.Put(std::string("DLLs/MySql/") + name, std::string("mysql ") + name);
+    files.Put("banco_de_dados/01.ini", "[GENERAL]\r\n");
+    files.Put("banco_de_dados/firebird25/fbclient.dll", "firebird client");
+    files.Start();  // no x.zip: the starter database cannot be fetched
+    StageOwnFolderClientFiles();
+    std::filesystem::remove_all(install.Dir());
+    std::string host = files.BaseUrl();
+    host.pop_back();
+    CreateWindow(host);
+    shell::Settings settings = shell::Settings::Current();
+    settings.UpdatePublicKey = files.PublicKey();
+    shell::Settings::SetCurrent(settings);
+
+    const auto start = std::chrono::steady_clock::now();
+    w->timerinicioTimer();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5000));
+
+    struct Fetch {
+        std::string url, local;
+        bool ok;
+    };
+    const std::string dir = install.Dir();
+    const std::vector<Fetch> fetches{
+        {host + "/files/DLLs/MySql/libmysql41.dll", dir + "/LIBMYSQL41.DLL", true},
+        {host + "/files/DLLs/MySql/libmysql50.dll", dir + "/LIBMYSQL50.DLL", true},
+        {host + "/files/DLLs/MySql/libmysql51.dll", dir + "/LIBMYSQL51.DLL", true},
+        {host + "/files/DLLs/MySql/libmysql55.dll", dir + "/LIBMYSQL55.DLL", true},
+        {host + "/files/banco_de_dados/01.ini", dir + "/01.ini", true},
+        {host + "/files/banco_de_dados/firebird25/fbclient.dll", dir + "/fbclient.dll", true},
+        {host + "/files/banco_de_dados/firebird25/fbclient.dll", dir + "/gds32.dll", true},
+        {host + "/files/instalador/x.zip", dir + "/DADOS/X.ZIP", false},
+    };
+    QStringList expected;
+    for (const Fetch& f : fetches)
+        expected << QString::fromStdString("09:05:07- Fazendo Download (Baixando) Arquivo. " +
+                                           f.url + " - " + f.local)
+                 << (f.ok ? "09:05:07 - Download Concluído." : "09:05:07 - Falha no Download.")
+                 << "";
+    EXPECT_EQ(Appended(), expected);
+    EXPECT_EQ(testsupport::ReadFile(dir + "/gds32.dll"), "firebird client");
+    EXPECT_EQ(testsupport::ReadFile(dir + "/LIBMYSQL55.DLL"), "mysql libmysql55.dll");
+    EXPECT_TRUE(std::filesystem::is_directory(dir + "/DADOS"));
+    EXPECT_EQ(updater::BaseUrl, host + "/files/instalador/");
+    // Nothing to unpack, and the sequence goes on.
+    EXPECT_FALSE(std::filesystem::exists(dir + "/DADOS/X.FDB"));
+    EXPECT_TRUE(w->TIMERSEQUENCIACREATE->Enabled());
+}
+
 TEST_F(StartupSequenceTest, TheSequenceRunsFromTheWindowsCreation) {
     StageClientFiles();
     testsupport::CreateVersionedDatabase(install.DataPath("A.FDB"), "V9");
@@ -282,9 +336,12 @@ TEST_F(StartupSequenceTest, TheSequenceRunsFromTheWindowsCreation) {
     w->FormCreate();  // as at creation: the first timer is due in a second
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w->StatusBar1->PanelText(0).isEmpty(); }, 15000))
         << Appended().join("\n").toStdString();
-    EXPECT_EQ(w->CDS->RecordCount(), 2);
+    // What the cloud said when the step read it (other test programs may
+    // change the shared table meanwhile).
+    EXPECT_EQ(w->CDS->RecordCount(), updater::CloudVolumeCount);
+    const char* current = updater::CloudVersion == "V9" ? "SIM" : "NAO";
     EXPECT_EQ(DatabaseRows(), (std::vector<Row>{{"01.ini", "127.0.0.1", install.DataPath("A.FDB"),
-                                                 "SIM", "V9", "SIM", "SIM"}}));
+                                                 "SIM", "V9", "SIM", current}}));
     EXPECT_TRUE(w->BtnAtualizaGeral->isEnabled());
 }
 
