@@ -17,6 +17,7 @@
 #include "Edit.h"
 #include "MainWindow.h"
 #include "Memo.h"
+#include "RunningProgram.h"
 #include "Settings.h"
 #include "Timer.h"
 
@@ -165,6 +166,24 @@ TEST_F(ZipWindowTest, ExistingFilesAreReplacedReadOnlyOnesTooAndFoldersCreated) 
     EXPECT_EQ(ReadFile(target + "/folder/file.txt"), "new contents");
     EXPECT_TRUE(fs::is_directory(target + "/folder/empty/inner"));
     EXPECT_EQ(Appended().last(1), QStringList{OkLine(dir_ / "single.zip", target)});
+}
+
+TEST_F(ZipWindowTest, ARunningProgramIsNotReplaced) {
+    WriteFile(dir_ / "pack/bin/prog", "a new version");
+    Shell("cd " + Quote(dir_ / "pack") + " && zip -q -r ../update.zip bin");
+    const std::string target = dir_ / "out";
+    fs::create_directories(target + "/bin");
+    testsupport::RunningProgram running(target + "/bin/prog");
+
+    try {
+        main_->descompactaarquivozip(dir_ / "update.zip", target);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("being used by another process"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(ReadFile(target + "/bin/prog"), ReadFile("/bin/sleep"));
+    EXPECT_EQ(Appended(), QStringList{StartLine(dir_ / "update.zip", target)});
 }
 
 TEST_F(ZipWindowTest, EntriesLeavingTheTargetAreRefusedAndWriteNothing) {
