@@ -9,11 +9,17 @@
 #include <QVBoxLayout>
 
 #include "ApplicationEvents.h"
+#include "AuditConnection.h"
 #include "Button.h"
+#include "CloudConnection.h"
+#include "CloudQuery.h"
 #include "DBGrid.h"
 #include "DataSet.h"
 #include "Edit.h"
+#include "FileListBox.h"
 #include "Guard.h"
+#include "IbDatabaseComponent.h"
+#include "IbTransactionComponent.h"
 #include "ImageList.h"
 #include "Memo.h"
 #include "Panel.h"
@@ -155,6 +161,14 @@ void TFRMFTP::CreateComponents() {
     timerinicio->OnTimer = [this] { timerinicioTimer(); };
     TIMERSEQUENCIACREATE = new ui::TTimer(this, "TIMERSEQUENCIACREATE", 1000, false);
     TIMERSEQUENCIACREATE->OnTimer = [this] { TIMERSEQUENCIACREATETimer(); };
+
+    ZOnLine = new TCloudConnection(this, "ZOnLine");
+    ZQuery1 = new TCloudQuery(this, "ZQuery1", *ZOnLine);
+    IBDatabase1 = new TIBDatabase(this, "IBDatabase1");
+    IBDatabase1->SetDatabaseName("127.0.0.1:" + settings.InstallDir + "/DADOS/X.FDB");
+    IBTransaction1 = new TIBTransaction(this, "IBTransaction1", *IBDatabase1);
+    FileListBox1 = new TFileListBox(this, "FileListBox1", "*.INI");
+    ZConnectionAuditoria = new TAuditConnection(this, "ZConnectionAuditoria");
 }
 
 void TFRMFTP::LayOut() {
