@@ -55,7 +55,7 @@ TEST_F(UpdateSequenceTest, MissingMainExecutableIsFetchedSwappedAndStartedByTheL
 
     EXPECT_EQ(ReadFile(InstallFile("libxml2.dll")), "libxml2 bytes");
     EXPECT_FALSE(fs::exists(InstallFile("iconv.dll")));
-    EXPECT_EQ(ReadFile(InstallFile("TRAVENDELSOFT.EXE")), program);
+    EXPECT_TRUE(ReadFile(InstallFile("TRAVENDELSOFT.EXE")) == program);
     EXPECT_FALSE(fs::exists(InstallFile("TESTEATUA.EXE")));
     // Every volume once: the first retry pass finds them all complete.
     for (const char* name : {"travendelsoft1.zip", "travendelsoft1.z01", "travendelsoft1.z02"})

@@ -17,6 +17,7 @@
 #include "Process.h"
 #include "Settings.h"
 #include "Signing.h"
+#include "TestSettings.h"
 #include "Timer.h"
 
 namespace testsupport {
@@ -96,6 +97,9 @@ UpdateFixture::UpdateFixture()
     settings.AlternativeFileServerUrl = http.Url("");
     settings.MirrorFileServerUrl = http.Url("");
     settings.UpdatePublicKey = publicKey_;
+    settings.CloudHost = "127.0.0.1";
+    settings.CloudPassword = CloudPassword();
+    settings.AdminPassword = AdminPassword();
     shell::Settings::SetCurrent(settings);
 
     updater::BaseUrl.clear();
