@@ -261,6 +261,18 @@ bool UpdateFixture::ClickUpdateUntilTerminate(int limitMs) {
     return rc == 0 && !timedOut;
 }
 
+void UpdateFixture::WhenLogged(const QString& fragment, std::function<void()> action) {
+    auto done = std::make_shared<bool>(false);
+    QObject::connect(w->ReceiveServidor, &QPlainTextEdit::textChanged, w.get(),
+                     [this, fragment, action, done] {
+                         const QStringList& lines = w->ReceiveServidor->Lines();
+                         if (*done || lines.isEmpty() || !lines.back().contains(fragment))
+                             return;
+                         *done = true;
+                         action();
+                     });
+}
+
 bool UpdateFixture::WaitForFile(const std::string& path, int limitMs) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     while (!fs::exists(path)) {
