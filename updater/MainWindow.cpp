@@ -127,6 +127,7 @@ void TFRMFTP::CreateComponents() {
                         style()->standardIcon(QStyle::SP_BrowserReload));
     BtnAtualizaGeral->setToolTip(QStringLiteral("Atualizar executáveis e o banco de dados"));
     BtnAtualizaGeral->setEnabled(false);
+    BtnAtualizaGeral->OnClick = [this] { BtnAtualizaGeralClick(); };
     BitBtn1 = new ui::TButton(Panel4, "BitBtn1", {},
                               style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     BitBtn1->OnClick = [this] { BitBtn1Click(); };
@@ -146,6 +147,7 @@ void TFRMFTP::CreateComponents() {
     RadioGroup1->OnClick = [this] { RadioGroup1Click(); };
     BitBtn2 = new ui::TButton(groupadvanced, "BitBtn2",
                               QStringLiteral("Atualizar Somente Banco de Dados"));
+    BitBtn2->OnClick = [this] { BitBtn2Click(); };
 
     StatusBar1 = new ui::TStatusBar(this, "StatusBar1", {200, 530, 50});
 
