@@ -1,16 +1,65 @@
 #pragma once
 
+#include <QLocale>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
 #include "Form.h"
+#include "HttpDownload.h"
+
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+
+namespace ui {
+class TButton;
+class TEdit;
+}  // namespace ui
 
 namespace updater {
 
-// The download window (form FFRMDOWNLOAD) that fetches files over HTTP.
+// The download window (form FFRMDOWNLOAD): fetches one file over HTTP per
+// press of bDownload, shows its progress and judges the result into
+// DownloadOk / DownloadExpectedSize of the main window's unit.
 class TFFRMDOWNLOAD : public ui::TForm {
   public:
     TFFRMDOWNLOAD();
     ~TFFRMDOWNLOAD() override;
+
+    // Components, named as in the form; owned by the window.
+    QLabel* Label1;
+    ui::TEdit* EdURL;
+    QLabel* Label2;
+    ui::TEdit* EDITDEST;
+    ui::TButton* bDownload;
+    ui::TButton* bPause;
+    ui::TButton* bStop;
+    QProgressBar* Gauge1;
+    QCheckBox* CheckBox1;
+    QLabel* lConnectionInfo;
+    std::unique_ptr<net::HttpDownload> fACBrDownload;
+
+    void bDownloadClick();
+    void bPauseClick();
+    void bStopClick();
+    void fACBrDownloadBeforeDownload();
+    void fACBrDownloadAfterDownload();
+    void HookStatus(net::SocketReason reason, std::int64_t total, std::int64_t received);
+    void HookMonitor(std::int64_t total, std::int64_t received, double averageKBps,
+                     std::int64_t seconds);
+
+  private:
+    void CreateComponents();
+    void LayOut();
 };
 
 extern TFFRMDOWNLOAD* FFRMDOWNLOAD;
+
+// The progress line of the monitor event: kilobytes received and total
+// ("###,###,##0"), the speed ("0.00 KB/s") and hh:mm:ss, with the separators
+// of `locale`.
+QString DownloadProgressText(const QLocale& locale, std::int64_t total, std::int64_t received,
+                             double averageKBps, std::int64_t seconds);
 
 }  // namespace updater

@@ -9,11 +9,17 @@
 #include <QVBoxLayout>
 
 #include "ApplicationEvents.h"
+#include "AuditConnection.h"
 #include "Button.h"
+#include "CloudConnection.h"
+#include "CloudQuery.h"
 #include "DBGrid.h"
 #include "DataSet.h"
 #include "Edit.h"
+#include "FileListBox.h"
 #include "Guard.h"
+#include "IbDatabaseComponent.h"
+#include "IbTransactionComponent.h"
 #include "ImageList.h"
 #include "Memo.h"
 #include "Panel.h"
@@ -121,6 +127,7 @@ void TFRMFTP::CreateComponents() {
                         style()->standardIcon(QStyle::SP_BrowserReload));
     BtnAtualizaGeral->setToolTip(QStringLiteral("Atualizar executáveis e o banco de dados"));
     BtnAtualizaGeral->setEnabled(false);
+    BtnAtualizaGeral->OnClick = [this] { BtnAtualizaGeralClick(); };
     BitBtn1 = new ui::TButton(Panel4, "BitBtn1", {},
                               style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     BitBtn1->OnClick = [this] { BitBtn1Click(); };
@@ -140,6 +147,7 @@ void TFRMFTP::CreateComponents() {
     RadioGroup1->OnClick = [this] { RadioGroup1Click(); };
     BitBtn2 = new ui::TButton(groupadvanced, "BitBtn2",
                               QStringLiteral("Atualizar Somente Banco de Dados"));
+    BitBtn2->OnClick = [this] { BitBtn2Click(); };
 
     StatusBar1 = new ui::TStatusBar(this, "StatusBar1", {200, 530, 50});
 
@@ -153,6 +161,14 @@ void TFRMFTP::CreateComponents() {
     timerinicio->OnTimer = [this] { timerinicioTimer(); };
     TIMERSEQUENCIACREATE = new ui::TTimer(this, "TIMERSEQUENCIACREATE", 1000, false);
     TIMERSEQUENCIACREATE->OnTimer = [this] { TIMERSEQUENCIACREATETimer(); };
+
+    ZOnLine = new TCloudConnection(this, "ZOnLine");
+    ZQuery1 = new TCloudQuery(this, "ZQuery1", *ZOnLine);
+    IBDatabase1 = new TIBDatabase(this, "IBDatabase1");
+    IBDatabase1->SetDatabaseName("127.0.0.1:" + settings.InstallDir + "/DADOS/X.FDB");
+    IBTransaction1 = new TIBTransaction(this, "IBTransaction1", *IBDatabase1);
+    FileListBox1 = new TFileListBox(this, "FileListBox1", "*.INI");
+    ZConnectionAuditoria = new TAuditConnection(this, "ZConnectionAuditoria");
 }
 
 void TFRMFTP::LayOut() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Form.h"
+#include "IcmpPing.h"
 
 class QGroupBox;
 class QLabel;
@@ -27,6 +28,13 @@ struct TColumn;
 }  // namespace ui
 
 namespace updater {
+
+class TAuditConnection;
+class TCloudConnection;
+class TCloudQuery;
+class TFileListBox;
+class TIBDatabase;
+class TIBTransaction;
 
 // The yes/no values of both lists; every comparison on them is exact.
 inline constexpr char Sim[] = "SIM";
@@ -64,6 +72,16 @@ class TFRMFTP : public ui::TForm {
     ui::TImageList* ImageDbGrid;
     ui::TTimer* timerinicio;
     ui::TTimer* TIMERSEQUENCIACREATE;
+    // Connections and lists of the start-up sequence and the audit databases.
+    TCloudConnection* ZOnLine;
+    TCloudQuery* ZQuery1;
+    net::IcmpPing IdIcmpClient1;
+    TIBDatabase* IBDatabase1;
+    TIBTransaction* IBTransaction1;
+    TFileListBox* FileListBox1;
+    TAuditConnection* ZConnectionAuditoria;
+    // The port on which the status bar looks for the local Firebird server.
+    int FirebirdServerPort = 3050;
 
     // Operation log (MainWindowLog.cpp): a line of the time of day and the
     // message, or a line as given (no time; empty separators).

@@ -1,16 +1,82 @@
 // Audit databases beside each local database.
+#include "AuditConnection.h"
+#include "FbStatement.h"
+#include "FileOperations.h"
+#include "IniFile.h"
+#include "InstallPaths.h"
 #include "MainWindow.h"
+#include "NoCasePath.h"
+#include "Settings.h"
+#include "TextRoutines.h"
 
 namespace updater {
 
-void TFRMFTP::conectaauditoria(const std::string&, const std::string&) {}
+namespace {
 
-bool TFRMFTP::temtabela(const std::string&) {
-    return false;
+const char* const kCreateArquivos =
+    "CREATE TABLE ARQUIVOS (TRAVENDELSOFT BLOB SUB_TYPE 0 SEGMENT SIZE 80)";
+const char* const kAddTamanhoExe = "ALTER TABLE ARQUIVOS ADD TAMANHO_EXE INTEGER";
+
+}  // namespace
+
+void TFRMFTP::conectaauditoria(const std::string& nome, const std::string& ip) {
+    const std::string stem = routines::textoateocorrer(nome, ".");
+    if (shell::UpperAscii(nome) == "PD.INI")
+        return;  // that configuration has no audit database
+
+    const std::string modelArchive = shell::InstallPath("DADOS/modelo_auditoria.zip");
+    if (!shell::FileExists(modelArchive))
+        baixaarquivonet(shell::Settings::Current().PrimaryFileServerUrl +
+                            "/files/banco_de_dados/modelo_auditoria.zip",
+                        modelArchive);
+    const std::string model = shell::InstallPath("DADOS/modelo_auditoria.fdb");
+    if (!shell::FileExists(model) && shell::FileExists(modelArchive))
+        descompactaarquivozip(modelArchive, shell::DataDir() + "/");
+    const std::string audit = shell::InstallPath("DADOS/" + stem + "_AUDITORIA.FDB");
+    if (shell::FileExists(model) && !shell::FileExists(audit))
+        shell::CopyFile(model, audit, true);
+
+    if (ZConnectionAuditoria->Database != audit) {
+        ZConnectionAuditoria->Disconnect();
+        ZConnectionAuditoria->HostName = ip;
+        ZConnectionAuditoria->Database = audit;
+        ZConnectionAuditoria->Connect();
+    }
+    if (!ZConnectionAuditoria->Connected())
+        ZConnectionAuditoria->Connect();
+
+    fb::Statement query(ZConnectionAuditoria->Handle(), ZConnectionAuditoria->Transaction());
+    if (!temtabela("ARQUIVOS")) {
+        query.Prepare(kCreateArquivos);
+        query.Execute();
+        ZConnectionAuditoria->Commit();
+    }
+    if (!VERIFICACAMPOEXISTE("ARQUIVOS", "TAMANHO_EXE")) {
+        query.Prepare(kAddTamanhoExe);
+        query.Execute();
+        ZConnectionAuditoria->Commit();
+    }
 }
 
-bool TFRMFTP::VERIFICACAMPOEXISTE(const std::string&, const std::string&) {
-    return false;
+bool TFRMFTP::temtabela(const std::string& table) {
+    fb::Statement query(ZConnectionAuditoria->Handle(), ZConnectionAuditoria->Transaction());
+    query.Prepare(
+        "select rdb$relation_name from rdb$relation_fields \r\n"
+        "where rdb$relation_name = ?");
+    query.SetString(0, shell::UpperAscii(table));
+    query.Open();
+    return query.Fetch();
+}
+
+bool TFRMFTP::VERIFICACAMPOEXISTE(const std::string& table, const std::string& column) {
+    fb::Statement query(ZConnectionAuditoria->Handle(), ZConnectionAuditoria->Transaction());
+    query.Prepare(
+        "SELECT COUNT(*) QTDE FROM RDB$RELATION_FIELDS A WHERE  A.RDB$SYSTEM_FLAG=0 AND "
+        "A.RDB$FIELD_NAME = ? AND A.RDB$RELATION_NAME = ?");
+    query.SetString(0, column);
+    query.SetString(1, table);
+    query.Open();
+    return query.Fetch() && query.FieldByName("QTDE").AsInt64() > 0;
 }
 
 }  // namespace updater

@@ -1,10 +1,86 @@
 // The database step: reference script, then every out-of-date database.
+#include <filesystem>
+
+#include "DataSet.h"
+#include "Edit.h"
+#include "FileOperations.h"
+#include "FileRoutines.h"
+#include "InstallPaths.h"
 #include "MainWindow.h"
+#include "NoCasePath.h"
+#include "Text.h"
+#include "UpdateRun.h"
 
 namespace updater {
 
-void TFRMFTP::atualizabancos() {}
+namespace {
 
-void TFRMFTP::BitBtn2Click() {}
+const char kArchiveName[] = "METADATA1.ZIP";
+const char kScriptName[] = "METADATA1.TXT";
+
+bool IsBlank(const std::string& text) {
+    return text.find_first_not_of(' ') == std::string::npos;
+}
+
+}  // namespace
+
+void TFRMFTP::atualizabancos() {
+    DeleteQuietly(shell::InstallPath(kScriptName));
+    DeleteQuietly(shell::InstallPath("NET_METADATA1.TXT"));
+    Log(" - Atualização do Banco de Dados.");
+    const std::string workFolder = shell::UpdateDir();
+    DeleteQuietly(shell::JoinPath(workFolder, kScriptName));
+    DeleteQuietly(shell::JoinPath(workFolder, kArchiveName));
+
+    // Run alone, the step may find no work folder yet.
+    std::filesystem::create_directories(workFolder);
+    const std::string archive = shell::JoinPath(workFolder, kArchiveName);
+    BaseUrl = ui::ToStdString(EditHost->text()) + "/files/ultimaatualizacao/";
+    BAIXAARQUIVO("metadata1.zip", archive, true);
+    descompactaarquivozip(archive, workFolder);
+
+    const std::int32_t archiveSize = routines::TamArquivo(archive);
+    if (archiveSize != CloudMetadataSize) {
+        Log(" - TAMANHO DO ARQUIVO [" + archive +
+            "] não corresponde ao tamanho informado na nuvem. Impossível continuar a "
+            "atualização. Nuvem: [" +
+            std::to_string(CloudMetadataSize) + "] Arquivo em disco: [" +
+            std::to_string(archiveSize) + "]");
+        return;
+    }
+    Log(" - Chamando atualizador e mandando comparar as duas estruturas...");
+
+    ui::TClientDataSet& databases = *ClientDataSet1;
+    databases.First();
+    while (!databases.Eof()) {
+        const std::string versao = databases.FieldByName("Versao").AsString();
+        const bool needsUpdate = databases.FieldByName("Conectou").AsString() == Sim &&
+                                 (versao != CloudVersion || IsBlank(versao));
+        if (needsUpdate) {
+            Log(" - Banco de dados não esta atualizado, criando interface do atualizador... "
+                "[FrmAtualizadorBanco_IBX]");
+            databases.Edit();
+            databases.FieldByName("Atualizado").SetAsString(Nao);
+            databases.Post();
+            // The database update window takes over here; until then the row
+            // keeps "NAO".
+        } else {
+            Log(" - Não é necessário atualizar o banco de dados");
+            databases.Edit();
+            databases.FieldByName("Atualizado").SetAsString(Sim);
+            databases.Post();
+        }
+        databases.Next();
+    }
+    Log(" - Desconectado do Servidor.");
+}
+
+void TFRMFTP::BitBtn2Click() {
+    TUpdateRun run;
+    if (!run.Started())
+        return;
+    ReadyForDatabaseUpdate = 1;
+    atualizabancos();
+}
 
 }  // namespace updater

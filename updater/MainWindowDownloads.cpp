@@ -1,13 +1,53 @@
 // Downloads: every file goes through the download window.
+#include "Application.h"
+#include "Button.h"
+#include "DownloadWindow.h"
+#include "Edit.h"
+#include "FileError.h"
+#include "FileOperations.h"
 #include "MainWindow.h"
+#include "NoCasePath.h"
+#include "Text.h"
 
 namespace updater {
 
-bool TFRMFTP::BAIXAARQUIVO(const std::string&, const std::string&, bool) {
+namespace {
+
+// A file that cannot be deleted (in use, say) is left where it is; the fetch
+// that follows then sees it and fetches nothing.
+void DeleteIfPossible(const std::string& path) {
+    try {
+        shell::DeleteFile(path);
+    } catch (const shell::FileError&) {
+    }
+}
+
+}  // namespace
+
+bool TFRMFTP::BAIXAARQUIVO(const std::string& fileName, const std::string& localPath, bool force) {
     DownloadOk = false;
+    Log("- Fazendo Download (Baixando) Arquivo. " + BaseUrl + fileName + " - " + localPath);
+    const bool fetch = force || !shell::FileExists(localPath);
+    if (!fetch)
+        return false;
+    if (force)
+        DeleteIfPossible(localPath);
+    baixaarquivonet(BaseUrl + fileName, localPath);
+    Log(DownloadOk ? " - Download Concluído." : " - Falha no Download.");
+    if (!force)
+        LogText("");
     return DownloadOk;
 }
 
-void TFRMFTP::baixaarquivonet(const std::string&, const std::string&) {}
+void TFRMFTP::baixaarquivonet(const std::string& url, const std::string& localPath) {
+    if (shell::FileExists(localPath))
+        return;
+    if (!FFRMDOWNLOAD)
+        FFRMDOWNLOAD = ui::Application().CreateForm<TFFRMDOWNLOAD>();
+    FFRMDOWNLOAD->EdURL->setText(ui::ToQString(url));
+    FFRMDOWNLOAD->EDITDEST->setText(ui::ToQString(localPath));
+    FFRMDOWNLOAD->Show();
+    FFRMDOWNLOAD->bDownload->Click();
+}
 
 }  // namespace updater

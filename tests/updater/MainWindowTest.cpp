@@ -138,12 +138,6 @@ TEST_F(MainWindowTest, TheSilentAbortLeavesNoLine) {
     EXPECT_TRUE(boxes.Requests().empty());
 }
 
-TEST_F(MainWindowTest, TheStartUpTimersOnlyDisableThemselvesForNow) {
-    QTest::qWait(1300);
-    EXPECT_FALSE(w->timerinicio->Enabled());
-    EXPECT_TRUE(Appended().isEmpty());
-}
-
 TEST_F(MainWindowTest, LogLinesCarryTheTimeOfDayOrNothing) {
     w->Log(" - SUCESSO AO CONECTAR NA BASE DE DADOS NA NUVEM");
     w->LogText(std::string("Sucesso ao pingar em 127.0.0.1\r"));

@@ -1,9 +1,6 @@
 #include "HttpDownload.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,18 +21,7 @@ using testsupport::ReadFile;
 using testsupport::WriteFile;
 namespace fs = std::filesystem;
 
-// A port on 127.0.0.1 where nothing listens.
-int ClosedPort() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(s);
-    return ntohs(a.sin_port);
-}
+using testsupport::ClosedPort;
 
 class HttpDownloadTest : public ::testing::Test {
   protected:
@@ -49,30 +35,8 @@ class HttpDownloadTest : public ::testing::Test {
         Put("badsig.bin", "bytes the signature was not made for", &key);
         WriteFile(www_ + "/badsig.bin", "bytes the signature was not made fox");
 
-        auto& svr = server_.server();
-        svr.set_mount_point("/files", www_);
-        svr.Get("/short", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content_provider(10000, "application/octet-stream",
-                                     [](size_t, size_t, httplib::DataSink& sink) {
-                                         sink.write(std::string(4000, 'x').data(), 4000);
-                                         return false;  // drop the connection early
-                                     });
-        });
-        svr.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_content_provider(10000, "application/octet-stream",
-                                     [this](size_t offset, size_t, httplib::DataSink& sink) {
-                                         if (offset == 0) {
-                                             sink.write("x", 1);  // then nothing more
-                                             return true;
-                                         }
-                                         server_.Wait(std::chrono::seconds(20));
-                                         return false;
-                                     });
-        });
-        svr.Get("/error500", [](const httplib::Request&, httplib::Response& res) {
-            res.status = 500;
-            res.set_content("boom", "text/plain");
-        });
+        server_.server().set_mount_point("/files", www_);
+        server_.AddFailingEndpoints();
         server_.Start();
 
         download_.Protocol = net::DownloadProtocol::Http;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -38,6 +42,34 @@ class TestHttpServer {
     }
     bool Stopping() const { return stopping_; }
 
+    // Endpoints that fail as a file server can: /error500 answers 500, /short
+    // drops the connection after 4000 of 10000 announced bytes, /stall sends
+    // one byte and then nothing.
+    void AddFailingEndpoints() {
+        server_.Get("/error500", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 500;
+            res.set_content("boom", "text/plain");
+        });
+        server_.Get("/short", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(10000, "application/octet-stream",
+                                     [](size_t, size_t, httplib::DataSink& sink) {
+                                         sink.write(std::string(4000, 'x').data(), 4000);
+                                         return false;
+                                     });
+        });
+        server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(10000, "application/octet-stream",
+                                     [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                         if (offset == 0) {
+                                             sink.write("x", 1);
+                                             return true;
+                                         }
+                                         Wait(std::chrono::seconds(20));
+                                         return false;
+                                     });
+        });
+    }
+
     // Sleeps up to `limit`, ending early when the server stops.
     void Wait(std::chrono::milliseconds limit) const {
         const auto end = std::chrono::steady_clock::now() + limit;
@@ -51,5 +83,18 @@ class TestHttpServer {
     int port_ = 0;
     std::atomic<bool> stopping_{false};
 };
+
+// A port on 127.0.0.1 where nothing listens.
+inline int ClosedPort() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(s);
+    return ntohs(a.sin_port);
+}
 
 }  // namespace testsupport

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "AuditConnection.h"
+#include "FbError.h"
+#include "FbStatement.h"
+#include "FbTransaction.h"
+#include "LocalDatabase.h"
+#include "MainWindowFixture.h"
+
+namespace {
+
+using testsupport::QueryValue;
+using testsupport::TableColumns;
+
+const std::vector<std::string> kAuditColumns{"TRAVENDELSOFT", "TAMANHO_EXE"};
+
+class AuditDatabaseTest : public testsupport::MainWindowFixture {
+  protected:
+    AuditDatabaseTest() {
+        CreateWindow();
+        model = install.DataPath("modelo_auditoria.fdb");
+    }
+
+    void CreateModel() {
+        testsupport::CreateFirebirdDatabase(model, {"CREATE TABLE MODELO (ID INTEGER)"});
+    }
+
+    // Read through the audit connection in a transaction of the test's own.
+    std::string AuditValue(const std::string& sql) {
+        fb::Transaction own(w->ZConnectionAuditoria->Handle());
+        fb::Statement q(w->ZConnectionAuditoria->Handle(), own);
+        q.Prepare(sql);
+        q.Open();
+        return q.Fetch() ? q.Fields(0).AsString() : std::string();
+    }
+
+    std::string model;
+};
+
+TEST_F(AuditDatabaseTest, IsCreatedFromTheModelWithTheAuditTable) {
+    CreateModel();
+    w->conectaauditoria("01.ini", "127.0.0.1");
+
+    const std::string audit = install.DataPath("01_AUDITORIA.FDB");
+    ASSERT_TRUE(std::filesystem::exists(audit));
+    EXPECT_EQ(TableColumns(audit, "MODELO"), std::vector<std::string>{"ID"});
+    EXPECT_EQ(TableColumns(audit, "ARQUIVOS"), kAuditColumns);
+    EXPECT_EQ(QueryValue(audit,
+                         "SELECT F.RDB$FIELD_TYPE || ' ' || F.RDB$FIELD_SUB_TYPE || ' ' || "
+                         "F.RDB$SEGMENT_LENGTH FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON "
+                         "F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME = "
+                         "'ARQUIVOS' AND R.RDB$FIELD_NAME = 'TRAVENDELSOFT'"),
+              "261 0 80");
+    EXPECT_TRUE(TableColumns(model, "ARQUIVOS").empty());  // the model stays as it was
+
+    EXPECT_TRUE(w->ZConnectionAuditoria->Connected());
+    EXPECT_EQ(w->ZConnectionAuditoria->Database, audit);
+    EXPECT_EQ(w->ZConnectionAuditoria->HostName, "127.0.0.1");
+    EXPECT_TRUE(Appended().isEmpty());
+}
+
+TEST_F(AuditDatabaseTest, AnExistingAuditDatabaseKeepsItsDataAndGetsOnlyTheMissingColumn) {
+    CreateModel();
+    const std::string audit = install.DataPath("02_AUDITORIA.FDB");
+    testsupport::CreateFirebirdDatabase(
+        audit, {"CREATE TABLE PROPRIA (ID INTEGER)",
+                "CREATE TABLE ARQUIVOS (TRAVENDELSOFT BLOB SUB_TYPE 0 SEGMENT SIZE 80)",
+                "INSERT INTO ARQUIVOS (TRAVENDELSOFT) VALUES ('conteudo')"});
+    const std::string formatSql =
+        "SELECT RDB$FORMAT FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'ARQUIVOS'";
+    const int formatBefore = std::stoi(QueryValue(audit, formatSql));
+
+    w->conectaauditoria("02.ini", "127.0.0.1");
+
+    EXPECT_EQ(TableColumns(audit, "PROPRIA"), std::vector<std::string>{"ID"});
+    EXPECT_TRUE(TableColumns(audit, "MODELO").empty());
+    EXPECT_EQ(TableColumns(audit, "ARQUIVOS"), kAuditColumns);
+    EXPECT_EQ(QueryValue(audit, "SELECT COUNT(*) FROM ARQUIVOS"), "1");
+    EXPECT_EQ(std::stoi(QueryValue(audit, formatSql)), formatBefore + 1);  // one alteration
+}
+
+TEST_F(AuditDatabaseTest, ConfigurationPdIniHasNoneInAnyCase) {
+    CreateModel();
+    for (const std::string name : {"PD.INI", "pd.ini", "Pd.Ini"}) {
+        w->conectaauditoria(name, "127.0.0.1");
+        EXPECT_FALSE(w->ZConnectionAuditoria->Connected()) << name;
+        EXPECT_TRUE(w->ZConnectionAuditoria->Database.empty()) << name;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(install.Path("DADOS")),
+                            std::filesystem::directory_iterator()),
+              1);  // the model alone
+}
+
+TEST_F(AuditDatabaseTest, ASecondCallKeepsTheConnectionAndRunsNothing) {
+    CreateModel();
+    const std::string formatSql =
+        "SELECT RDB$FORMAT FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'ARQUIVOS'";
+    w->conectaauditoria("01.ini", "127.0.0.1");
+    // Both statements ran, each followed by a commit.
+    EXPECT_FALSE(w->ZConnectionAuditoria->Transaction().Active());
+    const std::string connection = AuditValue("SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
+    const std::string format = AuditValue(formatSql);
+
+    w->conectaauditoria("01.ini", "127.0.0.1");
+    EXPECT_EQ(AuditValue("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"), connection);
+    EXPECT_EQ(AuditValue(formatSql), format);
+    // The checks alone ran: their transaction stays open, nothing committed it.
+    EXPECT_TRUE(w->ZConnectionAuditoria->Transaction().Active());
+
+    // Another configuration moves the connection to its own audit database.
+    w->conectaauditoria("02.ini", "127.0.0.1");
+    EXPECT_EQ(w->ZConnectionAuditoria->Database, install.DataPath("02_AUDITORIA.FDB"));
+    EXPECT_EQ(AuditValue("SELECT RDB$GET_CONTEXT('SYSTEM', 'DB_NAME') FROM RDB$DATABASE"),
+              install.DataPath("02_AUDITORIA.FDB"));
+}
+
+TEST_F(AuditDatabaseTest, ChecksBindTheNamesAsGiven) {
+    CreateModel();
+    w->conectaauditoria("01.ini", "127.0.0.1");
+    EXPECT_TRUE(w->temtabela("ARQUIVOS"));
+    EXPECT_TRUE(w->temtabela("arquivos"));  // upper-cased first
+    EXPECT_FALSE(w->temtabela("NAOEXISTE"));
+    EXPECT_FALSE(w->temtabela("ARQUIVOS' OR ''='"));
+    EXPECT_TRUE(w->VERIFICACAMPOEXISTE("ARQUIVOS", "TAMANHO_EXE"));
+    EXPECT_FALSE(w->VERIFICACAMPOEXISTE("arquivos", "TAMANHO_EXE"));  // names as given
+    EXPECT_FALSE(w->VERIFICACAMPOEXISTE("ARQUIVOS", "X' OR 'A'='A"));
+    // User columns only.
+    EXPECT_FALSE(w->VERIFICACAMPOEXISTE("RDB$DATABASE", "RDB$DESCRIPTION"));
+}
+
+TEST_F(AuditDatabaseTest, WithoutTheModelTheConnectionFailsAndRaises) {
+    EXPECT_THROW(w->conectaauditoria("01.ini", "127.0.0.1"), fb::Error);
+    EXPECT_FALSE(std::filesystem::exists(install.DataPath("01_AUDITORIA.FDB")));
+    EXPECT_FALSE(w->ZConnectionAuditoria->Connected());
+}
+
+}  // namespace

@@ -1,0 +1,274 @@
+#include "DownloadWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "Button.h"
+#include "Clock.h"
+#include "Edit.h"
+#include "MainWindow.h"
+#include "Memo.h"
+#include "Settings.h"
+#include "SignedFileServer.h"
+#include "Timer.h"
+
+namespace {
+
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+using updater::TFFRMDOWNLOAD;
+using updater::TFRMFTP;
+namespace fs = std::filesystem;
+
+const std::string kBig = testsupport::NoiseBytes(2000000, 7);
+
+class DownloadWindowTest : public testing::Test {
+  protected:
+    DownloadWindowTest() {
+        files_.Put("file.bin", kBig);
+        files_.Put("nosig.bin", "bytes that nobody signed", false);
+        files_.Put("badsig.bin", "bytes the signature was made for");
+        WriteFile(files_.Path("badsig.bin"), "bytes the signature was made fox");
+        AddFailingEndpoints();
+        files_.Start();
+
+        shell::Settings settings;
+        settings.InstallDir = dir_ / "install";
+        settings.UpdatePublicKey = files_.PublicKey();
+        shell::Settings::SetCurrent(settings);
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        previousClock_ =
+            ui::SetClock([] { return QDateTime(QDate(2026, 12, 14), QTime(9, 5, 7)); });
+        main_ = std::make_unique<TFRMFTP>();
+        main_->timerinicio->SetEnabled(false);
+        window_ = std::make_unique<TFFRMDOWNLOAD>();
+        updater::BaseUrl = files_.BaseUrl();
+    }
+    ~DownloadWindowTest() override {
+        window_.reset();
+        main_.reset();
+        ui::SetClock(previousClock_);
+        QLocale::setDefault(QLocale::c());
+        shell::Settings::SetCurrent(shell::Settings{});
+    }
+
+    void AddFailingEndpoints() {
+        auto& svr = files_.server();
+        files_.http().AddFailingEndpoints();
+        // 4 MB in 8 KB steps, 10 ms apart: slow enough to be interrupted.
+        svr.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(4 << 20, "application/octet-stream",
+                                     [this](size_t, size_t, httplib::DataSink& sink) {
+                                         const std::string block(8192, 's');
+                                         sink.write(block.data(), block.size());
+                                         files_.http().Wait(std::chrono::milliseconds(10));
+                                         return !files_.http().Stopping();
+                                     });
+        });
+    }
+
+    QStringList Appended() const { return main_->ReceiveServidor->Lines().mid(6); }
+
+    QString RequestLine(const std::string& url, const std::string& local) const {
+        return QString::fromStdString("09:05:07- Fazendo Download (Baixando) Arquivo. " + url +
+                                      " - " + local);
+    }
+
+    testsupport::ScratchFolder dir_{"download-window"};
+    testsupport::SignedFileServer files_{dir_ / "server"};
+    ui::ClockFunction previousClock_;
+    std::unique_ptr<TFRMFTP> main_;
+    std::unique_ptr<TFFRMDOWNLOAD> window_;
+};
+
+TEST_F(DownloadWindowTest, HasItsComponentsAndSettings) {
+    EXPECT_EQ(window_->objectName(), "FFRMDOWNLOAD");
+    EXPECT_EQ(updater::FFRMDOWNLOAD, window_.get());
+    EXPECT_EQ(window_->Caption(), "Gerenciador de Downloads - Travendel - ZIP 5.0");
+    EXPECT_EQ(window_->size(), QSize(636, 211));
+    EXPECT_TRUE(window_->EdURL->isReadOnly());
+    EXPECT_TRUE(window_->EDITDEST->isReadOnly());
+    EXPECT_EQ(window_->Label1->text(), "URL Download");
+    EXPECT_EQ(window_->Label2->text(), "Nome Arquivo a baixar");
+    EXPECT_TRUE(window_->bDownload->isEnabled());
+    EXPECT_FALSE(window_->bPause->isEnabled());
+    EXPECT_FALSE(window_->bStop->isEnabled());
+    EXPECT_EQ(window_->CheckBox1->text(), "Fechar após download");
+    EXPECT_TRUE(window_->CheckBox1->isChecked());
+    EXPECT_EQ(window_->lConnectionInfo->text(), "Connection Info");
+    EXPECT_TRUE(window_->lConnectionInfo->alignment() & Qt::AlignRight);
+    EXPECT_EQ(window_->fACBrDownload->ProxyTimeOutMs, 90000);
+    EXPECT_EQ(window_->fACBrDownload->FtpTimeOutMs, 300000);
+    EXPECT_EQ(window_->fACBrDownload->ReceiveBufferSize, 0);
+}
+
+TEST_F(DownloadWindowTest, ACompleteSignedFileArrivesAndTheWindowCloses) {
+    const std::string local = dir_ / "VOLUME01.ZIP";
+    EXPECT_TRUE(main_->BAIXAARQUIVO("files/file.bin", local, false));
+
+    EXPECT_TRUE(updater::DownloadOk);
+    EXPECT_EQ(updater::DownloadExpectedSize, 2000000);
+    EXPECT_EQ(ReadFile(local), kBig);
+    EXPECT_FALSE(fs::exists(local + ".part"));
+    EXPECT_EQ(Appended(), (QStringList{RequestLine(files_.BaseUrl() + "files/file.bin", local),
+                                       "09:05:07 - Download Concluído.", ""}));
+    EXPECT_EQ(window_->EdURL->text().toStdString(), files_.BaseUrl() + "files/file.bin");
+    EXPECT_EQ(window_->EDITDEST->text().toStdString(), local);
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_TRUE(window_->bDownload->isEnabled());
+    EXPECT_EQ(window_->Gauge1->maximum(), 2000000);
+    EXPECT_EQ(window_->Gauge1->value(), 2000000);
+    // 2000000 bytes are 1953.125 KB; the separators are the locale's.
+    const QString info = window_->lConnectionInfo->text();
+    EXPECT_TRUE(info.startsWith("1.953 / 1.953 KB  -  ")) << info.toStdString();
+    EXPECT_TRUE(QRegularExpression("KB  -  \\d+,\\d\\d KB/s  -  \\d\\d:\\d\\d:\\d\\d$")
+                    .match(info)
+                    .hasMatch())
+        << info.toStdString();
+}
+
+TEST_F(DownloadWindowTest, FailedTransfersLeaveNoFileAndKeepTheWindowOpen) {
+    struct Case {
+        const char* name;
+        std::string baseUrl;
+        std::string file;
+    };
+    const std::vector<Case> cases = {
+        {"not found", files_.BaseUrl(), "files/missing.bin"},
+        {"server error", files_.BaseUrl(), "error500"},
+        {"body shorter than announced", files_.BaseUrl(), "short"},
+        {"stalled transfer", files_.BaseUrl(), "stall"},
+        {"closed port", "http://127.0.0.1:" + std::to_string(testsupport::ClosedPort()) + "/",
+         "x.bin"},
+        {"bad signature", files_.BaseUrl(), "files/badsig.bin"},
+        {"missing signature", files_.BaseUrl(), "files/nosig.bin"},
+    };
+    window_->fACBrDownload->StallSeconds = 1;
+    window_->fACBrDownload->ConnectTimeOutMs = 2000;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        main_->ReceiveServidor->Clear();
+        window_->hide();
+        updater::DownloadOk = true;
+        updater::BaseUrl = c.baseUrl;
+        const std::string local = dir_ / ("target" + std::to_string(++n) + ".bin");
+        EXPECT_FALSE(main_->BAIXAARQUIVO(c.file, local, false));
+        EXPECT_FALSE(updater::DownloadOk);
+        EXPECT_FALSE(fs::exists(local));
+        EXPECT_FALSE(fs::exists(local + ".part"));
+        EXPECT_EQ(main_->ReceiveServidor->Lines(),
+                  (QStringList{RequestLine(c.baseUrl + c.file, local),
+                               "09:05:07 - Falha no Download.", ""}));
+        EXPECT_TRUE(window_->isVisible());
+        EXPECT_TRUE(window_->bDownload->isEnabled());
+        EXPECT_FALSE(window_->bStop->isEnabled());
+    }
+}
+
+TEST_F(DownloadWindowTest, AForcedRequestDeletesTheFileAndFetchesItAgain) {
+    const std::string local = dir_ / "file.bin";
+    WriteFile(local, "an older file");
+    EXPECT_TRUE(main_->BAIXAARQUIVO("files/file.bin", local, true));
+    EXPECT_EQ(ReadFile(local), kBig);
+    // Forced: no empty line after the result.
+    EXPECT_EQ(Appended(), (QStringList{RequestLine(files_.BaseUrl() + "files/file.bin", local),
+                                       "09:05:07 - Download Concluído."}));
+
+    // A forced request whose new file fails its check loses the old one too.
+    EXPECT_FALSE(main_->BAIXAARQUIVO("files/badsig.bin", local, true));
+    EXPECT_FALSE(fs::exists(local));
+    EXPECT_EQ(Appended().mid(2),
+              (QStringList{RequestLine(files_.BaseUrl() + "files/badsig.bin", local),
+                           "09:05:07 - Falha no Download."}));
+}
+
+TEST_F(DownloadWindowTest, ANonForcedRequestForAnExistingFileOnlyLogsTheRequest) {
+    const std::string local = dir_ / "file.bin";
+    WriteFile(local, "already here");
+    updater::DownloadOk = true;
+    EXPECT_FALSE(main_->BAIXAARQUIVO("files/file.bin", local, false));
+    EXPECT_FALSE(updater::DownloadOk);
+    EXPECT_EQ(ReadFile(local), "already here");
+    EXPECT_EQ(Appended(), QStringList{RequestLine(files_.BaseUrl() + "files/file.bin", local)});
+    EXPECT_TRUE(window_->EdURL->text().isEmpty());
+}
+
+TEST_F(DownloadWindowTest, StopAndPausePressedDuringATransferEndIt) {
+    struct Case {
+        ui::TButton* TFFRMDOWNLOAD::*button;
+        const char* info;
+        int gauge;  // -1: left as it was
+    };
+    const Case cases[] = {{&TFFRMDOWNLOAD::bStop, "Download Encerrado...", 0},
+                          {&TFFRMDOWNLOAD::bPause, "Download Pausado...", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.info);
+        main_->ReceiveServidor->Clear();
+        const std::string local = dir_ / "slow.bin";
+        ui::TButton* button = (*window_).*c.button;
+        // The user presses the button once the transfer is under way.
+        QTimer presser;
+        int gaugeWhenPressed = -1;
+        QObject::connect(&presser, &QTimer::timeout, [&] {
+            if (button->isEnabled() && window_->Gauge1->value() > 0) {
+                presser.stop();
+                gaugeWhenPressed = window_->Gauge1->value();
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+        });
+        presser.start(20);
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_FALSE(main_->BAIXAARQUIVO("slow", local, false));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+        EXPECT_GT(gaugeWhenPressed, 0);
+        EXPECT_FALSE(updater::DownloadOk);
+        EXPECT_FALSE(fs::exists(local));
+        EXPECT_EQ(window_->lConnectionInfo->text(), c.info);
+        if (c.gauge >= 0) {
+            EXPECT_EQ(window_->Gauge1->value(), c.gauge);
+        }
+        EXPECT_TRUE(window_->isVisible());
+        EXPECT_TRUE(window_->bDownload->isEnabled());
+        EXPECT_FALSE(window_->bPause->isEnabled());
+        EXPECT_FALSE(window_->bStop->isEnabled());
+        EXPECT_EQ(main_->ReceiveServidor->Lines(),
+                  (QStringList{RequestLine(files_.BaseUrl() + "slow", local),
+                               "09:05:07 - Falha no Download.", ""}));
+    }
+}
+
+TEST_F(DownloadWindowTest, MonitorTextFollowsTheLocale) {
+    struct Case {
+        QLocale locale;
+        const char* text;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::Portuguese, QLocale::Brazil),
+         "1.500 / 3.000 KB  -  1234,50 KB/s  -  01:02:05"},
+        {QLocale(QLocale::English, QLocale::UnitedStates),
+         "1,500 / 3,000 KB  -  1234.50 KB/s  -  01:02:05"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QLocale::setDefault(c.locale);
+        window_->Gauge1->setMaximum(3072000);
+        window_->HookMonitor(3072000, 1536000, 1234.5, 3725);
+        EXPECT_EQ(window_->lConnectionInfo->text(), c.text);
+        EXPECT_EQ(window_->Gauge1->value(), 1536000);
+    }
+    EXPECT_EQ(updater::DownloadProgressText(QLocale::c(), 0, 0, 0, 0),
+              "0 / 0 KB  -  0.00 KB/s  -  00:00:00");
+}
+
+}  // namespace

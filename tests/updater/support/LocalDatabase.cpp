@@ -1,0 +1,57 @@
+#include "LocalDatabase.h"
+
+#include "FbAttachment.h"
+#include "FbError.h"
+#include "FbStatement.h"
+#include "TestSettings.h"
+
+namespace testsupport {
+
+namespace {
+
+void Login(fb::Attachment& db, const std::string& path) {
+    db.SetDatabaseName("127.0.0.1:" + path);
+    db.Params().Set("user_name", "SYSDBA");
+    db.Params().Set("password", AdminPassword());
+}
+
+}  // namespace
+
+void CreateFirebirdDatabase(const std::string& path, const std::vector<std::string>& statements) {
+    fb::Attachment db;
+    Login(db, path);
+    db.CreateDatabase(4096, "ISO8859_1");
+    for (const std::string& sql : statements)
+        db.ExecuteImmediate(sql);
+    db.Disconnect();
+}
+
+void CreateVersionedDatabase(const std::string& path, const std::optional<std::string>& version) {
+    std::vector<std::string> statements{"CREATE TABLE CLIENTES (ID INTEGER)"};
+    if (version)
+        statements.push_back("CREATE TABLE VERSAO (\"" + *version + "\" INTEGER, OUTRA INTEGER)");
+    CreateFirebirdDatabase(path, statements);
+}
+
+std::vector<std::string> TableColumns(const std::string& path, const std::string& table) {
+    fb::Attachment db;
+    Login(db, path);
+    db.Connect();
+    try {
+        return db.TableFieldNames(table);
+    } catch (const fb::Error&) {
+        return {};
+    }
+}
+
+std::string QueryValue(const std::string& path, const std::string& sql) {
+    fb::Attachment db;
+    Login(db, path);
+    db.Connect();
+    fb::Statement q(db);
+    q.Prepare(sql);
+    q.Open();
+    return q.Fetch() ? q.Fields(0).AsString() : std::string();
+}
+
+}  // namespace testsupport

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// Local Firebird databases on the test server, addressed by their path on
+// this computer (opened through 127.0.0.1).
+
+// Creates a database and runs each statement in it, committing each.
+void CreateFirebirdDatabase(const std::string& path,
+                            const std::vector<std::string>& statements = {});
+
+// Creates a database whose table VERSAO has one column named `version` (in
+// double quotes, so any text), or no such table when there is no version.
+void CreateVersionedDatabase(const std::string& path, const std::optional<std::string>& version);
+
+// The column names of a table, in position order; empty when there is none.
+std::vector<std::string> TableColumns(const std::string& path, const std::string& table);
+
+// One value of the first row of a query, as text.
+std::string QueryValue(const std::string& path, const std::string& sql);
+
+}  // namespace testsupport
