@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
+#include <QPointer>
 #include <QTextStream>
 #include <cstdio>
 
@@ -88,9 +89,8 @@ void DemoDriver::Poll() {
     if (clock_.elapsed() > timeoutMs_) {
         Say(QStringLiteral("the start-up sequence did not enable the button within %1 s")
                 .arg(timeoutMs_ / 1000));
-        SaveState(QStringLiteral("1-before-update.png"), QStringLiteral("before"));
-        WriteText(QDir(output_).filePath(QStringLiteral("operation-log.txt")),
-                  updater::FRMFTP->ReceiveServidor->Text());
+        SaveState(*updater::FRMFTP, QStringLiteral("1-before-update.png"),
+                  QStringLiteral("before"));
         Finish(2);
     }
 }
@@ -115,27 +115,29 @@ void DemoDriver::PressUpdate() {
     phase_ = Phase::Updating;
     Say(QStringLiteral("start-up sequence done after %1 s")
             .arg(clock_.elapsed() / 1000.0, 0, 'f', 1));
-    SaveState(QStringLiteral("1-before-update.png"), QStringLiteral("before"));
+    // The update ends by asking the application to terminate, which closes
+    // the main window (and clears FRMFTP); the window itself lives on until
+    // the message loop ends.
+    const QPointer<updater::TFRMFTP> window = updater::FRMFTP;
+    SaveState(*window, QStringLiteral("1-before-update.png"), QStringLiteral("before"));
     Say(QStringLiteral("pressing \" Atualizar agora\""));
     const qint64 pressed = clock_.elapsed();
     // As the user's click: the handler runs under the window layer's guard.
-    updater::FRMFTP->BtnAtualizaGeral->click();
+    window->BtnAtualizaGeral->click();
     Say(QStringLiteral("the update returned after %1 s")
             .arg((clock_.elapsed() - pressed) / 1000.0, 0, 'f', 1));
-    if (!updater::FRMFTP) {
+    if (!window) {
         Say(QStringLiteral("the main window is gone; no picture after the update"));
         Finish(1);
         return;
     }
-    const bool saved = SaveState(QStringLiteral("2-after-update.png"), QStringLiteral("after"));
-    WriteText(QDir(output_).filePath(QStringLiteral("operation-log.txt")),
-              updater::FRMFTP->ReceiveServidor->Text());
+    const bool saved =
+        SaveState(*window, QStringLiteral("2-after-update.png"), QStringLiteral("after"));
     Finish(saved ? 0 : 1);
 }
 
 // The window as it is drawn now, and its two lists as text.
-bool DemoDriver::SaveState(const QString& picture, const QString& stage) {
-    updater::TFRMFTP& window = *updater::FRMFTP;
+bool DemoDriver::SaveState(updater::TFRMFTP& window, const QString& picture, const QString& stage) {
     const QDir folder(output_);
     const QString path = folder.filePath(picture);
     const bool saved = window.grab().save(path, "PNG");
@@ -144,6 +146,7 @@ bool DemoDriver::SaveState(const QString& picture, const QString& stage) {
     WriteText(folder.filePath(stage + QStringLiteral("-volumes.txt")), TableText(*window.CDS));
     WriteText(folder.filePath(stage + QStringLiteral("-databases.txt")),
               TableText(*window.ClientDataSet1));
+    WriteText(folder.filePath(QStringLiteral("operation-log.txt")), window.ReceiveServidor->Text());
     return saved;
 }
 

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QTimer>
 
+namespace updater {
+class TFRMFTP;
+}
+
 namespace demo {
 
 // Drives the updater's main window as a user at the keyboard would: waits
@@ -30,7 +34,7 @@ class DemoDriver : public QObject {
     void Poll();
     bool StartupFinished();
     void PressUpdate();
-    bool SaveState(const QString& picture, const QString& stage);
+    bool SaveState(updater::TFRMFTP& window, const QString& picture, const QString& stage);
     void Finish(int code);
 
     QString output_;
