@@ -8,7 +8,10 @@
 
 #include "Button.h"
 #include "DataSet.h"
+#include "FbAttachment.h"
 #include "MainWindow.h"
+#include "MySqlConnection.h"
+#include "TestSettings.h"
 #include "UpdateFixture.h"
 
 namespace {
@@ -42,7 +45,23 @@ const Row kRows[] = {
     {"PD.INI", "SIM", "v2", "NAO", true},   // compared exactly
 };
 
-class DatabaseStepTest : public testsupport::UpdateFixture {
+// The local database list and the button that runs the step alone.
+class DatabaseListFixture : public testsupport::UpdateFixture {
+  protected:
+    DatabaseListFixture() { w->groupadvanced->setVisible(true); }
+
+    std::vector<std::string> Atualizado() const {
+        std::vector<std::string> values;
+        ui::TClientDataSet& list = *w->ClientDataSet1;
+        for (list.First(); !list.Eof(); list.Next())
+            values.push_back(list.FieldByName("Atualizado").AsString());
+        return values;
+    }
+
+    void ClickDatabaseOnly() { QTest::mouseClick(w->BitBtn2, Qt::LeftButton); }
+};
+
+class DatabaseStepTest : public DatabaseListFixture {
   protected:
     DatabaseStepTest() {
         updater::CloudVersion = "V2";
@@ -57,18 +76,7 @@ class DatabaseStepTest : public testsupport::UpdateFixture {
             list.FieldByName("Atualizado").SetAsString("NAO");
             list.Post();
         }
-        w->groupadvanced->setVisible(true);
     }
-
-    std::vector<std::string> Atualizado() const {
-        std::vector<std::string> values;
-        ui::TClientDataSet& list = *w->ClientDataSet1;
-        for (list.First(); !list.Eof(); list.Next())
-            values.push_back(list.FieldByName("Atualizado").AsString());
-        return values;
-    }
-
-    void ClickDatabaseOnly() { QTest::mouseClick(w->BitBtn2, Qt::LeftButton); }
 };
 
 TEST_F(DatabaseStepTest, BitBtn2MarksCurrentAndUnreachableDatabasesAndFindsTheOthers) {
@@ -133,3 +141,89 @@ TEST_F(DatabaseStepTest, AnArchiveThatCannotBeFetchedEndsTheStepWithTheUnpacking
 }
 
 }  // namespace
+
+// The whole path on the real servers: the cloud table on MariaDB, a local
+// Firebird database listed by its configuration file, the start-up sequence's
+// second step, then the database step alone.
+class DatabaseStepOnServersTest : public DatabaseListFixture {
+  protected:
+    DatabaseStepOnServersTest() {
+        fs::create_directories(InstallFile("DADOS"));
+        database = "127.0.0.1:" + InstallFile("DADOS/PD.FDB");
+        fb::Attachment db;
+        Login(db);
+        db.CreateDatabase();
+        db.ExecuteImmediate("CREATE TABLE VERSAO (V2 INTEGER)");
+        db.Disconnect();
+        // The one configuration without an audit database.
+        WriteFile(InstallFile("PD.INI"), "[GENERAL]\r\nDATABASE=" + database + "\r\n");
+    }
+
+    void Login(fb::Attachment& db) const {
+        db.SetDatabaseName(database);
+        db.Params().Set("user_name", "SYSDBA");
+        db.Params().Set("password", testsupport::AdminPassword());
+    }
+
+    static void SetCloudRow(std::int32_t metadataSize, const std::string& version) {
+        mysql::Connection cloud;
+        cloud.Connect({"127.0.0.1", 57306, "travendel", "usuario", testsupport::CloudPassword()});
+        cloud.Query("DELETE FROM ATUALIZACAO");
+        cloud.Query(
+            "INSERT INTO ATUALIZACAO (VOLUMES_TRAVENDELSOFT, TAMANHO_METADATA, "
+            "TAMANHO_EXE, VERSAO) VALUES (0, " +
+            std::to_string(metadataSize) + ", 0, '" + version + "')");
+    }
+
+    std::vector<std::string> VersionTableColumns() const {
+        fb::Attachment db;
+        Login(db);
+        db.Connect();
+        return db.TableFieldNames("VERSAO");
+    }
+
+    std::string database;
+};
+
+TEST_F(DatabaseStepOnServersTest, RowsFollowTheCloudVersion) {
+    struct Case {
+        const char* cloudVersion;
+        const char* atualizado;
+        QString line;
+    };
+    const std::int32_t size = PublishMetadata(kScript);
+    for (const Case& c : {Case{"V2", "SIM", kNotNeeded}, Case{"V3", "NAO", kNeeded}}) {
+        SCOPED_TRACE(c.cloudVersion);
+        SetCloudRow(size, c.cloudVersion);
+        w->TIMERSEQUENCIACREATETimer();
+        ui::TClientDataSet& list = *w->ClientDataSet1;
+        ASSERT_EQ(list.RecordCount(), 1);
+        list.First();
+        ASSERT_EQ(list.FieldByName("Conectou").AsString(), "SIM")
+            << Appended().join('\n').toStdString();
+        ASSERT_EQ(list.FieldByName("Versao").AsString(), "V2");
+
+        ClickDatabaseOnly();
+
+        EXPECT_EQ(Atualizado(), std::vector<std::string>{c.atualizado});
+        const QStringList lines = Appended();
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines[lines.size() - 2], c.line);
+        EXPECT_EQ(lines.back(), "09:05:07 - Desconectado do Servidor.");
+    }
+    EXPECT_EQ(VersionTableColumns(), std::vector<std::string>{"V2"});
+}
+
+TEST_F(DatabaseStepOnServersTest, TheCloudSizeOfTheArchiveGuardsEveryDatabase) {
+    const std::int32_t size = PublishMetadata(kScript);
+    SetCloudRow(size + 1, "V3");
+    w->TIMERSEQUENCIACREATETimer();
+
+    ClickDatabaseOnly();
+
+    EXPECT_TRUE(Appended().back().endsWith(
+        QString::fromStdString("Nuvem: [" + std::to_string(size + 1) + "] Arquivo em disco: [" +
+                               std::to_string(size) + "]")));
+    EXPECT_EQ(Atualizado(), std::vector<std::string>{"NAO"});
+    EXPECT_EQ(VersionTableColumns(), std::vector<std::string>{"V2"});
+}

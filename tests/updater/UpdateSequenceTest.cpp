@@ -2,8 +2,11 @@
 // files, split archives made by Info-ZIP, the real launcher.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QTest>
 #include <filesystem>
+#include <optional>
+#include <set>
 
 #include "Button.h"
 #include "DataSet.h"
@@ -55,7 +58,7 @@ TEST_F(UpdateSequenceTest, MissingMainExecutableIsFetchedSwappedAndStartedByTheL
 
     EXPECT_EQ(ReadFile(InstallFile("libxml2.dll")), "libxml2 bytes");
     EXPECT_FALSE(fs::exists(InstallFile("iconv.dll")));
-    EXPECT_EQ(ReadFile(InstallFile("TRAVENDELSOFT.EXE")), program);
+    EXPECT_TRUE(ReadFile(InstallFile("TRAVENDELSOFT.EXE")) == program);
     EXPECT_FALSE(fs::exists(InstallFile("TESTEATUA.EXE")));
     // Every volume once: the first retry pass finds them all complete.
     for (const char* name : {"travendelsoft1.zip", "travendelsoft1.z01", "travendelsoft1.z02"})
@@ -225,6 +228,62 @@ TEST_F(UpdateSequenceTest, ARunningMainExecutableStopsTheUpdateSilently) {
     EXPECT_EQ(RequestsUnder("/files/"), 0);
     EXPECT_FALSE(fs::exists(desktopDir));
     EXPECT_TRUE(w->isVisible());
+}
+
+// The new executable takes the old one's place in one step: an old one in
+// use, or a copy that fails, leaves it exactly as it was.
+TEST_F(UpdateSequenceTest, TheOldExecutableInUseAtTheSwapKeepsItsPlace) {
+    PlaceClientFiles();
+    WriteFile(InstallFile("TRAVENDELSOFT.EXE"), "old executable");
+    updater::CloudExeSize = 1;
+    PublishVolumes({{"TRAVENDELSOFT.099", NewProgram()}});
+    // Opened by another program after the lock test, while the volumes come.
+    std::optional<testsupport::ChildProcess> holder;
+    WhenLogged("Fazendo Download (Baixando) Arquivo. " + QString::fromStdString(http.Url("")),
+               [&] { holder.emplace(testsupport::HoldOpen(InstallFile("TRAVENDELSOFT.EXE"))); });
+
+    ASSERT_TRUE(ClickUpdateUntilTerminate());
+
+    EXPECT_EQ(boxes.Texts(), (QStringList{"FALHA GERAL ATUALIZANDO TRAVENDELSOFT.EXE, NAO "
+                                          "CONSEGUI APAGAR O ARQUIVO VELHO PRA POR O NOVO NO "
+                                          "LUGAR.",
+                                          kRefused}));
+    EXPECT_EQ(ReadFile(InstallFile("TRAVENDELSOFT.EXE")), "old executable");
+    EXPECT_TRUE(ReadFile(InstallFile("ATUALIZA/TRAVENDELSOFT.099")) == NewProgram());
+    EXPECT_EQ(updater::ReadyForDatabaseUpdate, 0);
+}
+
+TEST_F(UpdateSequenceTest, AFailedCopyKeepsTheOldExecutableAndIsLogged) {
+    PlaceClientFiles();
+    WriteFile(InstallFile("TRAVENDELSOFT.EXE"), "old executable");
+    updater::CloudExeSize = 1;
+    PublishVolumes({{"TRAVENDELSOFT.099", NewProgram()}});
+    // Once unpacked, the new executable becomes a file that cannot be read.
+    WhenLogged(" - OK O arquivo: ", [&] {
+        fs::remove(InstallFile("ATUALIZA/TRAVENDELSOFT.099"));
+        fs::create_symlink("/proc/self/mem", InstallFile("ATUALIZA/TRAVENDELSOFT.099"));
+    });
+    const auto installEntries = [&] {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(installDir))
+            names.insert(e.path().filename().string());
+        return names;
+    };
+
+    ASSERT_TRUE(ClickUpdateUntilTerminate());
+
+    EXPECT_EQ(ReadFile(InstallFile("TRAVENDELSOFT.EXE")), "old executable");
+    EXPECT_EQ(updater::ReadyForDatabaseUpdate, 0);
+    EXPECT_EQ(boxes.Texts(), QStringList{kRefused});
+    const QStringList lines = Appended();
+    const int error = lines.indexOf(QRegularExpression("^09:05:07 - Erro: .+\r$"));
+    ASSERT_GE(error, 0) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[error + 1], "");
+    // No half-written copy left beside it.
+    EXPECT_EQ(installEntries(),
+              (std::set<std::string>{"ATUALIZA", "TRAVENDELSOFT.EXE", "iconv.dll", "libeay32.dll",
+                                     "libxml2.dll", "libxmlsec.dll", "libxslt.dll",
+                                     "travendelsoft.ini", "zlib1.dll"}));
 }
 
 }  // namespace

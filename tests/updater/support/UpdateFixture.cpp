@@ -17,6 +17,7 @@
 #include "Process.h"
 #include "Settings.h"
 #include "Signing.h"
+#include "TestSettings.h"
 #include "Timer.h"
 
 namespace testsupport {
@@ -96,6 +97,9 @@ UpdateFixture::UpdateFixture()
     settings.AlternativeFileServerUrl = http.Url("");
     settings.MirrorFileServerUrl = http.Url("");
     settings.UpdatePublicKey = publicKey_;
+    settings.CloudHost = "127.0.0.1";
+    settings.CloudPassword = CloudPassword();
+    settings.AdminPassword = AdminPassword();
     shell::Settings::SetCurrent(settings);
 
     updater::BaseUrl.clear();
@@ -255,6 +259,18 @@ bool UpdateFixture::ClickUpdateUntilTerminate(int limitMs) {
     limit.start(limitMs);
     const int rc = QCoreApplication::exec();
     return rc == 0 && !timedOut;
+}
+
+void UpdateFixture::WhenLogged(const QString& fragment, std::function<void()> action) {
+    auto done = std::make_shared<bool>(false);
+    QObject::connect(w->ReceiveServidor, &QPlainTextEdit::textChanged, w.get(),
+                     [this, fragment, action, done] {
+                         const QStringList& lines = w->ReceiveServidor->Lines();
+                         if (*done || lines.isEmpty() || !lines.back().contains(fragment))
+                             return;
+                         *done = true;
+                         action();
+                     });
 }
 
 bool UpdateFixture::WaitForFile(const std::string& path, int limitMs) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -65,6 +66,10 @@ class UpdateFixture : public testing::Test {
     // returns true when the handler asked the application to terminate (the
     // loop ended) within `limitMs`.
     bool ClickUpdateUntilTerminate(int limitMs = 120000);
+
+    // Runs `action` once, as soon as a log line containing `fragment` is
+    // appended (inside the handler that writes it).
+    void WhenLogged(const QString& fragment, std::function<void()> action);
 
     // Waits until `path` exists (a file written by a started program).
     static bool WaitForFile(const std::string& path, int limitMs);

@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "Button.h"
+#include "ClosedPort.h"
+#include "CloudConnection.h"
+#include "CloudTable.h"
+#include "DataSet.h"
+#include "Edit.h"
+#include "IbDatabaseComponent.h"
+#include "LocalDatabase.h"
+#include "MainWindowFixture.h"
+#include "Panel.h"
+#include "StatusBar.h"
+#include "TestSettings.h"
+
+namespace {
+
+using testsupport::SetCloudRow;
+
+void Touch(const std::string& path, std::size_t size = 1) {
+    std::ofstream(path, std::ios::binary) << std::string(size, 'x');
+}
+
+class StartupSequenceTest : public testsupport::MainWindowFixture {
+  protected:
+    // One row of the local database list, field by field.
+    struct Row {
+        std::string Nome, Ip, Endereco, Conectou, Versao, Ping, Atualizado;
+        bool operator==(const Row&) const = default;
+    };
+
+    std::vector<Row> DatabaseRows() {
+        std::vector<Row> rows;
+        ui::TClientDataSet& list = *w->ClientDataSet1;
+        for (list.First(); !list.Eof(); list.Next()) {
+            auto f = [&](const char* name) { return list.FieldByName(name).AsString(); };
+            rows.push_back({f("Nome"), f("Ip"), f("Endereco"), f("Conectou"), f("Versao"),
+                            f("Ping"), f("Atualizado")});
+        }
+        return rows;
+    }
+
+    // Runs the second step as its timer does, under the window's guard.
+    void RunSecondStepByTimer() {
+        const int before = static_cast<int>(Appended().size());
+        w->TIMERSEQUENCIACREATE->SetInterval(10);
+        w->TIMERSEQUENCIACREATE->SetEnabled(true);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !w->TIMERSEQUENCIACREATE->Enabled() && Appended().size() > before; },
+            15000));
+        QTest::qWait(50);
+    }
+
+    // The files of the first step, all in place: nothing to fetch.
+    void StageClientFiles() {
+        for (const char* name : {"libmysql41.dll", "LIBMYSQL50.DLL", "LibMySql51.dll",
+                                 "LIBMYSQL55.DLL", "fbclient.dll", "GDS32.DLL"})
+            Touch(install.Path(name));
+        testsupport::WriteDatabaseIni(install.Path("01.ini"), "");
+        Touch(install.DataPath("X.FDB"));
+        StageOwnFolderClientFiles();
+    }
+
+    // The updater's own folder is the test program's folder: its two client
+    // copies are made once and kept.
+    static void StageOwnFolderClientFiles() {
+        const std::string own = QCoreApplication::applicationDirPath().toStdString();
+        for (const char* name : {"gds32.dll", "fbclient.dll"})
+            if (!std::filesystem::exists(own + "/" + name))
+                Touch(own + "/" + name);
+    }
+};
+
+TEST_F(StartupSequenceTest, VolumeListFollowsTheCloudVolumeCount) {
+    CreateWindow("http://127.0.0.1:18090");
+    const std::string base = "http://127.0.0.1:18090/files/ultimaatualizacao/";
+    const std::vector<std::string> twelve{
+        "travendelsoft1.zip", "travendelsoft1.z01", "travendelsoft1.z02", "travendelsoft1.z03",
+        "travendelsoft1.z04", "travendelsoft1.z05", "travendelsoft1.z06", "travendelsoft1.z07",
+        "travendelsoft1.z08", "travendelsoft1.z09", "travendelsoft1.z10", "travendelsoft1.z11"};
+    const std::pair<int, std::vector<std::string>> cases[] = {
+        {12, twelve}, {1, {"travendelsoft1.zip"}}, {0, {}}};
+    // One window: each run rebuilds the list from scratch.
+    for (const auto& [count, expected] : cases) {
+        SetCloudRow(count, 777, 1234567, "V1");
+        w->TIMERSEQUENCIACREATETimer();
+        EXPECT_EQ(updater::CloudVolumeCount, count);
+        ui::TClientDataSet& cds = *w->CDS;
+        ASSERT_TRUE(cds.Active());
+        std::vector<std::string> names;
+        int id = 0;
+        for (cds.First(); !cds.Eof(); cds.Next(), ++id) {
+            EXPECT_EQ(cds.FieldByName("ID").AsInteger(), id);
+            names.push_back(cds.FieldByName("NOME2").AsString());
+            EXPECT_EQ(cds.FieldByName("NOME").AsString(), base + names.back());
+            EXPECT_EQ(cds.FieldByName("BAIXADO").AsString(), "NAO");
+            EXPECT_TRUE(cds.FieldByName("TAMANHO").IsNull());
+            EXPECT_TRUE(cds.FieldByName("TAMANHO_DISCO").IsNull());
+        }
+        EXPECT_EQ(names, expected) << count;
+    }
+}
+
+TEST_F(StartupSequenceTest, SummaryAndUpdateButtonFollowTheCloudAndTheLocalExecutable) {
+    Touch(install.Path("TRAVENDELSOFT.EXE"), 4321);
+    CreateWindow();
+    SetCloudRow(3, 500, 98765, "2.0.1");
+    w->TIMERSEQUENCIACREATETimer();
+    EXPECT_EQ(updater::CloudMetadataSize, 500);
+    EXPECT_EQ(updater::CloudExeSize, 98765);
+    EXPECT_EQ(updater::CloudVersion, "2.0.1");
+    EXPECT_TRUE(w->BtnAtualizaGeral->isEnabled());
+    EXPECT_EQ(w->Panel5->Caption(),
+              "Versão do Banco de dados na nuvem: [2.0.1] Tamanho do Executável na Nuvem: "
+              "[98765] Tamanho do Executável na sua máquina: [4321]");
+    EXPECT_EQ(Appended(), QStringList{"09:05:07 - SUCESSO AO CONECTAR NA BASE DE DADOS NA NUVEM"});
+    EXPECT_TRUE(w->ClientDataSet1->IsEmpty());
+    EXPECT_EQ(w->StatusBar1->PanelText(0), "Firebird Detectado");
+
+    // While another process holds the main executable open, the update
+    // cannot go on.
+    QProcess holder;
+    holder.setStandardInputFile(QString::fromStdString(install.Path("TRAVENDELSOFT.EXE")));
+    holder.start("/bin/sleep", {"600"});
+    ASSERT_TRUE(holder.waitForStarted());
+    QTest::qWait(100);
+    w->TIMERSEQUENCIACREATETimer();
+    holder.kill();
+    holder.waitForFinished();
+    EXPECT_FALSE(w->BtnAtualizaGeral->isEnabled());
+    EXPECT_EQ(
+        Appended().mid(1),
+        (QStringList{"09:05:07 - SUCESSO AO CONECTAR NA BASE DE DADOS NA NUVEM",
+                     QString::fromStdString("09:05:07 - PROVAVELMENTE O ARQUIVO " + install.Dir() +
+                                            "/TRAVENDELSOFT.EXE ESTÁ ABERTO, A ATUALIZAÇÃO "
+                                            "NAO PODE CONTINUAR.")}));
+    EXPECT_EQ(w->Panel5->Caption(),
+              "Versão do Banco de dados na nuvem: [2.0.1] Tamanho do Executável na Nuvem: "
+              "[98765] Tamanho do Executável na sua máquina: [0]");
+    EXPECT_EQ(w->CDS->RecordCount(), 3);  // the sequence went on
+}
+
+TEST_F(StartupSequenceTest, CloudDownLogsTheErrorAndTheWindowStaysUsable) {
+    CreateWindow("http://127.0.0.1:9", "127.0.0.2");  // nothing listens there
+    SetCloudRow(2, 0, 0, "V1");
+    RunSecondStepByTimer();
+    const QStringList lines = Appended();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith("09:05:07 - Erro: ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains("127.0.0.2")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith("\r"));
+    EXPECT_EQ(lines[1], "");
+    EXPECT_FALSE(lines.join("").contains(QString::fromStdString(testsupport::CloudPassword())));
+    EXPECT_FALSE(w->BtnAtualizaGeral->isEnabled());
+    EXPECT_FALSE(w->CDS->Active());
+    EXPECT_EQ(w->StatusBar1->PanelText(0), "");
+    EXPECT_TRUE(boxes.Requests().empty());
+
+    // Once the cloud answers, the same window runs the step to its end.
+    w->ZOnLine->HostName = "127.0.0.1";
+    RunSecondStepByTimer();
+    EXPECT_EQ(Appended().mid(2),
+              QStringList{"09:05:07 - SUCESSO AO CONECTAR NA BASE DE DADOS NA NUVEM"});
+    EXPECT_TRUE(w->BtnAtualizaGeral->isEnabled());
+    EXPECT_EQ(w->CDS->RecordCount(), 2);
+}
+
+TEST_F(StartupSequenceTest, EachShortConfigurationFileBecomesADatabaseRow) {
+    CreateWindow();
+    SetCloudRow(0, 0, 0, "V123");
+    const std::string a = install.DataPath("A.FDB");
+    testsupport::CreateVersionedDatabase(a, "V123");
+    testsupport::CreateVersionedDatabase(install.DataPath("X.FDB"), std::nullopt);
+    testsupport::CreateFirebirdDatabase(install.DataPath("modelo_auditoria.fdb"));
+    const std::string missing = install.DataPath("FALTA.FDB");
+    testsupport::WriteDatabaseIni(install.Path("travendelsoft.ini"), "127.0.0.1:" + a);
+    testsupport::WriteDatabaseIni(install.Path("PD.INI"), "127.0.0.1:" + a);
+    testsupport::WriteDatabaseIni(install.Path("04.ini"), a);  // no host
+    testsupport::WriteDatabaseIni(install.Path("03.ini"), "127.0.0.1:" + missing);
+    testsupport::WriteDatabaseIni(install.Path("02.INI"), "");  // no DATABASE key
+    testsupport::WriteDatabaseIni(install.Path("01.ini"), "127.0.0.1:" + a);
+    Touch(install.Path("01.txt"));
+
+    w->TIMERSEQUENCIACREATETimer();
+
+    const std::string x = install.Dir() + "/DADOS/X.FDB";
+    EXPECT_EQ(DatabaseRows(),
+              (std::vector<Row>{
+                  {"01.ini", "127.0.0.1", a, "SIM", "V123", "SIM", "SIM"},
+                  {"02.INI", "127.0.0.1", x, "SIM", "", "SIM", "NAO"},
+                  {"03.ini", "127.0.0.1", missing, "NAO", "", "SIM", "NAO"},
+                  {"04.ini", "", a, "", "", "NAO", "NAO"},
+                  {"PD.INI", "127.0.0.1", "127.0.0.1:" + a, "SIM", "V123", "SIM", "SIM"},
+              }));
+
+    const QString ping =
+        "09:05:07 - Tentando Ping em: 127.0.0.1\nSucesso ao pingar em 127.0.0.1\r\n\n";
+    const QString connected = "09:05:07 - Conectado com sucesso no banco de dados.\n";
+    const QString expected =
+        QRegularExpression::escape("09:05:07 - SUCESSO AO CONECTAR NA BASE DE DADOS NA NUVEM\n" +
+                                   ping + connected + ping + connected + ping +
+                                   "09:05:07 - Erro ao conectar na base de dados: ") +
+        "I/O error[^\\r]*" +
+        QRegularExpression::escape(" - " + QString::fromStdString(missing) + "\n" +
+                                   "09:05:07 - Tentando Ping em: \nFalha ao pingar: \r\n\n" + ping +
+                                   connected);
+    const QString log = Appended().join("\n") + "\n";
+    EXPECT_TRUE(QRegularExpression("^" + expected + "$").match(log).hasMatch())
+        << log.toStdString();
+
+    for (const char* audit : {"01", "02", "03", "04"})
+        EXPECT_TRUE(
+            std::filesystem::exists(install.DataPath(std::string(audit) + "_AUDITORIA.FDB")))
+            << audit;
+    EXPECT_FALSE(std::filesystem::exists(install.DataPath("PD_AUDITORIA.FDB")));
+    EXPECT_FALSE(std::filesystem::exists(install.DataPath("TRAVENDELSOFT_AUDITORIA.FDB")));
+    EXPECT_EQ(w->StatusBar1->PanelText(0), "Firebird Detectado");
+    EXPECT_FALSE(w->IBDatabase1->Connected());
+}
+
+TEST_F(StartupSequenceTest, AFailingAuditDatabaseEndsTheStepAfterItsRow) {
+    CreateWindow();
+    SetCloudRow(0, 0, 0, "V1");
+    testsupport::CreateFirebirdDatabase(install.DataPath("modelo_auditoria.fdb"));
+    // 127.0.0.2 answers a ping, but no Firebird server listens there.
+    testsupport::WriteDatabaseIni(install.Path("Z1.ini"), "127.0.0.2:" + install.DataPath("A.FDB"));
+    RunSecondStepByTimer();
+    EXPECT_EQ(DatabaseRows(), (std::vector<Row>{{"Z1.ini", "127.0.0.2", install.DataPath("A.FDB"),
+                                                 "NAO", "", "SIM", "NAO"}}));
+    const QStringList lines = Appended();
+    EXPECT_TRUE(lines.contains("127.0.0.2\r"));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[lines.size() - 2].endsWith("\r"));
+    EXPECT_EQ(lines.last(), "");
+    // The audit connection's failure, logged by the window's handler.
+    const QStringList errors = lines.filter(QRegularExpression("^09:05:07 - Erro: "));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("127.0.0.2")) << lines.join("\n").toStdString();
+    EXPECT_TRUE(std::filesystem::exists(install.DataPath("Z1_AUDITORIA.FDB")));
+    EXPECT_EQ(w->StatusBar1->PanelText(0), "");  // not reached
+}
+
+TEST_F(StartupSequenceTest, StatusBarTellsWhetherAFirebirdServerAnswers) {
+    CreateWindow();
+    SetCloudRow(0, 0, 0, "V1");
+    testsupport::ClosedPort closed;
+    const std::pair<int, QString> cases[] = {{3050, "Firebird Detectado"},
+                                             {closed.Port(), "Firebird Não Detectado"}};
+    for (const auto& [port, text] : cases) {
+        w->FirebirdServerPort = port;
+        w->TIMERSEQUENCIACREATETimer();
+        EXPECT_EQ(w->StatusBar1->PanelText(0), text) << port;
+    }
+}
+
+TEST_F(StartupSequenceTest, FirstStepWithEverythingInPlaceFetchesNothingAndGoesOn) {
+    StageClientFiles();
+    CreateWindow();
+    const auto start = std::chrono::steady_clock::now();
+    w->timerinicioTimer();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5000));
+    EXPECT_TRUE(Appended().isEmpty());
+    EXPECT_FALSE(w->timerinicio->Enabled());
+    EXPECT_TRUE(w->TIMERSEQUENCIACREATE->Enabled());
+}
+
+TEST_F(StartupSequenceTest, TheSequenceRunsFromTheWindowsCreation) {
+    StageClientFiles();
+    testsupport::CreateVersionedDatabase(install.DataPath("A.FDB"), "V9");
+    testsupport::CreateFirebirdDatabase(install.DataPath("modelo_auditoria.fdb"));
+    testsupport::WriteDatabaseIni(install.Path("01.ini"), "127.0.0.1:" + install.DataPath("A.FDB"));
+    SetCloudRow(2, 10, 20, "V9");
+    CreateWindow();
+    w->FormCreate();  // as at creation: the first timer is due in a second
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->StatusBar1->PanelText(0).isEmpty(); }, 15000))
+        << Appended().join("\n").toStdString();
+    EXPECT_EQ(w->CDS->RecordCount(), 2);
+    EXPECT_EQ(DatabaseRows(), (std::vector<Row>{{"01.ini", "127.0.0.1", install.DataPath("A.FDB"),
+                                                 "SIM", "V9", "SIM", "SIM"}}));
+    EXPECT_TRUE(w->BtnAtualizaGeral->isEnabled());
+}
+
+}  // namespace
