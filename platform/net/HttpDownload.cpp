@@ -6,13 +6,15 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <stdexcept>
 
 #include "DownloadSignature.h"
+#include "FileError.h"
+#include "FileOperations.h"
+#include "NoCasePath.h"
 
 namespace net {
 
@@ -76,6 +78,19 @@ void SetCommonOptions(CURL* h, const HttpDownload& d, char* errorBuffer) {
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, d.StallSeconds);
     if (d.Protocol == DownloadProtocol::Ftp)
         curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, d.FtpTimeOutMs / 1000);
+}
+
+// Deletes a file with the system's file routines (Windows' sharing rules);
+// a missing file is no error. Returns the failure's text, empty on success.
+std::string DeleteIfPresent(const std::string& path) {
+    if (!shell::FileExists(path))
+        return {};
+    try {
+        shell::DeleteFile(path);
+    } catch (const shell::FileError& e) {
+        return e.what();
+    }
+    return {};
 }
 
 std::string CurlFailure(CURLcode code, const char* errorBuffer) {
@@ -221,14 +236,15 @@ void HttpDownload::Start() {
     const bool complete = FetchBody(t);
     const std::string partial = PartialFileName();
     if (complete && CheckSignature()) {
-        if (std::rename(partial.c_str(), LocalFileName.c_str()) == 0)
+        try {
+            shell::MoveFile(partial, LocalFileName);
             succeeded_ = true;
-        else
-            Fail("cannot rename the partial file to " + LocalFileName + ": " +
-                 std::strerror(errno));
+        } catch (const shell::FileError& e) {
+            Fail("cannot rename the partial file to " + LocalFileName + ": " + e.what());
+        }
     }
     if (!succeeded_)
-        std::remove(partial.c_str());
+        DeleteIfPresent(partial);
     if (t.handlerError)
         std::rethrow_exception(t.handlerError);
     if (OnAfterDownload)
@@ -239,8 +255,8 @@ void HttpDownload::Start() {
 // arrived with an HTTP success.
 bool HttpDownload::FetchBody(Transfer& t) {
     const std::string partial = PartialFileName();
-    if (std::remove(LocalFileName.c_str()) != 0 && errno != ENOENT) {
-        Fail("cannot remove the old " + LocalFileName + ": " + std::strerror(errno));
+    if (const std::string why = DeleteIfPresent(LocalFileName); !why.empty()) {
+        Fail("cannot remove the old " + LocalFileName + ": " + why);
         return false;
     }
     FileDescriptor out(::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));

@@ -1,6 +1,5 @@
 #include "ExtractTarget.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +10,9 @@
 #include <filesystem>
 #include <utility>
 
-#include "IniFile.h"
+#include "FileError.h"
+#include "FileInUse.h"
+#include "NoCasePath.h"
 #include "ZipError.h"
 
 namespace zip {
@@ -51,28 +52,11 @@ std::string Failed(const std::string& what, const std::string& entryName) {
     return what + " " + entryName + ": " + std::strerror(errno);
 }
 
-// The name under which `name` exists in the folder, without regard to case
-// (the exact spelling first); `name` itself when nothing matches.
-std::string ExistingName(int folder, const std::string& name) {
-    struct stat st {};
-    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-        return name;
-    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return name;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return name;
-    }
-    std::string found = name;
-    while (const dirent* e = ::readdir(dir))
-        if (shell::EqualsNoCase(e->d_name, name)) {
-            found = e->d_name;
-            break;
-        }
-    ::closedir(dir);
-    return found;
+// The name under which `name` exists in `folder` whatever its case; `name`
+// itself when nothing matches. Only the name is looked up by path: every
+// open and create goes through the folder's descriptor.
+std::string ExistingName(const std::string& folder, const std::string& name) {
+    return shell::FindNoCase(folder, name).value_or(name);
 }
 
 }  // namespace
@@ -116,10 +100,11 @@ std::vector<std::string> ExtractTarget::Components(const std::string& entryName)
 }
 
 int ExtractTarget::OpenFolders(const std::vector<std::string>& parts, std::size_t count,
-                               const std::string& entryName) {
+                               const std::string& entryName, std::string& path) {
     Fd current(::dup(fd_));
+    path = folder_;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::string name = ExistingName(current.get(), parts[i]);
+        const std::string name = ExistingName(path, parts[i]);
         struct stat st {};
         if (::fstatat(current.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             if (::mkdirat(current.get(), name.c_str(), 0755) != 0 && errno != EEXIST)
@@ -136,20 +121,23 @@ int ExtractTarget::OpenFolders(const std::vector<std::string>& parts, std::size_
                                ? Refused(entryName, "path goes through a link")
                                : Failed("cannot open the folder for", entryName));
         current.reset(next);
+        path = shell::JoinPath(path, name);
     }
     return current.release();
 }
 
 void ExtractTarget::CreateFolder(const std::string& entryName) {
     const auto parts = Components(entryName);
-    Fd folder(OpenFolders(parts, parts.size(), entryName));
+    std::string path;
+    Fd folder(OpenFolders(parts, parts.size(), entryName, path));
 }
 
 std::optional<ExtractTarget::NewFile> ExtractTarget::CreateFile(const std::string& entryName,
                                                                 unsigned mode, bool replace) {
     const auto parts = Components(entryName);
-    Fd folder(OpenFolders(parts, parts.size() - 1, entryName));
-    const std::string name = ExistingName(folder.get(), parts.back());
+    std::string path;
+    Fd folder(OpenFolders(parts, parts.size() - 1, entryName, path));
+    const std::string name = ExistingName(path, parts.back());
     struct stat st {};
     if (::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(st.st_mode))
@@ -158,6 +146,11 @@ std::optional<ExtractTarget::NewFile> ExtractTarget::CreateFile(const std::strin
             throw ZipError(Refused(entryName, "a folder stands where a file is needed"));
         if (!replace)
             return std::nullopt;
+        // Windows' sharing rules: a file another process holds open or runs
+        // is not overwritten.
+        if (shell::FindFileUse(st.st_dev, st.st_ino) != shell::FileUse::None)
+            throw ZipError("cannot replace " + entryName + ": " +
+                           shell::WinErrorText(shell::kErrorSharingViolation));
     }
     const std::string temp = "." + name + ".unpacking";
     ::unlinkat(folder.get(), temp.c_str(), 0);

@@ -52,10 +52,10 @@ class ExtractTarget {
     std::optional<NewFile> CreateFile(const std::string& entryName, unsigned mode, bool replace);
 
   private:
-    // Opens (creating when asked) the folders named by `parts`; returns a
-    // descriptor the caller closes.
+    // Opens (creating when missing) the first `count` folders named by
+    // `parts`; returns a descriptor the caller closes, and their path.
     int OpenFolders(const std::vector<std::string>& parts, std::size_t count,
-                    const std::string& entryName);
+                    const std::string& entryName, std::string& path);
 
     int fd_ = -1;
     std::string folder_;

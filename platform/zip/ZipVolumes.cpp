@@ -1,40 +1,16 @@
 #include "ZipVolumes.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <memory>
+#include <optional>
 
-#include "IniFile.h"
+#include "NoCasePath.h"
 #include "ZipError.h"
 
 namespace zip {
-
-namespace {
-
-struct DirCloser {
-    void operator()(DIR* d) const { ::closedir(d); }
-};
-
-// The entry of `folder` whose name equals `name` without regard to case,
-// the exact name first.
-std::string FindNoCase(const std::string& folder, const std::string& name) {
-    struct stat st {};
-    if (::stat((folder + "/" + name).c_str(), &st) == 0)
-        return folder + "/" + name;
-    std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
-    if (!dir)
-        return {};
-    while (const dirent* e = ::readdir(dir.get()))
-        if (shell::EqualsNoCase(e->d_name, name))
-            return folder + "/" + e->d_name;
-    return {};
-}
-
-}  // namespace
 
 std::string PieceSuffix(std::uint32_t index) {
     char buf[16];
@@ -43,9 +19,8 @@ std::string PieceSuffix(std::uint32_t index) {
 }
 
 ZipVolumes ZipVolumes::Find(const std::string& zipPath, std::uint32_t pieceCount) {
-    const auto slash = zipPath.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : zipPath.substr(0, slash);
-    const std::string file = slash == std::string::npos ? zipPath : zipPath.substr(slash + 1);
+    const std::string folder = shell::FolderOf(zipPath);
+    const std::string file = shell::NameOf(zipPath);
     const auto dot = file.rfind('.');
     const std::string stem = dot == std::string::npos ? file : file.substr(0, dot);
 
@@ -53,11 +28,11 @@ ZipVolumes ZipVolumes::Find(const std::string& zipPath, std::uint32_t pieceCount
     v.starts_.push_back(0);
     for (std::uint32_t i = 0; i + 1 < pieceCount; ++i) {
         const std::string wanted = stem + PieceSuffix(i);
-        std::string path = FindNoCase(folder, wanted);
-        if (path.empty())
+        const std::optional<std::string> found = shell::FindNoCase(folder, wanted);
+        if (!found)
             throw ZipError("missing piece of the split archive " + zipPath + ": " + folder + "/" +
                            wanted);
-        v.paths_.push_back(std::move(path));
+        v.paths_.push_back(shell::JoinPath(folder, *found));
     }
     v.paths_.push_back(zipPath);
     for (const std::string& path : v.paths_) {

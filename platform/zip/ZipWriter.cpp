@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "FileError.h"
+#include "FileInUse.h"
 #include "FileMask.h"
 #include "ZipError.h"
 
@@ -26,6 +28,13 @@ struct EntryOwner {
 }  // namespace
 
 ZipWriter::ZipWriter(const std::string& archivePath) : a_(archive_write_new()), path_(archivePath) {
+    // Windows' sharing rules: an archive another process holds open or runs
+    // is not overwritten.
+    if (shell::FindFileUse(archivePath) != shell::FileUse::None) {
+        archive_write_free(a_);
+        throw ZipError("cannot create the archive " + archivePath + ": " +
+                       shell::WinErrorText(shell::kErrorSharingViolation));
+    }
     archive_write_set_format_zip(a_);
     archive_write_set_options(a_, "zip:compression=deflate,zip:compression-level=9");
     if (archive_write_open_filename(a_, archivePath.c_str()) != ARCHIVE_OK) {

@@ -18,6 +18,7 @@
 #include "Edit.h"
 #include "MainWindow.h"
 #include "Memo.h"
+#include "RunningProgram.h"
 #include "Settings.h"
 #include "SignedFileServer.h"
 #include "Timer.h"
@@ -202,6 +203,29 @@ TEST_F(DownloadWindowTest, ANonForcedRequestForAnExistingFileOnlyLogsTheRequest)
     EXPECT_EQ(ReadFile(local), "already here");
     EXPECT_EQ(Appended(), QStringList{RequestLine(files_.BaseUrl() + "files/file.bin", local)});
     EXPECT_TRUE(window_->EdURL->text().isEmpty());
+}
+
+TEST_F(DownloadWindowTest, ARunningProgramIsNeitherDeletedNorReplaced) {
+    const std::string local = dir_ / "PROGRAM.EXE";
+    testsupport::RunningProgram running(local);
+    const std::string program = ReadFile(local);
+
+    // The forced request cannot delete it, so nothing is fetched.
+    EXPECT_FALSE(main_->BAIXAARQUIVO("files/file.bin", local, true));
+    EXPECT_EQ(ReadFile(local), program);
+    EXPECT_EQ(Appended().last(1), QStringList{"09:05:07 - Falha no Download."});
+
+    // Pressed directly, the download itself refuses to remove it.
+    window_->EdURL->setText(QString::fromStdString(files_.BaseUrl() + "files/file.bin"));
+    window_->EDITDEST->setText(QString::fromStdString(local));
+    window_->Show();
+    QTest::mouseClick(window_->bDownload, Qt::LeftButton);
+    EXPECT_FALSE(updater::DownloadOk);
+    EXPECT_EQ(ReadFile(local), program);
+    EXPECT_NE(window_->fACBrDownload->ErrorText().find("Access is denied."), std::string::npos)
+        << window_->fACBrDownload->ErrorText();
+    EXPECT_FALSE(fs::exists(local + ".part"));
+    EXPECT_TRUE(window_->isVisible());
 }
 
 TEST_F(DownloadWindowTest, StopAndPausePressedDuringATransferEndIt) {

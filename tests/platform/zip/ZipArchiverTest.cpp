@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "ArchiveFixtures.h"
 #include "ScratchFolder.h"
 #include "ZipError.h"
 
@@ -18,26 +19,10 @@ namespace fs = std::filesystem;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
 
-void Shell(const std::string& command) {
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
-
-// Every folder and file below `root` with a digest of the files' bytes.
-std::map<std::string, std::string> Tree(const fs::path& root) {
-    std::map<std::string, std::string> tree;
-    for (const auto& e : fs::recursive_directory_iterator(root)) {
-        const std::string bytes = e.is_directory() ? "" : ReadFile(e.path().string());
-        tree[fs::relative(e.path(), root).string()] =
-            e.is_directory() ? "<folder>"
-                             : std::to_string(bytes.size()) + " bytes, hash " +
-                                   std::to_string(std::hash<std::string>{}(bytes));
-    }
-    return tree;
-}
-
-std::string Quote(const std::string& s) {
-    return "'" + s + "'";
-}
+using testsupport::MakeArchive;
+using testsupport::Quote;
+using testsupport::Shell;
+using testsupport::Tree;
 
 class ZipArchiverTest : public ::testing::Test {
   protected:
@@ -151,17 +136,6 @@ TEST_F(ZipArchiverTest, PackedFolderUnpacksToTheSameFiles) {
     auto source = Tree(dir_ / "src");
     source.erase("empty");  // files only: folders come with them
     EXPECT_EQ(Tree(dir_ / "unpacked"), source);
-}
-
-// Archives no honest tool makes, written with Python's zipfile.
-void MakeArchive(const std::string& path, const std::string& entries) {
-    const std::string script =
-        "import zipfile,sys\n"
-        "z=zipfile.ZipFile(sys.argv[1],'w')\n"
-        "z.writestr('ok.txt','fine')\n" +
-        entries + "z.close()\n";
-    WriteFile(path + ".py", script);
-    Shell("python3 " + Quote(path + ".py") + " " + Quote(path));
 }
 
 TEST_F(ZipArchiverTest, EntriesLeavingTheTargetAreRefused) {
