@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QPixmap>
 #include <QPointer>
-#include <QTextStream>
 #include <cstdio>
 
 #include "Button.h"
@@ -39,18 +38,17 @@ bool WriteText(const QString& path, const QString& text) {
 }
 
 // One line of field names, then one line per row, values between " | ".
-QString TableText(const ui::TClientDataSet& dataSet) {
-    auto& fields = const_cast<ui::TClientDataSet&>(dataSet);
+QString TableText(ui::TClientDataSet& dataSet) {
     QStringList lines;
     QStringList names;
-    for (int f = 0; f < fields.FieldCount(); ++f)
-        names << ui::ToQString(fields.Fields(f).FieldName());
+    for (int f = 0; f < dataSet.FieldCount(); ++f)
+        names << ui::ToQString(dataSet.Fields(f).FieldName());
     lines << names.join(QStringLiteral(" | "));
     if (!dataSet.Active())
         return lines.join(QLatin1Char('\n')) + QStringLiteral("\n(not open)\n");
     for (int row = 0; row < dataSet.RecordCount(); ++row) {
         QStringList values;
-        for (int f = 0; f < fields.FieldCount(); ++f)
+        for (int f = 0; f < dataSet.FieldCount(); ++f)
             values << ui::ToQString(dataSet.Value(row, f).value_or(std::string()));
         lines << values.join(QStringLiteral(" | "));
     }
