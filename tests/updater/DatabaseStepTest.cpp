@@ -7,11 +7,10 @@
 #include <filesystem>
 
 #include "Button.h"
+#include "CloudTable.h"
 #include "DataSet.h"
-#include "FbAttachment.h"
+#include "LocalDatabase.h"
 #include "MainWindow.h"
-#include "MySqlConnection.h"
-#include "TestSettings.h"
 #include "UpdateFixture.h"
 
 namespace {
@@ -148,41 +147,22 @@ TEST_F(DatabaseStepTest, AnArchiveThatCannotBeFetchedEndsTheStepWithTheUnpacking
 class DatabaseStepOnServersTest : public DatabaseListFixture {
   protected:
     DatabaseStepOnServersTest() {
-        fs::create_directories(InstallFile("DADOS"));
-        database = "127.0.0.1:" + InstallFile("DADOS/PD.FDB");
-        fb::Attachment db;
-        Login(db);
-        db.CreateDatabase();
-        db.ExecuteImmediate("CREATE TABLE VERSAO (V2 INTEGER)");
-        db.Disconnect();
+        testsupport::CreateVersionedDatabase(databasePath, "V2");
+        columnsBefore = VersionTableColumns();
         // The one configuration without an audit database.
-        WriteFile(InstallFile("PD.INI"), "[GENERAL]\r\nDATABASE=" + database + "\r\n");
-    }
-
-    void Login(fb::Attachment& db) const {
-        db.SetDatabaseName(database);
-        db.Params().Set("user_name", "SYSDBA");
-        db.Params().Set("password", testsupport::AdminPassword());
+        WriteFile(InstallFile("PD.INI"),
+                  "[GENERAL]\r\nDATABASE=127.0.0.1:" + databasePath + "\r\n");
     }
 
     static void SetCloudRow(std::int32_t metadataSize, const std::string& version) {
-        mysql::Connection cloud;
-        cloud.Connect({"127.0.0.1", 57306, "travendel", "usuario", testsupport::CloudPassword()});
-        cloud.Query("DELETE FROM ATUALIZACAO");
-        cloud.Query(
-            "INSERT INTO ATUALIZACAO (VOLUMES_TRAVENDELSOFT, TAMANHO_METADATA, "
-            "TAMANHO_EXE, VERSAO) VALUES (0, " +
-            std::to_string(metadataSize) + ", 0, '" + version + "')");
+        testsupport::SetCloudRow(0, metadataSize, 0, version);
     }
-
     std::vector<std::string> VersionTableColumns() const {
-        fb::Attachment db;
-        Login(db);
-        db.Connect();
-        return db.TableFieldNames("VERSAO");
+        return testsupport::TableColumns(databasePath, "VERSAO");
     }
 
-    std::string database;
+    const std::string databasePath = InstallFile("PD.FDB");
+    std::vector<std::string> columnsBefore;
 };
 
 TEST_F(DatabaseStepOnServersTest, RowsFollowTheCloudVersion) {
@@ -211,7 +191,7 @@ TEST_F(DatabaseStepOnServersTest, RowsFollowTheCloudVersion) {
         EXPECT_EQ(lines[lines.size() - 2], c.line);
         EXPECT_EQ(lines.back(), "09:05:07 - Desconectado do Servidor.");
     }
-    EXPECT_EQ(VersionTableColumns(), std::vector<std::string>{"V2"});
+    EXPECT_EQ(VersionTableColumns(), columnsBefore);
 }
 
 TEST_F(DatabaseStepOnServersTest, TheCloudSizeOfTheArchiveGuardsEveryDatabase) {
@@ -225,5 +205,5 @@ TEST_F(DatabaseStepOnServersTest, TheCloudSizeOfTheArchiveGuardsEveryDatabase) {
         QString::fromStdString("Nuvem: [" + std::to_string(size + 1) + "] Arquivo em disco: [" +
                                std::to_string(size) + "]")));
     EXPECT_EQ(Atualizado(), std::vector<std::string>{"NAO"});
-    EXPECT_EQ(VersionTableColumns(), std::vector<std::string>{"V2"});
+    EXPECT_EQ(VersionTableColumns(), columnsBefore);
 }

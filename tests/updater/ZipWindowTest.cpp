@@ -168,6 +168,21 @@ TEST_F(ZipWindowTest, ExistingFilesAreReplacedReadOnlyOnesTooAndFoldersCreated) 
     EXPECT_EQ(Appended().last(1), QStringList{OkLine(dir_ / "single.zip", target)});
 }
 
+TEST_F(ZipWindowTest, ASecondPressDuringAnExtractionIsRefused) {
+    MakeSplitArchive("x");
+    const std::string target = dir_ / "out";
+    // The extraction lets events through; the user presses the button again.
+    QTimer::singleShot(0, window_.get(),
+                       [this] { QTest::mouseClick(window_->btnUnpack, Qt::LeftButton); });
+
+    main_->descompactaarquivozip(dir_ / "x.zip", target);
+
+    EXPECT_EQ(Appended(), (QStringList{StartLine(dir_ / "x.zip", target),
+                                       "09:05:07 - Erro: the archive is already being worked on\r",
+                                       "", OkLine(dir_ / "x.zip", target)}));
+    EXPECT_EQ(ReadFile(target + "/src/sub/big.bin"), ReadFile(dir_ / "src/sub/big.bin"));
+}
+
 TEST_F(ZipWindowTest, ARunningProgramIsNotReplaced) {
     WriteFile(dir_ / "pack/bin/prog", "a new version");
     Shell("cd " + Quote(dir_ / "pack") + " && zip -q -r ../update.zip bin");
