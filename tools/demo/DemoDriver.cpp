@@ -1,0 +1,158 @@
+#include "DemoDriver.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPixmap>
+#include <QPointer>
+#include <cstdio>
+
+#include "Button.h"
+#include "DataSet.h"
+#include "Field.h"
+#include "MainWindow.h"
+#include "Memo.h"
+#include "StatusBar.h"
+#include "Text.h"
+#include "Timer.h"
+
+namespace demo {
+
+namespace {
+
+// How long the button must stay enabled, with both start-up timers idle,
+// before the sequence counts as finished when the status bar stays empty.
+constexpr qint64 kSettleMs = 5000;
+
+void Say(const QString& text) {
+    std::printf("driver: %s\n", text.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+bool WriteText(const QString& path, const QString& text) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return false;
+    file.write(text.toUtf8());
+    return file.flush();
+}
+
+// One line of field names, then one line per row, values between " | ".
+QString TableText(ui::TClientDataSet& dataSet) {
+    QStringList lines;
+    QStringList names;
+    for (int f = 0; f < dataSet.FieldCount(); ++f)
+        names << ui::ToQString(dataSet.Fields(f).FieldName());
+    lines << names.join(QStringLiteral(" | "));
+    if (!dataSet.Active())
+        return lines.join(QLatin1Char('\n')) + QStringLiteral("\n(not open)\n");
+    for (int row = 0; row < dataSet.RecordCount(); ++row) {
+        QStringList values;
+        for (int f = 0; f < dataSet.FieldCount(); ++f)
+            values << ui::ToQString(dataSet.Value(row, f).value_or(std::string()));
+        lines << values.join(QStringLiteral(" | "));
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+}  // namespace
+
+DemoDriver::DemoDriver(QString outputFolder, int startupTimeoutSeconds)
+    : output_(std::move(outputFolder)), timeoutMs_(startupTimeoutSeconds * 1000) {
+    poll_.setInterval(250);
+    connect(&poll_, &QTimer::timeout, this, [this] { Poll(); });
+}
+
+void DemoDriver::Start() {
+    QDir().mkpath(output_);
+    clock_.start();
+    Say(QStringLiteral("waiting for the start-up sequence to enable \" Atualizar agora\""));
+    poll_.start();
+}
+
+// The handlers pump messages while they download, so this may run inside
+// one of them; the phase keeps it from pressing twice.
+void DemoDriver::Poll() {
+    if (phase_ != Phase::WaitingForStartup)
+        return;
+    if (!updater::FRMFTP) {
+        Say(QStringLiteral("the main window closed before the update"));
+        Finish(1);
+        return;
+    }
+    if (StartupFinished()) {
+        PressUpdate();
+        return;
+    }
+    if (clock_.elapsed() > timeoutMs_) {
+        Say(QStringLiteral("the start-up sequence did not enable the button within %1 s")
+                .arg(timeoutMs_ / 1000));
+        SaveState(*updater::FRMFTP, QStringLiteral("1-before-update.png"),
+                  QStringLiteral("before"));
+        Finish(2);
+    }
+}
+
+// The second timer enables the button halfway through its work and sets the
+// status bar last; both timers are idle once it is done.
+bool DemoDriver::StartupFinished() {
+    updater::TFRMFTP& window = *updater::FRMFTP;
+    const bool idle = window.BtnAtualizaGeral->isEnabled() && !window.timerinicio->Enabled() &&
+                      !window.TIMERSEQUENCIACREATE->Enabled();
+    if (!idle) {
+        enabledSinceMs_ = -1;
+        return false;
+    }
+    if (enabledSinceMs_ < 0)
+        enabledSinceMs_ = clock_.elapsed();
+    return !window.StatusBar1->PanelText(0).isEmpty() ||
+           clock_.elapsed() - enabledSinceMs_ >= kSettleMs;
+}
+
+void DemoDriver::PressUpdate() {
+    phase_ = Phase::Updating;
+    Say(QStringLiteral("start-up sequence done after %1 s")
+            .arg(clock_.elapsed() / 1000.0, 0, 'f', 1));
+    // The update ends by asking the application to terminate, which closes
+    // the main window (and clears FRMFTP); the window itself lives on until
+    // the message loop ends.
+    const QPointer<updater::TFRMFTP> window = updater::FRMFTP;
+    SaveState(*window, QStringLiteral("1-before-update.png"), QStringLiteral("before"));
+    Say(QStringLiteral("pressing \" Atualizar agora\""));
+    const qint64 pressed = clock_.elapsed();
+    // As the user's click: the handler runs under the window layer's guard.
+    window->BtnAtualizaGeral->click();
+    Say(QStringLiteral("the update returned after %1 s")
+            .arg((clock_.elapsed() - pressed) / 1000.0, 0, 'f', 1));
+    if (!window) {
+        Say(QStringLiteral("the main window is gone; no picture after the update"));
+        Finish(1);
+        return;
+    }
+    const bool saved =
+        SaveState(*window, QStringLiteral("2-after-update.png"), QStringLiteral("after"));
+    Finish(saved ? 0 : 1);
+}
+
+// The window as it is drawn now, and its two lists as text.
+bool DemoDriver::SaveState(updater::TFRMFTP& window, const QString& picture, const QString& stage) {
+    const QDir folder(output_);
+    const QString path = folder.filePath(picture);
+    const bool saved = window.grab().save(path, "PNG");
+    Say(saved ? QStringLiteral("saved %1").arg(path)
+              : QStringLiteral("could not save %1").arg(path));
+    WriteText(folder.filePath(stage + QStringLiteral("-volumes.txt")), TableText(*window.CDS));
+    WriteText(folder.filePath(stage + QStringLiteral("-databases.txt")),
+              TableText(*window.ClientDataSet1));
+    WriteText(folder.filePath(QStringLiteral("operation-log.txt")), window.ReceiveServidor->Text());
+    return saved;
+}
+
+void DemoDriver::Finish(int code) {
+    phase_ = Phase::Done;
+    poll_.stop();
+    exitCode_ = code;
+    QCoreApplication::quit();
+}
+
+}  // namespace demo
