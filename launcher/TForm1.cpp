@@ -1,7 +1,5 @@
 #include "TForm1.h"
 
-#include <sys/stat.h>
-
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -34,14 +32,6 @@ void Quietly(Step step) {
         step();
     } catch (const std::exception&) {
     }
-}
-
-// Windows runs any .EXE; here the moved file also needs the run bit, given
-// wherever it may be read.
-void MakeRunnable(const std::string& path) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0)
-        ::chmod(path.c_str(), (st.st_mode & 07777) | ((st.st_mode & 0444) >> 2));
 }
 
 }  // namespace
@@ -109,7 +99,7 @@ void TForm1::TimerIniciaTimer() {
         // Fails while the old file is still there.
         Quietly([&] {
             shell::MoveFile(pending, shell::InstallPath(kMainExecutable));
-            MakeRunnable(shell::InstallPath(kMainExecutable));
+            shell::GrantRunBit(shell::InstallPath(kMainExecutable));
         });
         start();
     } else if (shell::FileExists(mainExecutable)) {

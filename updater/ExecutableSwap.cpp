@@ -1,7 +1,5 @@
 #include "ExecutableSwap.h"
 
-#include <sys/stat.h>
-
 #include "FileError.h"
 #include "FileOperations.h"
 
@@ -16,13 +14,7 @@ void ReplaceExecutable(const std::string& fresh, const std::string& target) {
             throw EExecutableInUse(e.what());
         throw;
     }
-    GrantRunBit(target);
-}
-
-void GrantRunBit(const std::string& path) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0)
-        ::chmod(path.c_str(), (st.st_mode & 07777) | ((st.st_mode & 0444) >> 2));
+    shell::GrantRunBit(target);
 }
 
 }  // namespace updater

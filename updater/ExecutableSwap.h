@@ -18,8 +18,4 @@ class EExecutableInUse : public std::runtime_error {
 // any other failure. The result can be run.
 void ReplaceExecutable(const std::string& fresh, const std::string& target);
 
-// Windows runs any .EXE; here a program needs the run bit, given wherever the
-// file may be read.
-void GrantRunBit(const std::string& path);
-
 }  // namespace updater

@@ -132,7 +132,7 @@ void TFRMFTP::BtnAtualizaGeralClick() {
     Log(" - Fim do processo, desconectado do Servidor.");
     if (launcherInPlace || launcherFetched) {
         const std::string program = shell::InstallPath(kLauncher);
-        GrantRunBit(program);
+        shell::GrantRunBit(program);
         shell::StartDetached(program, {});
     }
     ui::Application().Terminate();

@@ -184,4 +184,10 @@ void DeleteTree(const std::string& folder) {
     DeleteTreeAt(AT_FDCWD, real);
 }
 
+void GrantRunBit(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0)
+        ::chmod(path.c_str(), (st.st_mode & 07777) | ((st.st_mode & 0444) >> 2));
+}
+
 }  // namespace shell

@@ -17,7 +17,7 @@
 namespace {
 
 using testsupport::ReadFile;
-using testsupport::ScratchDir;
+using testsupport::ScratchFolder;
 using testsupport::WaitUntil;
 using testsupport::WriteFile;
 
@@ -62,8 +62,8 @@ class Launcher : public ::testing::Test {
         EXPECT_EQ(entry.ReadString("Desktop Entry", "Path"), install_.Path());
     }
 
-    ScratchDir home_{"launcher_home"};
-    ScratchDir install_{"launcher_install"};
+    ScratchFolder home_{"launcher_home"};
+    ScratchFolder install_{"launcher_install"};
 };
 
 TEST_F(Launcher, SplashWindow) {

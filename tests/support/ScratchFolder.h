@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -36,18 +37,23 @@ class ScratchFolder {
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    std::string Path() const { return path_.string(); }
     std::string operator/(const std::string& name) const { return (path_ / name).string(); }
 
   private:
     std::filesystem::path path_;
 };
 
-inline void WriteFile(const std::string& path, const std::string& bytes) {
+// Writes the bytes (creating missing folders) and gives the file `mode`.
+inline void WriteFile(const std::string& path, const std::string& bytes, mode_t mode = 0644) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out)
-        throw std::runtime_error("cannot write " + path);
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << bytes;
+        if (!out.flush())
+            throw std::runtime_error("cannot write " + path);
+    }
+    std::filesystem::permissions(path, static_cast<std::filesystem::perms>(mode));
 }
 
 inline std::string ReadFile(const std::string& path) {

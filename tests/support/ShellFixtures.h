@@ -21,50 +21,11 @@
 #include <thread>
 #include <vector>
 
+#include "ScratchFolder.h"
+
 extern char** environ;
 
 namespace testsupport {
-
-// A fresh folder below the temporary folder, removed with everything in it.
-class ScratchDir {
-  public:
-    explicit ScratchDir(const std::string& tag) {
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / ("qv_" + tag + "_XXXXXX")).string();
-        if (!::mkdtemp(tmpl.data()))
-            throw std::runtime_error("mkdtemp failed for " + tmpl);
-        path_ = tmpl;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::string& Path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
-
-inline void WriteFile(const std::string& path, const std::string& bytes, mode_t mode = 0644) {
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        if (!out.flush())
-            throw std::runtime_error("cannot write " + path);
-    }
-    std::filesystem::permissions(path, static_cast<std::filesystem::perms>(mode));
-}
-
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 inline bool WaitUntil(const std::function<bool()>& done,
                       std::chrono::milliseconds limit = std::chrono::seconds(10)) {

@@ -11,7 +11,7 @@
 namespace {
 
 using testsupport::ReadFile;
-using testsupport::ScratchDir;
+using testsupport::ScratchFolder;
 using testsupport::WriteFile;
 
 // A temporary home with no desktop settings of the machine leaking in.
@@ -22,7 +22,7 @@ class DesktopShortcutTest : public ::testing::Test {
         ::unsetenv("XDG_DESKTOP_DIR");
         ::unsetenv("XDG_CONFIG_HOME");
     }
-    ScratchDir home_{"home"};
+    ScratchFolder home_{"home"};
 };
 
 TEST_F(DesktopShortcutTest, DesktopFolderFromEnvironmentUserDirsOrDefault) {

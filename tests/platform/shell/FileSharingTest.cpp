@@ -15,7 +15,7 @@ namespace {
 
 using testsupport::ChildProcess;
 using testsupport::ReadFile;
-using testsupport::ScratchDir;
+using testsupport::ScratchFolder;
 using testsupport::WriteFile;
 
 const std::string kInUse =
@@ -40,8 +40,8 @@ struct Holder {
 class HeldFile : public ::testing::TestWithParam<Holder> {};
 
 TEST_P(HeldFile, CannotBeOpenedExclusivelyMovedDeletedOrOverwrittenWhileHeld) {
-    ScratchDir dir("held");
-    ScratchDir source("held_source");
+    ScratchFolder dir("held");
+    ScratchFolder source("held_source");
     const std::string path = dir / "TRAVENDELSOFT.EXE";
     WriteFile(path, "old");
     WriteFile(source / "new.bin", "new");
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExclusiveFile, ASecondExclusiveOpenInThisProcessFailsUntilTheFirstCloses) {
-    ScratchDir dir("exclusive");
+    ScratchFolder dir("exclusive");
     const std::string path = dir / "a.dat";
     WriteFile(path, "12345");
     // This process's ordinary descriptors do not count.
@@ -102,7 +102,7 @@ TEST(ExclusiveFile, ASecondExclusiveOpenInThisProcessFailsUntilTheFirstCloses) {
 }
 
 TEST(FileOperations, MoveNeverReplacesAnExistingFile) {
-    ScratchDir dir("move");
+    ScratchFolder dir("move");
     WriteFile(dir / "TRAVENDELSOFT.099", "pending");
     WriteFile(dir / "travendelsoft.exe", "current");
     EXPECT_EQ(
@@ -118,7 +118,7 @@ TEST(FileOperations, MoveNeverReplacesAnExistingFile) {
 }
 
 TEST(FileOperations, CopyKeepsPermissionsAndHonoursFailIfExists) {
-    ScratchDir dir("copy");
+    ScratchFolder dir("copy");
     WriteFile(dir / "prog", "#!/bin/sh\n", 0755);
     WriteFile(dir / "Target", "old");
     EXPECT_EQ(ErrorOf([&] { shell::CopyFile(dir / "prog", dir / "TARGET", true); }),
@@ -133,8 +133,8 @@ TEST(FileOperations, CopyKeepsPermissionsAndHonoursFailIfExists) {
 }
 
 TEST(FileOperations, DeleteTreeRemovesLinksWithoutFollowingThem) {
-    ScratchDir dir("tree");
-    ScratchDir outside("tree_outside");
+    ScratchFolder dir("tree");
+    ScratchFolder outside("tree_outside");
     WriteFile(outside / "keep.txt", "keep");
     std::filesystem::create_directories(dir / "ATUALIZA/sub/deeper");
     WriteFile(dir / "ATUALIZA/a.zip", "a");

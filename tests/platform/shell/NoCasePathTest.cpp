@@ -10,11 +10,11 @@
 
 namespace {
 
-using testsupport::ScratchDir;
+using testsupport::ScratchFolder;
 using testsupport::WriteFile;
 
 TEST(NoCasePath, FindsAnExistingNameWhateverItsCase) {
-    ScratchDir dir("nocase");
+    ScratchFolder dir("nocase");
     WriteFile(dir / "Travendel.exe", "x");
     std::filesystem::create_directories(dir / "Atualiza");
     WriteFile(dir / "Atualiza/TravendelSoft1.ZIP", "z");
@@ -31,7 +31,7 @@ TEST(NoCasePath, FindsAnExistingNameWhateverItsCase) {
 }
 
 TEST(NoCasePath, AnExactMatchWinsOverOtherCases) {
-    ScratchDir dir("nocase_exact");
+    ScratchFolder dir("nocase_exact");
     WriteFile(dir / "a.txt", "lower");
     WriteFile(dir / "A.TXT", "upper");
     EXPECT_EQ(shell::FindNoCase(dir.Path(), "A.TXT"), "A.TXT");
@@ -53,7 +53,7 @@ TEST(NoCasePath, PathPieces) {
 }
 
 TEST(InstallPaths, BuiltFromTheSettingAndFoundWhateverTheCase) {
-    ScratchDir dir("install");
+    ScratchFolder dir("install");
     std::filesystem::create_directories(dir / "dados");
     shell::Settings settings;
     settings.InstallDir = dir.Path();

@@ -9,7 +9,7 @@
 namespace {
 
 using testsupport::ReadFile;
-using testsupport::ScratchDir;
+using testsupport::ScratchFolder;
 using testsupport::WriteFile;
 
 // A program that writes its folder, argument count and arguments into a file.
@@ -21,7 +21,7 @@ const char* kRecorder =
     "exit 3\n";
 
 TEST(Process, StartDetachedPassesArgumentsAsGivenWithoutAShell) {
-    ScratchDir dir("start");
+    ScratchFolder dir("start");
     WriteFile(dir / "rec", kRecorder, 0755);
     std::filesystem::create_directories(dir / "work");
     const auto pid =
@@ -35,12 +35,12 @@ TEST(Process, StartDetachedPassesArgumentsAsGivenWithoutAShell) {
 TEST(Process, StartOfAMissingProgramFails) {
     EXPECT_FALSE(shell::StartDetached("/nonexistent/prog", {}).has_value());
     EXPECT_FALSE(shell::RunAndWait("/nonexistent/prog", {}).has_value());
-    ScratchDir dir("start_bad_folder");
+    ScratchFolder dir("start_bad_folder");
     EXPECT_FALSE(shell::StartDetached("/bin/true", {}, dir / "missing").has_value());
 }
 
 TEST(Process, RunAndWaitReturnsTheExitStatusAfterTheEnd) {
-    ScratchDir dir("wait");
+    ScratchFolder dir("wait");
     WriteFile(dir / "rec", kRecorder, 0755);
     EXPECT_EQ(shell::RunAndWait(dir / "rec", {"a"}, dir.Path()), 3);
     EXPECT_EQ(ReadFile(dir / "record.txt"), dir.Path() + "\n1\n[a]\n");

@@ -14,11 +14,11 @@
 namespace {
 
 using testsupport::ReadFile;
-using testsupport::ScratchDir;
+using testsupport::ScratchFolder;
 using testsupport::WriteFile;
 
 TEST(TamArquivo, SizeOfMissingEmptyAndNormalFiles) {
-    ScratchDir dir("tam");
+    ScratchFolder dir("tam");
     WriteFile(dir / "empty.txt", "");
     WriteFile(dir / "Normal.TXT", std::string(1234, 'x'));
     EXPECT_EQ(routines::TamArquivo(dir / "missing.exe"), 0);
@@ -27,7 +27,7 @@ TEST(TamArquivo, SizeOfMissingEmptyAndNormalFiles) {
 }
 
 TEST(TamArquivo, RaisesForAFileAnotherProcessHoldsOpenOrRuns) {
-    ScratchDir dir("tam_held");
+    ScratchFolder dir("tam_held");
     WriteFile(dir / "data.bin", "abc");
     struct Case {
         std::string path;
@@ -52,7 +52,7 @@ TEST(TamArquivo, RaisesForAFileAnotherProcessHoldsOpenOrRuns) {
 }
 
 TEST(tbFileSize, SizeOfTheFirstMatchOrMinusOne) {
-    ScratchDir dir("tbsize");
+    ScratchFolder dir("tbsize");
     WriteFile(dir / "b.zip", "bb");
     WriteFile(dir / "A.ZIP", "a");
     std::filesystem::create_directories(dir / "c.zip");
@@ -64,7 +64,7 @@ TEST(tbFileSize, SizeOfTheFirstMatchOrMinusOne) {
 }
 
 TEST(DeleteDir, AMissingFolderIsNoErrorAndALongPathDeletesExactlyThatFolder) {
-    ScratchDir dir("deldir");
+    ScratchFolder dir("deldir");
     EXPECT_NO_THROW(routines::DeleteDir(dir / "ATUALIZA"));
 
     // Longer than the 127 characters a fixed buffer would hold; its first 127
@@ -99,7 +99,7 @@ TEST(textoateocorrer, TextBeforeTheFirstSeparator) {
 }
 
 TEST(CreateShortcut, TwiceWithOneNameLeavesOneShortcutToTheSecondTarget) {
-    ScratchDir home("shortcut_home");
+    ScratchFolder home("shortcut_home");
     ::setenv("HOME", home.Path().c_str(), 1);
     ::unsetenv("XDG_DESKTOP_DIR");
     ::unsetenv("XDG_CONFIG_HOME");
@@ -115,7 +115,7 @@ TEST(CreateShortcut, TwiceWithOneNameLeavesOneShortcutToTheSecondTarget) {
 }
 
 TEST(ExecAndWait, RunsInTheProgramsFolderAndWaitsForItsEnd) {
-    ScratchDir dir("exec");
+    ScratchFolder dir("exec");
     const char* recorder =
         "#!/bin/sh\nsleep 0.2\n{ pwd; for a in \"$@\"; do echo \"[$a]\"; done; } > out.txt\n";
     WriteFile(dir / "prog", recorder, 0755);

@@ -7,7 +7,7 @@
 
 namespace {
 
-using testsupport::ScratchDir;
+using testsupport::ScratchFolder;
 using testsupport::WriteFile;
 
 struct Version {
@@ -22,7 +22,7 @@ Version Read(const std::string& path) {
 }
 
 TEST(GetFileVersion, ReadsTheFixedFileVersionOfPe32AndPe32Plus) {
-    ScratchDir dir("pever");
+    ScratchFolder dir("pever");
     pefixture::Options o;
     WriteFile(dir / "a.exe", pefixture::Build(o));
     o.pe32plus = true;
@@ -39,7 +39,7 @@ TEST(GetFileVersion, ReadsTheFixedFileVersionOfPe32AndPe32Plus) {
 }
 
 TEST(GetFileVersion, FalseAndZerosForAnythingElse) {
-    ScratchDir dir("pever_bad");
+    ScratchFolder dir("pever_bad");
     std::vector<std::pair<std::string, std::string>> files;
     files.push_back({"text.exe", "not a program at all"});
     files.push_back({"empty.exe", ""});
@@ -82,7 +82,7 @@ TEST(GetFileVersion, FalseAndZerosForAnythingElse) {
 }
 
 TEST(pegaversao, JoinsThePartsAndLogsTheNumber) {
-    ScratchDir dir("pegaversao");
+    ScratchFolder dir("pegaversao");
     pefixture::Options o;
     o.parts[0] = 10;
     o.parts[1] = 0;

@@ -74,7 +74,7 @@ class UpdateFixture : public testing::Test {
     // Waits until `path` exists (a file written by a started program).
     static bool WaitForFile(const std::string& path, int limitMs);
 
-    ScratchDir scratch;
+    ScratchFolder scratch;
     std::string installDir;
     std::string desktopDir;
     std::string serverDir;
