@@ -97,8 +97,10 @@ TObjs* TCustomObjs::TargetObjs() {
 }
 
 int TCustomObjs::TargetODSMajorVersion() {
+    // The counterpart only counts when it really is the target.
     TObjs* target = TargetObjs();
-    return target ? target->IBServerOptions.DatabaseOptions().ODSMajorVersion : 0;
+    return target && target->Role == 2 ? target->IBServerOptions.DatabaseOptions().ODSMajorVersion
+                                       : 0;
 }
 
 std::string TCustomObjs::NamePrefix() const {

@@ -153,6 +153,24 @@ TEST(ObjsFreeStanding, AcceptsEverythingAndReportsNothing) {
     EXPECT_FALSE(objs.AddObject(f, true));  // reported nowhere, no crash
 }
 
+TEST(ObjsRoles, TargetODSMajorVersionComesOnlyFromTheTarget) {
+    TObjs a, b;
+    a.IBServerOptions.DatabaseOptions().ODSMajorVersion = 11;
+    b.IBServerOptions.DatabaseOptions().ODSMajorVersion = 12;
+    a.CounterpartObjs = &b;
+    b.CounterpartObjs = &a;
+    struct Case {
+        std::uint8_t roleA, roleB;
+        int expected;  // as seen from a
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{1, 2, 12}, Case{2, 1, 11}, Case{1, 0, 0}}) {
+        SCOPED_TRACE(std::to_string(c.roleA) + "/" + std::to_string(c.roleB));
+        a.SetRole(c.roleA);
+        b.SetRole(c.roleB);
+        EXPECT_EQ(a.TargetODSMajorVersion(), c.expected);
+    }
+}
+
 TEST(ObjsLinks, DestroyingAnObjectRemovesTheLinksPointingAtIt) {
     TObjs objs;
     auto view = std::make_unique<View>(&objs, "V");
