@@ -166,7 +166,7 @@ void TObjs::ScriptHeader() {
                 {"-- Created : ", &facts.Created}, {"-- Options : ", &facts.OptionsText}};
             for (const auto& [head, value] : comments)
                 if (!value->empty())
-                    ScriptLines.push_back(head + *value);
+                    line(head + *value);
             if (!facts.VersionText.empty())
                 ScriptLines.emplace_back();
             if (ScriptOptions.Connect && !conn.DatabaseName.empty()) {

@@ -60,6 +60,108 @@ TEST(WholeScript, HeaderNeverHoldsThePassword) {
         EXPECT_EQ(line.find("s3cret"), std::string::npos);
 }
 
+// The header lines of each server type, up to the blank line after them.
+TEST(WholeScript, HeaderByDatabaseType) {
+    struct Case {
+        const char* what;
+        void (*setup)(TObjs&);
+        std::vector<std::string> header;
+    };
+    const Case cases[] = {
+        {"InterBase dialect 1",
+         [](TObjs& o) {
+             o.SetDatabaseType(TDatabaseType::dbInterBase);
+             o.IBServerOptions.SQLDialect = 1;
+         },
+         {}},
+        {"InterBase dialect 2",
+         [](TObjs& o) {
+             o.SetDatabaseType(TDatabaseType::dbInterBase);
+             o.IBServerOptions.SQLDialect = 2;
+         },
+         {"SET SQL DIALECT 3;\r\n"}},
+        {"InterBase with database facts",
+         [](TObjs& o) {
+             o.SetDatabaseType(TDatabaseType::dbInterBase);
+             o.IBServerOptions.SQLDialect = 3;
+             o.ConnectionOptions.DatabaseName = "/db/x.fdb";
+             auto& facts = o.IBServerOptions.DatabaseOptions();
+             facts.PageSize = 8192;
+             facts.ODSMajorVersion = 12;
+             facts.ODSMinorVersion = 0;
+             facts.ServerVersionText = "LI-V3.0.11";
+         },
+         {"SET SQL DIALECT 3;\r\n",
+          "CREATE DATABASE '/db/x.fdb'\r\n USER 'SYSDBA'\r\nPAGE_SIZE 8192;\r\n",
+          "/* Server Version: LI-V3.0.11.  ODS Version: 12.0. */\r\n"}},
+        {"MySQL",
+         [](TObjs& o) {
+             o.SetDatabaseType(TDatabaseType::dbMySQL);
+             o.ConnectionOptions.DatabaseName = "shop";
+         },
+         {"USE shop;\r\n"}},
+        {"Oracle",
+         [](TObjs& o) {
+             o.SetDatabaseType(TDatabaseType::dbOracle);
+             o.ConnectionOptions.DatabaseName = "orcl";
+             o.ConnectionOptions.Password = "pw";
+         },
+         {"-- CONNECT SYSDBA/*****@orcl;\r\n"}},
+        {"MSSQL",
+         [](TObjs& o) {
+             o.SetDatabaseType(TDatabaseType::dbMSSQL);
+             o.ConnectionOptions.DatabaseName = "shop";
+         },
+         {"USE shop\r\ngo\r\n", "SET QUOTED_IDENTIFIER OFF\r\ngo\r\n",
+          "SET ANSI_NULLS OFF\r\ngo\r\n"}},
+        {"PostgreSQL",
+         [](TObjs& o) {
+             o.SetDatabaseType(TDatabaseType::dbPostgreSQL);
+             o.ConnectionOptions.DatabaseName = "shop";
+         },
+         {"/* Database: shop */\r\n"}},
+        {"ASE comment lines end like every header line",
+         [](TObjs& o) {
+             o.SetDatabaseType(TDatabaseType::dbSybaseASE);
+             o.ScriptOptions.Connect = false;
+             o.ASEServerOptions.DatabaseOptions.Owner = "sa";
+         },
+         {"-- Owner   : sa\r\ngo\r\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TObjs objs;
+        c.setup(objs);
+        std::vector<std::string> lines;
+        objs.WriteScript(lines);
+        const auto blank = std::find(lines.begin(), lines.end(), std::string());
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), blank), c.header);
+    }
+}
+
+TEST(WholeScript, DescriptionModeByServerVersion) {
+    using V = TIBSQLServerVersionType;
+    const std::pair<V, const char*> cases[] = {
+        {V::st_FireBird_15, "DESCRIBE TABLE T\r\n'd';"},
+        {V::st_Firebird_20, "COMMENT ON TABLE T IS\r\n'd';"},
+        {V::st_Firebird_21, "COMMENT ON TABLE T IS\r\n'd';"},
+        {V::st_Firebird_25, "COMMENT ON TABLE T IS\r\n'd';"},
+        {V::st_Firebird_30, "DESCRIBE TABLE T\r\n'd';"},
+    };
+    for (const auto& [version, expected] : cases) {
+        SCOPED_TRACE(expected);
+        TObjs objs;
+        objs.SetDatabaseType(TDatabaseType::dbInterBase);
+        objs.IBServerOptions.SQLServerVersion = version;
+        AddTo<Table>(objs, "T")->Description = "d";
+        std::vector<std::string> lines;
+        objs.WriteScript(lines);
+        EXPECT_EQ(CountLines(lines, expected), 1u);
+        EXPECT_EQ(objs.IBServerOptions.IBCompareOptions().UpdateDescriptionMode,
+                  TUpdateDescriptionType::udSysTables);
+    }
+}
+
 TEST(WholeScript, DescriptionModeIsSwitchedAndPutBackEvenWhenATextThrows) {
     TObjs objs;
     objs.SetDatabaseType(TDatabaseType::dbInterBase);
