@@ -110,6 +110,69 @@ TEST(KeywordTableTest, VersionWordTable) {
     }
 }
 
+using Words = std::set<std::string>;
+
+Words Split(const std::string& text) {
+    Words words;
+    std::istringstream in(text);
+    for (std::string w; in >> w;)
+        words.insert(w);
+    return words;
+}
+
+Words Plus(Words a, const std::string& more) {
+    a.merge(Split(more));
+    return a;
+}
+
+Words Minus(Words a, const std::string& less) {
+    for (const auto& w : Split(less))
+        a.erase(w);
+    return a;
+}
+
+// The reserved lists, each built from an older one as the versions grew.
+TEST(KeywordTableTest, ReservedListContents) {
+    const Words ib4 = Split(
+        "BASE_NAME DEBUG INPUT_TYPE ISOLATION LENGTH LEVEL LOG_BUFFER_SIZE LOGFILE LONG MANUAL "
+        "MAXIMUM_SEGMENT MESSAGE NUM_LOG_BUFFERS ONLY OUTPUT_TYPE OVERFLOW PAGE PAGES PROTECTED "
+        "RAW_PARTITIONS READ RECORD_VERSION RESERV RESERVING RETAIN ROLLBACK SCHEMA SHADOW SHARED "
+        "SNAPSHOT STABILITY STARTS TRANSACTION WAIT WRITE");
+    const Words ib5 = Plus(ib4, "RESTRICT");
+    const Words ib6 = Plus(ib5, "DAY HOUR MINUTE MONTH SECOND WEEKDAY YEAR YEARDAY");
+    const Words fb1 =
+        Plus(ib6, "BREAK CURRENT_ROLE CURRENT_USER DESCRIPTOR FIRST RECREATE SKIP SUBSTRING");
+    const Words fb15 = Plus(ib6,
+                            "BIGINT CASE CURRENT_CONNECTION CURRENT_ROLE CURRENT_TRANSACTION "
+                            "CURRENT_USER RECREATE RELEASE ROW_COUNT SAVEPOINT");
+    const Words ib7 = Plus(ib6, "COALESCE FALSE NULLIF TRUE UNKNOWN");
+    const Words fb2 = Plus(
+        Minus(ib6,
+              "BASE_NAME LOGFILE LOG_BUFFER_SIZE MAXIMUM_SEGMENT NUM_LOG_BUFFERS RAW_PARTITIONS "
+              "RESTRICT WEEKDAY YEARDAY"),
+        "BIGINT BIT_LENGTH BOTH CASE CHARACTER_LENGTH CHAR_LENGTH CLOSE CROSS CURRENT_CONNECTION "
+        "CURRENT_ROLE CURRENT_TRANSACTION CURRENT_USER FETCH LEADING LOWER OCTET_LENGTH OPEN "
+        "RECREATE RELEASE ROWS ROW_COUNT SAVEPOINT TRAILING TRIM USING");
+    const Words fb25 = Plus(fb2, "OVER");
+    const Words fb3 = Plus(
+        fb2,
+        "BOOLEAN CORR COVAR_POP COVAR_SAMP DELETING DETERMINISTIC FALSE INSERTING OFFSET OVER "
+        "RDB$RECORD_VERSION REGR_AVGX REGR_AVGY REGR_COUNT REGR_INTERCEPT REGR_R2 REGR_SLOPE "
+        "REGR_SXX REGR_SXY REGR_SYY RETURN ROW SCROLL SQLSTATE STDDEV_POP STDDEV_SAMP TRUE UNKNOWN "
+        "UPDATING VAR_POP VAR_SAMP");
+    const Words none;
+    const std::pair<V, const Words*> rows[] = {
+        {V::st_InterBase_4x, &ib4}, {V::st_InterBase_5x, &ib5},  {V::st_InterBase_6x, &ib6},
+        {V::st_FireBird_1x, &fb1},  {V::st_Yaffil_1x, &none},    {V::st_FireBird_15, &fb15},
+        {V::st_InterBase_7x, &ib7}, {V::st_InterBase_75, &none}, {V::st_Firebird_20, &fb2},
+        {V::st_Firebird_21, &fb2},  {V::st_Firebird_25, &fb25},  {V::st_Firebird_30, &fb3},
+    };
+    for (auto [version, expected] : rows) {
+        const auto& list = IBReservedWords(version);
+        EXPECT_EQ(Words(list.begin(), list.end()), *expected) << static_cast<int>(version);
+    }
+}
+
 // For each version, exactly these words of the table are scanned as
 // identifiers; every other word of the table is a keyword.
 TEST(KeywordTableTest, WordsThatAreNoKeywordsPerVersion) {
@@ -151,11 +214,8 @@ TEST(KeywordTableTest, WordsThatAreNoKeywordsPerVersion) {
         {V::st_Firebird_21, &fb2},  {V::st_Firebird_25, &fb2},  {V::st_Firebird_30, &fb3},
     };
     for (auto [version, words] : rows) {
-        std::set<std::string> expected;
-        std::istringstream in(*words);
-        for (std::string w; in >> w;)
-            expected.insert(w);
-        std::set<std::string> actual;
+        const Words expected = Split(*words);
+        Words actual;
         for (const auto& k : IBKeywordTable())
             if (IBKeywordSymbolOf(k.Symbol, version) == IdentifierSymbol)
                 actual.insert(k.Word);
