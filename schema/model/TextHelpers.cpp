@@ -7,8 +7,11 @@ namespace dbc {
 bool TextToInt(const std::string& text, int& value) {
     const char* first = text.data();
     const char* last = first + text.size();
-    if (first != last && *first == '+')
-        ++first;  // a leading plus is a valid sign
+    if (first != last && *first == '+') {
+        ++first;  // a leading plus is a valid sign, but only one sign
+        if (first != last && *first == '-')
+            return false;
+    }
     if (first == last)
         return false;
     int result = 0;

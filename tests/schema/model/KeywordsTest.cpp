@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "IdentifierQuoting.h"
@@ -107,6 +108,134 @@ TEST(KeywordTableTest, VersionWordTable) {
         EXPECT_EQ(IBKeywordCode(c.word, c.version) != IdentifierSymbol, c.keyword) << label;
         EXPECT_EQ(IBNameNeedsQuotes(c.word, c.version), c.quoted) << label;
     }
+}
+
+using Words = std::set<std::string>;
+
+Words Split(const std::string& text) {
+    Words words;
+    std::istringstream in(text);
+    for (std::string w; in >> w;)
+        words.insert(w);
+    return words;
+}
+
+Words Plus(Words a, const std::string& more) {
+    a.merge(Split(more));
+    return a;
+}
+
+Words Minus(Words a, const std::string& less) {
+    for (const auto& w : Split(less))
+        a.erase(w);
+    return a;
+}
+
+// The reserved lists, each built from an older one as the versions grew.
+TEST(KeywordTableTest, ReservedListContents) {
+    const Words ib4 = Split(
+        "BASE_NAME DEBUG INPUT_TYPE ISOLATION LENGTH LEVEL LOG_BUFFER_SIZE LOGFILE LONG MANUAL "
+        "MAXIMUM_SEGMENT MESSAGE NUM_LOG_BUFFERS ONLY OUTPUT_TYPE OVERFLOW PAGE PAGES PROTECTED "
+        "RAW_PARTITIONS READ RECORD_VERSION RESERV RESERVING RETAIN ROLLBACK SCHEMA SHADOW SHARED "
+        "SNAPSHOT STABILITY STARTS TRANSACTION WAIT WRITE");
+    const Words ib5 = Plus(ib4, "RESTRICT");
+    const Words ib6 = Plus(ib5, "DAY HOUR MINUTE MONTH SECOND WEEKDAY YEAR YEARDAY");
+    const Words fb1 =
+        Plus(ib6, "BREAK CURRENT_ROLE CURRENT_USER DESCRIPTOR FIRST RECREATE SKIP SUBSTRING");
+    const Words fb15 = Plus(ib6,
+                            "BIGINT CASE CURRENT_CONNECTION CURRENT_ROLE CURRENT_TRANSACTION "
+                            "CURRENT_USER RECREATE RELEASE ROW_COUNT SAVEPOINT");
+    const Words ib7 = Plus(ib6, "COALESCE FALSE NULLIF TRUE UNKNOWN");
+    const Words fb2 = Plus(
+        Minus(ib6,
+              "BASE_NAME LOGFILE LOG_BUFFER_SIZE MAXIMUM_SEGMENT NUM_LOG_BUFFERS RAW_PARTITIONS "
+              "RESTRICT WEEKDAY YEARDAY"),
+        "BIGINT BIT_LENGTH BOTH CASE CHARACTER_LENGTH CHAR_LENGTH CLOSE CROSS CURRENT_CONNECTION "
+        "CURRENT_ROLE CURRENT_TRANSACTION CURRENT_USER FETCH LEADING LOWER OCTET_LENGTH OPEN "
+        "RECREATE RELEASE ROWS ROW_COUNT SAVEPOINT TRAILING TRIM USING");
+    const Words fb25 = Plus(fb2, "OVER");
+    const Words fb3 = Plus(
+        fb2,
+        "BOOLEAN CORR COVAR_POP COVAR_SAMP DELETING DETERMINISTIC FALSE INSERTING OFFSET OVER "
+        "RDB$RECORD_VERSION REGR_AVGX REGR_AVGY REGR_COUNT REGR_INTERCEPT REGR_R2 REGR_SLOPE "
+        "REGR_SXX REGR_SXY REGR_SYY RETURN ROW SCROLL SQLSTATE STDDEV_POP STDDEV_SAMP TRUE UNKNOWN "
+        "UPDATING VAR_POP VAR_SAMP");
+    const Words none;
+    const std::pair<V, const Words*> rows[] = {
+        {V::st_InterBase_4x, &ib4}, {V::st_InterBase_5x, &ib5},  {V::st_InterBase_6x, &ib6},
+        {V::st_FireBird_1x, &fb1},  {V::st_Yaffil_1x, &none},    {V::st_FireBird_15, &fb15},
+        {V::st_InterBase_7x, &ib7}, {V::st_InterBase_75, &none}, {V::st_Firebird_20, &fb2},
+        {V::st_Firebird_21, &fb2},  {V::st_Firebird_25, &fb25},  {V::st_Firebird_30, &fb3},
+    };
+    for (auto [version, expected] : rows) {
+        const auto& list = IBReservedWords(version);
+        EXPECT_EQ(Words(list.begin(), list.end()), *expected) << static_cast<int>(version);
+    }
+}
+
+// For each version, exactly these words of the table are scanned as
+// identifiers; every other word of the table is a keyword.
+TEST(KeywordTableTest, WordsThatAreNoKeywordsPerVersion) {
+    const std::string ib4 =
+        "ACTION ADMIN CASCADE COLUMN CURRENT_DATE CURRENT_TIME CURRENT_TIMESTAMP EXTRACT FREE_IT "
+        "ROLE TIME TIMESTAMP TYPE YEAR YEARDAY RECREATE BIGINT SAVEPOINT GLOBAL PERCENT PRESERVE "
+        "ROWS TEMPORARY TIES FETCH USING CLOSE CROSS OPEN BOOLEAN DESCRIBE DESCRIPTOR RELEASE CASE";
+    const std::string ib5 =
+        "COLUMN CURRENT_DATE CURRENT_TIME CURRENT_TIMESTAMP EXTRACT TIME TIMESTAMP TYPE YEAR "
+        "YEARDAY RECREATE BIGINT SAVEPOINT GLOBAL PERCENT PRESERVE ROWS TEMPORARY TIES FETCH "
+        "USING CLOSE CROSS OPEN BOOLEAN DESCRIBE DESCRIPTOR RELEASE CASE";
+    const std::string ib6 =
+        "RECREATE BIGINT SAVEPOINT GLOBAL PERCENT PRESERVE TEMPORARY TIES FETCH USING CLOSE CROSS "
+        "OPEN BOOLEAN DESCRIBE DESCRIPTOR RELEASE CASE";
+    const std::string fb1 =
+        "BIGINT SAVEPOINT GLOBAL PERCENT PRESERVE ROWS TEMPORARY TIES FETCH USING CLOSE CROSS OPEN "
+        "BOOLEAN DESCRIBE DESCRIPTOR RELEASE CASE";
+    const std::string yaffil =
+        "COLUMN CURRENT_DATE CURRENT_TIME CURRENT_TIMESTAMP EXTRACT TYPE RECREATE BIGINT SAVEPOINT "
+        "GLOBAL PERCENT PRESERVE ROWS TEMPORARY TIES FETCH USING CLOSE CROSS OPEN BOOLEAN DESCRIBE "
+        "DESCRIPTOR RELEASE";
+    const std::string fb15 =
+        "GLOBAL PERCENT PRESERVE ROWS TEMPORARY TIES FETCH USING CLOSE CROSS OPEN BOOLEAN DESCRIBE "
+        "DESCRIPTOR";
+    const std::string ib7 = "RECREATE BIGINT FETCH USING CLOSE CROSS OPEN DESCRIBE DESCRIPTOR";
+    const std::string fb2 =
+        "ACTION CACHE CASCADE CHECK_POINT_LENGTH FREE_IT ROLE GLOBAL PERCENT TEMPORARY TIES "
+        "BOOLEAN DESCRIBE DESCRIPTOR";
+    const std::string fb3 =
+        "ACTION ACTIVE AFTER ASC ASCENDING AUTO BEFORE CASCADE COMPUTED CONDITIONAL CONTAINING "
+        "CSTRING DATABASE DESC DESCENDING DO DOMAIN ENTRY_POINT EXCEPTION EXIT FILE FREE_IT GEN_ID "
+        "GENERATOR IF INACTIVE KEY MODULE_NAME NAMES OPTION PAGE_SIZE PASSWORD PRIVILEGES ROLE "
+        "SEGMENT SINGULAR SIZE SORT STARTING STARTS STATISTICS SUB_TYPE SUSPEND TYPE WORK YEARDAY "
+        "PERCENT PRESERVE TEMPORARY TIES USING BOOLEAN DESCRIBE DESCRIPTOR RELEASE";
+    const std::pair<V, const std::string*> rows[] = {
+        {V::st_InterBase_4x, &ib4}, {V::st_InterBase_5x, &ib5}, {V::st_InterBase_6x, &ib6},
+        {V::st_FireBird_1x, &fb1},  {V::st_Yaffil_1x, &yaffil}, {V::st_FireBird_15, &fb15},
+        {V::st_InterBase_7x, &ib7}, {V::st_InterBase_75, &ib7}, {V::st_Firebird_20, &fb2},
+        {V::st_Firebird_21, &fb2},  {V::st_Firebird_25, &fb2},  {V::st_Firebird_30, &fb3},
+    };
+    for (auto [version, words] : rows) {
+        const Words expected = Split(*words);
+        Words actual;
+        for (const auto& k : IBKeywordTable())
+            if (IBKeywordSymbolOf(k.Symbol, version) == IdentifierSymbol)
+                actual.insert(k.Word);
+        EXPECT_EQ(actual, expected) << static_cast<int>(version);
+    }
+}
+
+// Rules that hold for every version.
+TEST(KeywordTableTest, QuotingRulesOfEveryVersion) {
+    for (int v = 0; v < 12; ++v) {
+        const auto version = static_cast<V>(v);
+        for (const char* name : {"RDB$DB_KEY", "_X", "1ST", "$A"})
+            EXPECT_TRUE(IBNameNeedsQuotes(name, version)) << name << " @" << v;
+        EXPECT_FALSE(IBNameNeedsQuotes("RDB$FIELDS", version)) << v;
+        for (const char* word : {"DESCRIBE", "DESCRIPTOR"})
+            EXPECT_EQ(IBKeywordSymbolOf(CodeOf(word), version), IdentifierSymbol) << word;
+    }
+    // InterBase 7.5 quotes every word of the table.
+    for (const auto& k : IBKeywordTable())
+        EXPECT_TRUE(IBNameNeedsQuotes(k.Word, V::st_InterBase_75)) << k.Word;
 }
 
 TEST(KeywordTableTest, LookupUpperCasesAndFollowsTheTokenizerSet) {

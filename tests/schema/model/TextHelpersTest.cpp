@@ -45,7 +45,8 @@ TEST(TextToIntTest, ConvertsOnlyWholeDecimalTexts) {
         {"", false, 0},           {"2147483647", true, INT_MAX},
         {"2147483648", false, 0}, {"-2147483648", true, INT_MIN},
         {"-", false, 0},          {" 5", false, 0},
-        {"0", true, 0},
+        {"0", true, 0},           {"+5", true, 5},
+        {"+-5", false, 0},        {"+", false, 0},
     };
     for (const auto& c : cases) {
         int value = 99;
