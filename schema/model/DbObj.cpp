@@ -5,6 +5,7 @@
 #include "CommentPayload.h"
 #include "DBStructure.h"
 #include "DependObj.h"
+#include "Msg.h"
 #include "Objs.h"
 #include "QuoteIdentifier.h"
 #include "StatementSink.h"
@@ -209,8 +210,18 @@ std::string TDbObj::QuoteName(const std::string& name) const {
                 return name;
         }
     }
-    return QuoteIdentifier(name, Objs->DatabaseType(), Objs->IBServerOptions.SQLServerVersion,
-                           Objs->IBServerOptions.SQLDialect);
+    std::string error;
+    std::string quoted =
+        QuoteIdentifier(name, Objs->DatabaseType(), Objs->IBServerOptions.SQLServerVersion,
+                        Objs->IBServerOptions.SQLDialect, &error);
+    // A name that cannot be written must not slip into a script unnoticed.
+    if (!error.empty()) {
+        if (Objs->DBStructure && Objs->DBStructure->Extractor)
+            Objs->DoError(error);
+        else
+            ShowErrorText(error);
+    }
+    return quoted;
 }
 
 std::string TDbObj::QuotedFullName() const {

@@ -5,11 +5,13 @@
 namespace dbc {
 
 std::string QuoteIdentifier(const std::string& name, TDatabaseType databaseType,
-                            TIBSQLServerVersionType serverVersion, int dialect) {
-    if (databaseType != TDatabaseType::dbInterBase || dialect != 3)
+                            TIBSQLServerVersionType serverVersion, int dialect,
+                            std::string* errorText) {
+    if (databaseType != TDatabaseType::dbInterBase)
         return name;  // the other servers' rules plug in here with their keyword units
     std::string result;
-    IBQuoteIdentifier(name, serverVersion, static_cast<TIBSQLDialectType>(dialect), result);
+    IBQuoteIdentifier(name, serverVersion, static_cast<TIBSQLDialectType>(dialect), result,
+                      errorText);
     return result;
 }
 

@@ -46,6 +46,19 @@ TEST_F(ObjsTest, IbeObjectsFollowTheOption) {
     EXPECT_NE(objs.FindTable("IBE$LOG"), nullptr);
 }
 
+TEST_F(ObjsTest, ANameThatDialectOneCannotWriteIsReported) {
+    auto table = NewTable("A\"B");
+    objs.IBServerOptions.SQLDialect = 1;
+    EXPECT_EQ(table->QuoteName("PLAIN"), "PLAIN");
+    EXPECT_TRUE(extractor.errors.empty());
+    EXPECT_EQ(table->QuoteName("A\"B"), "A\"B");
+    ASSERT_EQ(extractor.errors.size(), 1u);
+    EXPECT_NE(extractor.errors[0].find("A\"B"), std::string::npos);
+    objs.IBServerOptions.SQLDialect = 3;
+    EXPECT_EQ(table->QuoteName("A\"B"), "\"A\"\"B\"");
+    EXPECT_EQ(extractor.errors.size(), 1u);
+}
+
 TEST_F(ObjsTest, DuplicateKeepsTheFirstFreesTheSecondAndWarns) {
     auto first = NewTable("T");
     TDbObj* kept = first.get();
