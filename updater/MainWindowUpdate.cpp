@@ -66,13 +66,15 @@ void TFRMFTP::BtnAtualizaGeralClick() {
     TUpdateRun run;
     if (!run.Started())
         return;
-    const std::string host = ui::ToStdString(EditHost->text());
+    // The host is read where it is used: the edit stays editable while the
+    // downloads let window messages through.
+    const auto host = [this] { return ui::ToStdString(EditHost->text()); };
 
     for (const TClientFile& file : kClientFiles) {
         const std::string local = shell::InstallPath(file.localName);
         if (shell::FileExists(local))
             continue;
-        BaseUrl = host + file.remoteFolder;
+        BaseUrl = host() + file.remoteFolder;
         BAIXAARQUIVO(file.remoteName, local, false);
     }
 
@@ -111,7 +113,7 @@ void TFRMFTP::BtnAtualizaGeralClick() {
     }
 
     Log(" - Criando atalhos na área de trabalho");
-    BaseUrl = host + kToolsFolder;
+    BaseUrl = host() + kToolsFolder;
     const std::string launcher = shell::InstallPath(kLauncher);
     // The launcher is a downloaded program: it is started only when it was
     // already in place or its download passed the authenticity check now.

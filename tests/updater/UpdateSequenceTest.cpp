@@ -10,6 +10,7 @@
 
 #include "Button.h"
 #include "DataSet.h"
+#include "Edit.h"
 #include "MainWindow.h"
 #include "NoCasePath.h"
 #include "UpdateFixture.h"
@@ -100,6 +101,24 @@ TEST_F(UpdateSequenceTest, MissingMainExecutableIsFetchedSwappedAndStartedByTheL
     EXPECT_LT(at(t + " - Criando atalhos na área de trabalho"),
               at(t + " - Atualização do Banco de Dados."));
     EXPECT_EQ(lines.back(), t + " - Fim do processo, desconectado do Servidor.");
+}
+
+// The host edit stays editable while the handler lets messages through; each
+// fetch uses the text it holds at that moment.
+TEST_F(UpdateSequenceTest, TheLauncherComesFromTheHostTheEditHoldsWhenItIsFetched) {
+    PlaceClientFiles();
+    PublishLauncher();
+    const QString otherHost = QString::fromStdString(http.Url("/outro"));
+    WhenLogged(" - Criando estrutura de pastas...", [&] { w->EditHost->setText(otherHost); });
+    w->BtnAtualizaGeral->setEnabled(true);
+
+    QTest::mouseClick(w->BtnAtualizaGeral, Qt::LeftButton);
+
+    EXPECT_TRUE(HasLine("09:05:07- Fazendo Download (Baixando) Arquivo. " + otherHost +
+                        "/files/ferramentas/Travendel.exe - " +
+                        QString::fromStdString(InstallFile("Travendel.exe"))))
+        << Appended().join('\n').toStdString();
+    EXPECT_EQ(Requests("/files/ferramentas/Travendel.exe"), 0);
 }
 
 TEST_F(UpdateSequenceTest, AMainExecutableOfTheCloudSizeIsKeptAndTheDatabaseStepRuns) {
