@@ -6,4 +6,8 @@ namespace updater {
 // order: the main window first (it becomes the main form).
 void CreateAutoForms();
 
+// Plugs the window layer into the schema library: its error texts without a
+// handler go to the message box, and its long loops pump window messages.
+void InstallSchemaHooks();
+
 }  // namespace updater

@@ -8,6 +8,8 @@
 #include "DataModuleIbx.h"
 #include "DownloadWindow.h"
 #include "MainWindow.h"
+#include "MessageAnswerer.h"
+#include "Msg.h"
 #include "Settings.h"
 #include "ZipWindow.h"
 
@@ -36,6 +38,16 @@ TEST(Entry, CreatesTheFourWindowsAndClosingTheMainOneEndsTheProgram) {
     EXPECT_EQ(updater::frmZipMain, nullptr);
     EXPECT_EQ(updater::DataMdIbx, nullptr);
     EXPECT_EQ(app.MainForm(), nullptr);
+}
+
+TEST(Entry, SchemaErrorsWithoutAHandlerReachTheMessageBox) {
+    updater::InstallSchemaHooks();
+    ui::MessageAnswerer boxes;
+    dbc::ShowErrorText("File not found: x.sql");
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_EQ(boxes.Texts()[0], QStringLiteral("File not found: x.sql"));
+    dbc::SetShowErrorTextHandler({});
+    dbc::SetProcessPendingMessagesHandler({});
 }
 
 }  // namespace
