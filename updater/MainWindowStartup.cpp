@@ -17,7 +17,6 @@
 #include "MainWindow.h"
 #include "NoCasePath.h"
 #include "Panel.h"
-#include "Settings.h"
 #include "StatusBar.h"
 #include "Text.h"
 #include "TextRoutines.h"
@@ -115,8 +114,7 @@ void AddDatabaseRow(TFRMFTP& w, const std::string& name) {
     list.FieldByName("Nome").SetAsString(name);
     const std::string address =
         shell::IniFile::Load(shell::JoinPath(w.FileListBox1->Directory, name))
-            .ReadString("GENERAL", "DATABASE",
-                        "127.0.0.1:" + shell::Settings::Current().InstallDir + "/DADOS/X.FDB");
+            .ReadString("GENERAL", "DATABASE", "127.0.0.1:" + shell::InstallPath("DADOS/X.FDB"));
     const DatabaseAddress split = SplitAddress(address);
     list.FieldByName("Endereco").SetAsString(name == "PD.INI" ? address : split.path);
     list.FieldByName("Ip").SetAsString(split.host);

@@ -3,11 +3,15 @@
 #include <filesystem>
 
 #include "AuditConnection.h"
+#include "Edit.h"
 #include "FbError.h"
 #include "FbStatement.h"
 #include "FbTransaction.h"
 #include "LocalDatabase.h"
 #include "MainWindowFixture.h"
+#include "Process.h"
+#include "Settings.h"
+#include "SignedFileServer.h"
 
 namespace {
 
@@ -128,6 +132,52 @@ TEST_F(AuditDatabaseTest, ChecksBindTheNamesAsGiven) {
     EXPECT_FALSE(w->VERIFICACAMPOEXISTE("ARQUIVOS", "X' OR 'A'='A"));
     // User columns only.
     EXPECT_FALSE(w->VERIFICACAMPOEXISTE("RDB$DATABASE", "RDB$DESCRIPTION"));
+}
+
+TEST_F(AuditDatabaseTest, TheModelIsFetchedFromThePrimaryFileServerAndUnpacked) {
+    // The archive, made from a model database built outside DADOS.
+    const std::string staged = install.Path("modelo_auditoria.fdb");
+    testsupport::CreateFirebirdDatabase(staged, {"CREATE TABLE MODELO (ID INTEGER)"});
+    ASSERT_EQ(shell::RunAndWait("/usr/bin/zip", {"-q", "-j", "modelo.zip", staged}, install.Dir()),
+              0);
+    std::filesystem::remove(staged);
+    testsupport::ScratchFolder serverFolder("audit-model");
+    testsupport::SignedFileServer files(serverFolder.Path());
+    files.Put("banco_de_dados/modelo_auditoria.zip",
+              testsupport::ReadFile(install.Path("modelo.zip")));
+    int requests = 0;
+    files.server().set_logger([&](const httplib::Request& req, const httplib::Response&) {
+        if (req.path == "/files/banco_de_dados/modelo_auditoria.zip")
+            ++requests;
+    });
+    files.Start();
+    // The primary file server, whatever the host the window shows.
+    shell::Settings settings = shell::Settings::Current();
+    settings.PrimaryFileServerUrl = files.BaseUrl().substr(0, files.BaseUrl().size() - 1);
+    settings.UpdatePublicKey = files.PublicKey();
+    shell::Settings::SetCurrent(settings);
+    ASSERT_EQ(w->EditHost->text(), "http://127.0.0.1:9");
+
+    w->conectaauditoria("01.ini", "127.0.0.1");
+
+    EXPECT_EQ(requests, 1);
+    EXPECT_TRUE(std::filesystem::exists(install.DataPath("modelo_auditoria.zip")));
+    ASSERT_TRUE(std::filesystem::exists(model));
+    const std::string audit = install.DataPath("01_AUDITORIA.FDB");
+    EXPECT_EQ(TableColumns(audit, "MODELO"), std::vector<std::string>{"ID"});
+    EXPECT_EQ(TableColumns(audit, "ARQUIVOS"), kAuditColumns);
+    EXPECT_TRUE(TableColumns(model, "ARQUIVOS").empty());
+    EXPECT_TRUE(w->ZConnectionAuditoria->Connected());
+    EXPECT_EQ(w->ZConnectionAuditoria->Database, audit);
+    // The fetch itself logs nothing; the unpacking does.
+    const std::string into = install.Dir() + "/DADOS/";
+    const std::string archive = install.DataPath("modelo_auditoria.zip");
+    EXPECT_EQ(
+        Appended(),
+        (QStringList{QString::fromStdString("09:05:07 - Descompactando arquivo: " + archive +
+                                            " - Para a Pasta: " + into),
+                     QString::fromStdString("09:05:07 - OK O arquivo: " + archive +
+                                            " - Para a Pasta: " + into + " - Foi descompactado")}));
 }
 
 TEST_F(AuditDatabaseTest, WithoutTheModelTheConnectionFailsAndRaises) {

@@ -180,7 +180,8 @@ TEST_F(StartupSequenceTest, EachShortConfigurationFileBecomesADatabaseRow) {
     CreateWindow();
     const std::string a = install.DataPath("A.FDB");
     testsupport::CreateVersionedDatabase(a, "V123");
-    testsupport::CreateVersionedDatabase(install.DataPath("X.FDB"), std::nullopt);
+    // The starter database as an archive made elsewhere may name it.
+    testsupport::CreateVersionedDatabase(install.DataPath("x.fdb"), std::nullopt);
     testsupport::CreateFirebirdDatabase(install.DataPath("modelo_auditoria.fdb"));
     const std::string missing = install.DataPath("FALTA.FDB");
     testsupport::WriteDatabaseIni(install.Path("travendelsoft.ini"), "127.0.0.1:" + a);
@@ -194,7 +195,7 @@ TEST_F(StartupSequenceTest, EachShortConfigurationFileBecomesADatabaseRow) {
     SetCloudRow(0, 0, 0, "V123");
     w->TIMERSEQUENCIACREATETimer();
 
-    const std::string x = install.Dir() + "/DADOS/X.FDB";
+    const std::string x = install.DataPath("x.fdb");
     EXPECT_EQ(DatabaseRows(),
               (std::vector<Row>{
                   {"01.ini", "127.0.0.1", a, "SIM", "V123", "SIM", "SIM"},
