@@ -17,6 +17,7 @@
 #include "DataSet.h"
 #include "Edit.h"
 #include "FileListBox.h"
+#include "FileVersion.h"
 #include "Guard.h"
 #include "IbDatabaseComponent.h"
 #include "IbTransactionComponent.h"
@@ -56,13 +57,17 @@ TFRMFTP::TFRMFTP() : ui::TForm(QStringLiteral("FRMFTP")) {
     CreateComponents();
     LayOut();
     AddInitialLogText();
+    // The file routines report into this window's log.
+    routines::SetLogLineHook([this](const std::string& message) { Log(message); });
     OnClose = [this](ui::TCloseAction& action) { FormClose(action); };
     ui::Guard([this] { FormCreate(); });
 }
 
 TFRMFTP::~TFRMFTP() {
-    if (FRMFTP == this)
+    if (FRMFTP == this) {
         FRMFTP = nullptr;
+        routines::SetLogLineHook({});
+    }
 }
 
 void TFRMFTP::CreateComponents() {

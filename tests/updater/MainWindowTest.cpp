@@ -12,6 +12,7 @@
 #include "DBGrid.h"
 #include "DataSet.h"
 #include "Edit.h"
+#include "FileVersion.h"
 #include "Guard.h"
 #include "ImageList.h"
 #include "Memo.h"
@@ -143,6 +144,13 @@ TEST_F(MainWindowTest, LogLinesCarryTheTimeOfDayOrNothing) {
     w->LogText(std::string("Sucesso ao pingar em 127.0.0.1\r"));
     EXPECT_EQ(Appended(), (QStringList{"09:05:07 - SUCESSO AO CONECTAR NA BASE DE DADOS NA NUVEM",
                                        "Sucesso ao pingar em 127.0.0.1\r"}));
+}
+
+TEST_F(MainWindowTest, TheFileRoutinesLogIntoTheWindow) {
+    const std::string notAProgram = QV_SOURCE_DIR "/README.md";
+    EXPECT_EQ(routines::pegaversao(notAProgram), 0);
+    EXPECT_EQ(Appended(), (QStringList{QString::fromStdString(
+                              "09:05:07 - Vers\xC3\xA3o do arquivo: " + notAProgram + " - : 0")}));
 }
 
 TEST_F(MainWindowTest, BitBtn1TogglesTheAdvancedOptions) {
