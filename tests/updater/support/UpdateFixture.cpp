@@ -57,8 +57,9 @@ UpdateFixture::UpdateFixture()
     fs::create_directories(installDir);
     fs::create_directories(serverDir);
 
-    keyFile_ = scratch / "update.key";
-    publicKey_ = signing::WriteNewKeyPair(keyFile_);
+    const std::string keyFile = scratch / "update.key";
+    publicKey_ = signing::WriteNewKeyPair(keyFile);
+    key_.emplace(signing::LoadSecretKey(keyFile));
 
     http.server().Get(R"(/files/.*)", [this](const httplib::Request& req, httplib::Response& res) {
         const bool signature = req.path.ends_with(".sig");
@@ -128,7 +129,7 @@ void UpdateFixture::Publish(const std::string& urlPath, const std::string& bytes
     const std::string file = serverDir + urlPath;
     fs::create_directories(fs::path(file).parent_path());
     WriteFile(file, bytes);
-    signing::WriteSignatureFile(file, signing::LoadSecretKey(keyFile_));
+    signing::WriteSignatureFile(file, *key_);
 }
 
 void UpdateFixture::PublishUnsigned(const std::string& urlPath, const std::string& bytes) {

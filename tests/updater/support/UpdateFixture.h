@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "MainWindow.h"
 #include "MessageAnswerer.h"
 #include "ShellFixtures.h"
+#include "Signing.h"
 #include "TestHttpServer.h"
 
 namespace testsupport {
@@ -86,8 +88,8 @@ class UpdateFixture : public testing::Test {
     void Count(const std::string& path);
     void StopLaunchers();
 
-    std::string keyFile_;
     std::string publicKey_;
+    std::optional<signing::SecretKey> key_;  // loaded once, signs every published file
     mutable std::mutex mutex_;
     std::map<std::string, int> requests_;
     std::map<std::string, int> failures_;
