@@ -29,12 +29,12 @@ void TFRMFTP::atualizabancos() {
     DeleteQuietly(shell::InstallPath("NET_METADATA1.TXT"));
     Log(" - Atualização do Banco de Dados.");
     const std::string workFolder = shell::UpdateDir();
+    const std::string archive = shell::JoinPath(workFolder, kArchiveName);
     DeleteQuietly(shell::JoinPath(workFolder, kScriptName));
-    DeleteQuietly(shell::JoinPath(workFolder, kArchiveName));
+    DeleteQuietly(archive);
 
     // Run alone, the step may find no work folder yet.
     std::filesystem::create_directories(workFolder);
-    const std::string archive = shell::JoinPath(workFolder, kArchiveName);
     BaseUrl = ui::ToStdString(EditHost->text()) + "/files/ultimaatualizacao/";
     BAIXAARQUIVO("metadata1.zip", archive, true);
     descompactaarquivozip(archive, workFolder);

@@ -1,15 +1,13 @@
 #include "FileMask.h"
 
-#include <fnmatch.h>
+#include "FileListing.h"
 
 namespace zip {
 
 bool FileMaskMatches(const std::string& mask, const std::string& path) {
-    if (mask == "*.*" || mask == "*" || mask.empty())
-        return true;
+    // Entry names may use either separator; the mask applies to the last part.
     const auto slash = path.find_last_of("/\\");
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    return ::fnmatch(mask.c_str(), base.c_str(), FNM_CASEFOLD) == 0;
+    return shell::MatchesMask(mask, slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 }  // namespace zip

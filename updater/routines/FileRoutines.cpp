@@ -1,15 +1,12 @@
 #include "FileRoutines.h"
 
-#include <dirent.h>
-#include <fnmatch.h>
 #include <sys/stat.h>
 
-#include <memory>
-#include <optional>
+#include <vector>
 
 #include "ExclusiveFile.h"
+#include "FileListing.h"
 #include "FileOperations.h"
-#include "IniFile.h"
 #include "NoCasePath.h"
 
 namespace routines {
@@ -31,28 +28,11 @@ std::int32_t TamArquivo(const std::string& path) {
 
 std::int32_t tbFileSize(const std::string& path) {
     const std::string folder = shell::ResolveNoCase(shell::FolderOf(path));
-    std::string pattern = shell::NameOf(path);
-    if (pattern == "*.*")
-        pattern = "*";  // Windows' "every file"
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
-    if (!dir)
+    const std::vector<std::string> names = shell::ListFiles(folder, shell::NameOf(path));
+    struct stat st;
+    if (names.empty() || ::stat(shell::JoinPath(folder, names.front()).c_str(), &st) != 0)
         return -1;
-    // Windows lists a folder in the order of its names without regard to case.
-    std::optional<std::string> first;
-    std::uint64_t size = 0;
-    while (const dirent* e = ::readdir(dir.get())) {
-        const std::string name = e->d_name;
-        if (::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) != 0)
-            continue;
-        struct stat st;
-        if (::stat(shell::JoinPath(folder, name).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            continue;
-        if (!first || shell::UpperAscii(name) < shell::UpperAscii(*first)) {
-            first = name;
-            size = static_cast<std::uint64_t>(st.st_size);
-        }
-    }
-    return first ? Low32(size) : -1;
+    return Low32(static_cast<std::uint64_t>(st.st_size));
 }
 
 void DeleteDir(const std::string& folder) {
