@@ -1,6 +1,7 @@
 #include "FbError.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "FbMaster.h"
 
@@ -27,8 +28,28 @@ bool Error::ConnectionLost() const {
 
 namespace detail {
 
+namespace {
+
+// The client library keeps threads of its own; they are ended before the
+// process's last exit handlers run (the leak checker's among them), instead of
+// being torn down while those run. Nothing can be reported this late.
+void ShutDownClient() {
+    try {
+        Status status;
+        Ref<Firebird::IProvider> dispatcher(Master()->getDispatcher());
+        dispatcher->shutdown(&status, 0, fb_shutrsn_app_stopped);
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
 Firebird::IMaster* Master() {
-    static Firebird::IMaster* master = Firebird::fb_get_master_interface();
+    static Firebird::IMaster* master = [] {
+        Firebird::IMaster* m = Firebird::fb_get_master_interface();
+        std::atexit(ShutDownClient);
+        return m;
+    }();
     return master;
 }
 
