@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <string>
 
-#include "BenchTiming.h"
-#include "HttpDownload.h"
-#include "MappedFile.h"
-#include "ScratchFolder.h"
-#include "Signing.h"
-#include "TestHttpServer.h"
+#include "bench/BenchTiming.h"
+#include "platform/net/HttpDownload.h"
+#include "platform/net/MappedFile.h"
+#include "tests/platform/net/TestHttpServer.h"
+#include "tests/support/ScratchFolder.h"
+#include "tools/Signing.h"
 
 int main(int argc, char** argv) {
     const std::size_t megabytes = argc > 1 ? std::stoul(argv[1]) : 200;

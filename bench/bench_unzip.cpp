@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "BenchTiming.h"
-#include "ScratchFolder.h"
-#include "ZipArchiver.h"
+#include "bench/BenchTiming.h"
+#include "platform/zip/ZipArchiver.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TForm1.h"
+#include "launcher/TForm1.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "CreateShortcut.h"
-#include "FileOperations.h"
-#include "FileRoutines.h"
-#include "InstallPaths.h"
-#include "NoCasePath.h"
-#include "Process.h"
+#include "platform/shell/FileOperations.h"
+#include "platform/shell/InstallPaths.h"
+#include "platform/shell/NoCasePath.h"
+#include "platform/shell/Process.h"
+#include "updater/routines/CreateShortcut.h"
+#include "updater/routines/FileRoutines.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "TForm1.h"
+#include "launcher/TForm1.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -1,4 +1,4 @@
-#include "Signing.h"
+#include "tools/Signing.h"
 
 #include <fcntl.h>
 #include <sodium.h>
@@ -9,8 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "DownloadSignature.h"
-#include "MappedFile.h"
+#include "platform/net/DownloadSignature.h"
+#include "platform/net/MappedFile.h"
 
 namespace signing {
 

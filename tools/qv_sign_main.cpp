@@ -1,4 +1,4 @@
-#include "Signing.h"
+#include "tools/Signing.h"
 
 int main(int argc, char** argv) {
     return signing::Main(argc, argv);

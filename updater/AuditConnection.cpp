@@ -1,7 +1,7 @@
-#include "AuditConnection.h"
+#include "updater/AuditConnection.h"
 
-#include "IbDatabaseComponent.h"
-#include "Settings.h"
+#include "platform/shell/Settings.h"
+#include "updater/IbDatabaseComponent.h"
 
 namespace updater {
 

@@ -3,8 +3,8 @@
 #include <QObject>
 #include <string>
 
-#include "FbAttachment.h"
-#include "FbTransaction.h"
+#include "platform/fb/FbAttachment.h"
+#include "platform/fb/FbTransaction.h"
 
 namespace updater {
 

@@ -1,6 +1,6 @@
-#include "CloudConnection.h"
+#include "updater/CloudConnection.h"
 
-#include "Settings.h"
+#include "platform/shell/Settings.h"
 
 namespace updater {
 

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <string>
 
-#include "MySqlConnection.h"
+#include "platform/mysql/MySqlConnection.h"
 
 namespace updater {
 

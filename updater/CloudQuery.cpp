@@ -1,7 +1,7 @@
-#include "CloudQuery.h"
+#include "updater/CloudQuery.h"
 
-#include "CloudConnection.h"
-#include "MySqlError.h"
+#include "platform/mysql/MySqlError.h"
+#include "updater/CloudConnection.h"
 
 namespace updater {
 

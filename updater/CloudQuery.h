@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "MySqlResult.h"
+#include "platform/mysql/MySqlResult.h"
 
 namespace updater {
 

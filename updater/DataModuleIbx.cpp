@@ -1,4 +1,4 @@
-#include "DataModuleIbx.h"
+#include "updater/DataModuleIbx.h"
 
 namespace updater {
 

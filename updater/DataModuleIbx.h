@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataModule.h"
+#include "platform/ui/DataModule.h"
 
 namespace updater {
 

@@ -1,4 +1,4 @@
-#include "DownloadWindow.h"
+#include "updater/DownloadWindow.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -7,14 +7,14 @@
 #include <climits>
 #include <cmath>
 
-#include "Application.h"
-#include "Button.h"
-#include "Edit.h"
-#include "FileRoutines.h"
-#include "MainWindow.h"
-#include "NoCasePath.h"
-#include "Settings.h"
-#include "Text.h"
+#include "platform/shell/NoCasePath.h"
+#include "platform/shell/Settings.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Text.h"
+#include "updater/MainWindow.h"
+#include "updater/routines/FileRoutines.h"
 
 namespace updater {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "Form.h"
-#include "HttpDownload.h"
+#include "platform/net/HttpDownload.h"
+#include "platform/ui/Form.h"
 
 class QCheckBox;
 class QLabel;

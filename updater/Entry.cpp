@@ -1,12 +1,12 @@
-#include "Entry.h"
+#include "updater/Entry.h"
 
-#include "Application.h"
-#include "DataModuleIbx.h"
-#include "DownloadWindow.h"
-#include "MainWindow.h"
-#include "MessageBox.h"
-#include "Msg.h"
-#include "ZipWindow.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessageBox.h"
+#include "schema/model/Msg.h"
+#include "updater/DataModuleIbx.h"
+#include "updater/DownloadWindow.h"
+#include "updater/MainWindow.h"
+#include "updater/ZipWindow.h"
 
 namespace updater {
 

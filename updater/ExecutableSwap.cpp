@@ -1,7 +1,7 @@
-#include "ExecutableSwap.h"
+#include "updater/ExecutableSwap.h"
 
-#include "FileError.h"
-#include "FileOperations.h"
+#include "platform/shell/FileError.h"
+#include "platform/shell/FileOperations.h"
 
 namespace updater {
 

@@ -1,6 +1,6 @@
-#include "FileListBox.h"
+#include "updater/FileListBox.h"
 
-#include "FileListing.h"
+#include "platform/shell/FileListing.h"
 
 namespace updater {
 

@@ -1,6 +1,6 @@
-#include "IbDatabaseComponent.h"
+#include "updater/IbDatabaseComponent.h"
 
-#include "Settings.h"
+#include "platform/shell/Settings.h"
 
 namespace updater {
 

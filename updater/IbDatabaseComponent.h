@@ -3,7 +3,7 @@
 #include <QObject>
 #include <string>
 
-#include "FbAttachment.h"
+#include "platform/fb/FbAttachment.h"
 
 namespace updater {
 

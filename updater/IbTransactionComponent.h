@@ -2,8 +2,8 @@
 
 #include <QObject>
 
-#include "FbTransaction.h"
-#include "IbDatabaseComponent.h"
+#include "platform/fb/FbTransaction.h"
+#include "updater/IbDatabaseComponent.h"
 
 namespace updater {
 

@@ -1,4 +1,4 @@
-#include "MainWindow.h"
+#include "updater/MainWindow.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -8,28 +8,28 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "ApplicationEvents.h"
-#include "AuditConnection.h"
-#include "Button.h"
-#include "CloudConnection.h"
-#include "CloudQuery.h"
-#include "DBGrid.h"
-#include "DataSet.h"
-#include "Edit.h"
-#include "FileListBox.h"
-#include "FileVersion.h"
-#include "Guard.h"
-#include "IbDatabaseComponent.h"
-#include "IbTransactionComponent.h"
-#include "ImageList.h"
-#include "Memo.h"
-#include "Panel.h"
-#include "RadioGroup.h"
-#include "Settings.h"
-#include "StatusBar.h"
-#include "StatusPictures.h"
-#include "Text.h"
-#include "Timer.h"
+#include "platform/shell/Settings.h"
+#include "platform/ui/ApplicationEvents.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DataSet.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Timer.h"
+#include "updater/AuditConnection.h"
+#include "updater/CloudConnection.h"
+#include "updater/CloudQuery.h"
+#include "updater/FileListBox.h"
+#include "updater/IbDatabaseComponent.h"
+#include "updater/IbTransactionComponent.h"
+#include "updater/StatusPictures.h"
+#include "updater/routines/FileVersion.h"
 
 namespace updater {
 

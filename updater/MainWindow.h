@@ -5,8 +5,8 @@
 #include <exception>
 #include <string>
 
-#include "Form.h"
-#include "IcmpPing.h"
+#include "platform/net/IcmpPing.h"
+#include "platform/ui/Form.h"
 
 class QGroupBox;
 class QLabel;

@@ -1,13 +1,13 @@
 // Audit databases beside each local database.
-#include "AuditConnection.h"
-#include "FbStatement.h"
-#include "FileOperations.h"
-#include "IniFile.h"
-#include "InstallPaths.h"
-#include "MainWindow.h"
-#include "NoCasePath.h"
-#include "Settings.h"
-#include "TextRoutines.h"
+#include "platform/fb/FbStatement.h"
+#include "platform/shell/FileOperations.h"
+#include "platform/shell/IniFile.h"
+#include "platform/shell/InstallPaths.h"
+#include "platform/shell/NoCasePath.h"
+#include "platform/shell/Settings.h"
+#include "updater/AuditConnection.h"
+#include "updater/MainWindow.h"
+#include "updater/routines/TextRoutines.h"
 
 namespace updater {
 

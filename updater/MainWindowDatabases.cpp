@@ -1,15 +1,15 @@
 // The database step: reference script, then every out-of-date database.
 #include <filesystem>
 
-#include "DataSet.h"
-#include "Edit.h"
-#include "FileOperations.h"
-#include "FileRoutines.h"
-#include "InstallPaths.h"
-#include "MainWindow.h"
-#include "NoCasePath.h"
-#include "Text.h"
-#include "UpdateRun.h"
+#include "platform/shell/FileOperations.h"
+#include "platform/shell/InstallPaths.h"
+#include "platform/shell/NoCasePath.h"
+#include "platform/ui/DataSet.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Text.h"
+#include "updater/MainWindow.h"
+#include "updater/UpdateRun.h"
+#include "updater/routines/FileRoutines.h"
 
 namespace updater {
 

@@ -1,13 +1,13 @@
 // Downloads: every file goes through the download window.
-#include "Application.h"
-#include "Button.h"
-#include "DownloadWindow.h"
-#include "Edit.h"
-#include "FileError.h"
-#include "FileOperations.h"
-#include "MainWindow.h"
-#include "NoCasePath.h"
-#include "Text.h"
+#include "platform/shell/FileError.h"
+#include "platform/shell/FileOperations.h"
+#include "platform/shell/NoCasePath.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Text.h"
+#include "updater/DownloadWindow.h"
+#include "updater/MainWindow.h"
 
 namespace updater {
 

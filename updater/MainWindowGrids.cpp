@@ -1,9 +1,9 @@
 // Status pictures in the two grids, drawn after the grid drew the cell.
 #include <QPainter>
 
-#include "DataSet.h"
-#include "ImageList.h"
-#include "MainWindow.h"
+#include "platform/ui/DataSet.h"
+#include "platform/ui/ImageList.h"
+#include "updater/MainWindow.h"
 
 namespace updater {
 

@@ -1,9 +1,9 @@
 // The operation log of the main window: lines are only ever appended.
-#include "Clock.h"
-#include "MainWindow.h"
-#include "Memo.h"
-#include "Settings.h"
-#include "Text.h"
+#include "platform/shell/Settings.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/Text.h"
+#include "updater/MainWindow.h"
 
 namespace updater {
 

@@ -1,9 +1,9 @@
 // Ping and server probe of the start-up sequence.
 #include <chrono>
 
-#include "IcmpPing.h"
-#include "MainWindow.h"
-#include "PortProbe.h"
+#include "platform/net/IcmpPing.h"
+#include "platform/net/PortProbe.h"
+#include "updater/MainWindow.h"
 
 namespace updater {
 

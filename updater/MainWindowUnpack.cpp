@@ -1,10 +1,10 @@
 // Unpacking: every archive goes through the ZIP window.
-#include "Application.h"
-#include "Button.h"
-#include "Edit.h"
-#include "MainWindow.h"
-#include "Text.h"
-#include "ZipWindow.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Text.h"
+#include "updater/MainWindow.h"
+#include "updater/ZipWindow.h"
 
 namespace updater {
 

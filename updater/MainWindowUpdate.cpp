@@ -3,22 +3,22 @@
 #include <filesystem>
 #include <optional>
 
-#include "Application.h"
-#include "Button.h"
-#include "CreateShortcut.h"
-#include "DataSet.h"
-#include "Edit.h"
-#include "ExecutableSwap.h"
-#include "FileOperations.h"
-#include "FileRoutines.h"
-#include "Guard.h"
-#include "InstallPaths.h"
-#include "MainWindow.h"
-#include "MessageBox.h"
-#include "NoCasePath.h"
-#include "Process.h"
-#include "Text.h"
-#include "UpdateRun.h"
+#include "platform/shell/FileOperations.h"
+#include "platform/shell/InstallPaths.h"
+#include "platform/shell/NoCasePath.h"
+#include "platform/shell/Process.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DataSet.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Text.h"
+#include "updater/ExecutableSwap.h"
+#include "updater/MainWindow.h"
+#include "updater/UpdateRun.h"
+#include "updater/routines/CreateShortcut.h"
+#include "updater/routines/FileRoutines.h"
 
 namespace updater {
 

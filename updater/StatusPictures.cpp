@@ -1,9 +1,9 @@
-#include "StatusPictures.h"
+#include "updater/StatusPictures.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-#include "ImageList.h"
+#include "platform/ui/ImageList.h"
 
 namespace updater {
 

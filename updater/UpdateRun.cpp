@@ -1,10 +1,10 @@
-#include "UpdateRun.h"
+#include "updater/UpdateRun.h"
 
 #include <QEventLoop>
 #include <QTimer>
 #include <exception>
 
-#include "FileOperations.h"
+#include "platform/shell/FileOperations.h"
 
 namespace updater {
 

@@ -1,4 +1,4 @@
-#include "ZipWindow.h"
+#include "updater/ZipWindow.h"
 
 #include <QFileDialog>
 #include <QGridLayout>
@@ -8,11 +8,11 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
-#include "Application.h"
-#include "Button.h"
-#include "Edit.h"
-#include "NoCasePath.h"
-#include "Text.h"
+#include "platform/shell/NoCasePath.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Text.h"
 
 namespace updater {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "Form.h"
-#include "ZipArchiver.h"
+#include "platform/ui/Form.h"
+#include "platform/zip/ZipArchiver.h"
 
 class QFileDialog;
 class QLabel;

@@ -2,8 +2,8 @@
 // and the message loop.
 #include <QApplication>
 
-#include "Application.h"
-#include "Entry.h"
+#include "platform/ui/Application.h"
+#include "updater/Entry.h"
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);

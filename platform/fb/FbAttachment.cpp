@@ -1,10 +1,10 @@
-#include "FbAttachment.h"
+#include "platform/fb/FbAttachment.h"
 
 #include <optional>
 
-#include "FbCore.h"
-#include "FbStatement.h"
-#include "FbXpb.h"
+#include "platform/fb/FbCore.h"
+#include "platform/fb/FbStatement.h"
+#include "platform/fb/FbXpb.h"
 
 namespace fb {
 

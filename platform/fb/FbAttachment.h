@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "FbDatabaseInfo.h"
-#include "FbParams.h"
-#include "FbTransaction.h"
+#include "platform/fb/FbDatabaseInfo.h"
+#include "platform/fb/FbParams.h"
+#include "platform/fb/FbTransaction.h"
 
 namespace fb {
 

@@ -1,4 +1,4 @@
-#include "FbBlob.h"
+#include "platform/fb/FbBlob.h"
 
 #include <algorithm>
 

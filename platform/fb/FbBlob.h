@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "FbMaster.h"
+#include "platform/fb/FbMaster.h"
 
 namespace fb::detail {
 

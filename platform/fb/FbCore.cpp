@@ -1,8 +1,8 @@
-#include "FbCore.h"
+#include "platform/fb/FbCore.h"
 
 #include <algorithm>
 
-#include "FbXpb.h"
+#include "platform/fb/FbXpb.h"
 
 namespace fb::detail {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "FbMaster.h"
-#include "FbParams.h"
+#include "platform/fb/FbMaster.h"
+#include "platform/fb/FbParams.h"
 
 namespace fb::detail {
 

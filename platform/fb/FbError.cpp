@@ -1,9 +1,9 @@
-#include "FbError.h"
+#include "platform/fb/FbError.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "FbMaster.h"
+#include "platform/fb/FbMaster.h"
 
 namespace fb {
 

@@ -1,4 +1,4 @@
-#include "FbField.h"
+#include "platform/fb/FbField.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <limits>
 
-#include "FbBlob.h"
-#include "FbRow.h"
+#include "platform/fb/FbBlob.h"
+#include "platform/fb/FbRow.h"
 
 namespace fb {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "FbColumn.h"
+#include "platform/fb/FbColumn.h"
 
 namespace fb {
 

@@ -1,4 +1,4 @@
-#include "FbInput.h"
+#include "platform/fb/FbInput.h"
 
 #include <cstring>
 

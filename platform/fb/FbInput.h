@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "FbMaster.h"
+#include "platform/fb/FbMaster.h"
 
 namespace fb::detail {
 

@@ -8,7 +8,7 @@
 
 #include <utility>
 
-#include "FbError.h"
+#include "platform/fb/FbError.h"
 
 namespace fb::detail {
 

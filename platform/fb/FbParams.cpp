@@ -1,10 +1,10 @@
-#include "FbParams.h"
+#include "platform/fb/FbParams.h"
 
 #include <algorithm>
 
-#include "FbMaster.h"
-#include "FbXpb.h"
-#include "IniFile.h"
+#include "platform/fb/FbMaster.h"
+#include "platform/fb/FbXpb.h"
+#include "platform/shell/IniFile.h"
 
 namespace fb {
 

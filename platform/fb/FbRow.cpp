@@ -1,8 +1,8 @@
-#include "FbRow.h"
+#include "platform/fb/FbRow.h"
 
 #include <cstring>
 
-#include "IniFile.h"
+#include "platform/shell/IniFile.h"
 
 namespace fb::detail {
 

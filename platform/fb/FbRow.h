@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "FbColumn.h"
-#include "FbMaster.h"
+#include "platform/fb/FbColumn.h"
+#include "platform/fb/FbMaster.h"
 
 namespace fb::detail {
 

@@ -1,7 +1,7 @@
-#include "FbService.h"
+#include "platform/fb/FbService.h"
 
-#include "FbMaster.h"
-#include "FbXpb.h"
+#include "platform/fb/FbMaster.h"
+#include "platform/fb/FbXpb.h"
 
 namespace fb {
 namespace detail {

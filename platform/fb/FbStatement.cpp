@@ -1,10 +1,10 @@
-#include "FbStatement.h"
+#include "platform/fb/FbStatement.h"
 
-#include "FbAttachment.h"
-#include "FbBlob.h"
-#include "FbCore.h"
-#include "FbInput.h"
-#include "FbRow.h"
+#include "platform/fb/FbAttachment.h"
+#include "platform/fb/FbBlob.h"
+#include "platform/fb/FbCore.h"
+#include "platform/fb/FbInput.h"
+#include "platform/fb/FbRow.h"
 
 namespace fb {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "FbColumn.h"
-#include "FbField.h"
+#include "platform/fb/FbColumn.h"
+#include "platform/fb/FbField.h"
 
 namespace fb {
 

@@ -1,7 +1,7 @@
-#include "FbTransaction.h"
+#include "platform/fb/FbTransaction.h"
 
-#include "FbAttachment.h"
-#include "FbCore.h"
+#include "platform/fb/FbAttachment.h"
+#include "platform/fb/FbCore.h"
 
 namespace fb {
 

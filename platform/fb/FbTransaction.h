@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "FbParams.h"
+#include "platform/fb/FbParams.h"
 
 namespace fb {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "FbParams.h"
+#include "platform/fb/FbParams.h"
 
 namespace fb::detail {
 

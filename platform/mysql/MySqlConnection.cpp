@@ -1,10 +1,10 @@
-#include "MySqlConnection.h"
+#include "platform/mysql/MySqlConnection.h"
 
 #include <mysql.h>
 
 #include <mutex>
 
-#include "MySqlError.h"
+#include "platform/mysql/MySqlError.h"
 
 namespace mysql {
 

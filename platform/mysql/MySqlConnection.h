@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "MySqlResult.h"
+#include "platform/mysql/MySqlResult.h"
 
 typedef struct st_mysql MYSQL;
 

@@ -1,12 +1,12 @@
-#include "MySqlResult.h"
+#include "platform/mysql/MySqlResult.h"
 
 #include <mysql.h>
 
 #include <charconv>
 #include <limits>
 
-#include "IniFile.h"
-#include "MySqlError.h"
+#include "platform/mysql/MySqlError.h"
+#include "platform/shell/IniFile.h"
 
 namespace mysql {
 

@@ -1,4 +1,4 @@
-#include "DownloadSignature.h"
+#include "platform/net/DownloadSignature.h"
 
 #include <sodium.h>
 
@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "MappedFile.h"
+#include "platform/net/MappedFile.h"
 
 namespace net {
 

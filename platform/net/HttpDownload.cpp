@@ -1,4 +1,4 @@
-#include "HttpDownload.h"
+#include "platform/net/HttpDownload.h"
 
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -11,10 +11,10 @@
 #include <memory>
 #include <stdexcept>
 
-#include "DownloadSignature.h"
-#include "FileError.h"
-#include "FileOperations.h"
-#include "NoCasePath.h"
+#include "platform/net/DownloadSignature.h"
+#include "platform/shell/FileError.h"
+#include "platform/shell/FileOperations.h"
+#include "platform/shell/NoCasePath.h"
 
 namespace net {
 

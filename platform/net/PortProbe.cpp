@@ -1,4 +1,4 @@
-#include "PortProbe.h"
+#include "platform/net/PortProbe.h"
 
 #include <fcntl.h>
 #include <netdb.h>

@@ -1,4 +1,4 @@
-#include "DesktopShortcut.h"
+#include "platform/shell/DesktopShortcut.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "FileError.h"
-#include "NoCasePath.h"
-#include "UniqueFd.h"
+#include "platform/shell/FileError.h"
+#include "platform/shell/NoCasePath.h"
+#include "platform/shell/UniqueFd.h"
 
 namespace shell {
 

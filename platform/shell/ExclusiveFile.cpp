@@ -1,4 +1,4 @@
-#include "ExclusiveFile.h"
+#include "platform/shell/ExclusiveFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,9 +6,9 @@
 
 #include <cerrno>
 
-#include "FileError.h"
-#include "FileInUse.h"
-#include "NoCasePath.h"
+#include "platform/shell/FileError.h"
+#include "platform/shell/FileInUse.h"
+#include "platform/shell/NoCasePath.h"
 
 namespace shell {
 

@@ -1,4 +1,4 @@
-#include "FileError.h"
+#include "platform/shell/FileError.h"
 
 #include <cerrno>
 #include <cstring>

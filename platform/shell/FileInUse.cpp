@@ -1,4 +1,4 @@
-#include "FileInUse.h"
+#include "platform/shell/FileInUse.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

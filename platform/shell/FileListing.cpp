@@ -1,11 +1,11 @@
-#include "FileListing.h"
+#include "platform/shell/FileListing.h"
 
 #include <fnmatch.h>
 
 #include <algorithm>
 #include <filesystem>
 
-#include "IniFile.h"
+#include "platform/shell/IniFile.h"
 
 namespace shell {
 

@@ -1,4 +1,4 @@
-#include "FileOperations.h"
+#include "platform/shell/FileOperations.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
-#include "FileError.h"
-#include "FileInUse.h"
-#include "NoCasePath.h"
-#include "UniqueFd.h"
+#include "platform/shell/FileError.h"
+#include "platform/shell/FileInUse.h"
+#include "platform/shell/NoCasePath.h"
+#include "platform/shell/UniqueFd.h"
 
 namespace shell {
 

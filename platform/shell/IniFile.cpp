@@ -1,4 +1,4 @@
-#include "IniFile.h"
+#include "platform/shell/IniFile.h"
 
 #include <sys/stat.h>
 

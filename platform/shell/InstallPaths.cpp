@@ -1,9 +1,9 @@
-#include "InstallPaths.h"
+#include "platform/shell/InstallPaths.h"
 
 #include <stdexcept>
 
-#include "NoCasePath.h"
-#include "Settings.h"
+#include "platform/shell/NoCasePath.h"
+#include "platform/shell/Settings.h"
 
 namespace shell {
 

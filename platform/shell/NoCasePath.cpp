@@ -1,11 +1,11 @@
-#include "NoCasePath.h"
+#include "platform/shell/NoCasePath.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <memory>
 
-#include "IniFile.h"
+#include "platform/shell/IniFile.h"
 
 namespace shell {
 

@@ -1,4 +1,4 @@
-#include "Process.h"
+#include "platform/shell/Process.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-#include "UniqueFd.h"
+#include "platform/shell/UniqueFd.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "Settings.h"
+#include "platform/shell/Settings.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "IniFile.h"
+#include "platform/shell/IniFile.h"
 
 namespace shell {
 

@@ -1,14 +1,14 @@
-#include "Application.h"
+#include "platform/ui/Application.h"
 
 #include <QCoreApplication>
 #include <algorithm>
 #include <iostream>
 
-#include "ApplicationEvents.h"
-#include "Form.h"
-#include "Guard.h"
-#include "MessageBox.h"
-#include "Text.h"
+#include "platform/ui/ApplicationEvents.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Text.h"
 
 namespace ui {
 

@@ -1,6 +1,6 @@
-#include "ApplicationEvents.h"
+#include "platform/ui/ApplicationEvents.h"
 
-#include "Application.h"
+#include "platform/ui/Application.h"
 
 namespace ui {
 

@@ -1,6 +1,6 @@
-#include "Button.h"
+#include "platform/ui/Button.h"
 
-#include "Guard.h"
+#include "platform/ui/Guard.h"
 
 namespace ui {
 

@@ -1,11 +1,11 @@
-#include "DBGrid.h"
+#include "platform/ui/DBGrid.h"
 
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
-#include "Guard.h"
+#include "platform/ui/Guard.h"
 
 namespace ui {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "DataSetModel.h"
+#include "platform/ui/DataSetModel.h"
 
 class QPainter;
 

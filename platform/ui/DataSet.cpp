@@ -1,8 +1,8 @@
-#include "DataSet.h"
+#include "platform/ui/DataSet.h"
 
 #include <algorithm>
 
-#include "IniFile.h"
+#include "platform/shell/IniFile.h"
 
 namespace ui {
 

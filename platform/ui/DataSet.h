@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Field.h"
+#include "platform/ui/Field.h"
 
 namespace ui {
 

@@ -1,6 +1,6 @@
-#include "DataSetModel.h"
+#include "platform/ui/DataSetModel.h"
 
-#include "Text.h"
+#include "platform/ui/Text.h"
 
 namespace ui {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "DataSet.h"
+#include "platform/ui/DataSet.h"
 
 namespace ui {
 

@@ -1,8 +1,8 @@
-#include "Edit.h"
+#include "platform/ui/Edit.h"
 
 #include <QFocusEvent>
 
-#include "Guard.h"
+#include "platform/ui/Guard.h"
 
 namespace ui {
 

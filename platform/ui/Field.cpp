@@ -1,9 +1,9 @@
-#include "Field.h"
+#include "platform/ui/Field.h"
 
 #include <charconv>
 #include <utility>
 
-#include "DataSet.h"
+#include "platform/ui/DataSet.h"
 
 namespace ui {
 

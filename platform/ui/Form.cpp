@@ -1,12 +1,12 @@
-#include "Form.h"
+#include "platform/ui/Form.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "Application.h"
-#include "Guard.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Guard.h"
 
 namespace ui {
 

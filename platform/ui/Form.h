@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 class QEventLoop;
 

@@ -1,8 +1,8 @@
-#include "Guard.h"
+#include "platform/ui/Guard.h"
 
 #include <stdexcept>
 
-#include "Application.h"
+#include "platform/ui/Application.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "ImageList.h"
+#include "platform/ui/ImageList.h"
 
 #include <QPainter>
 

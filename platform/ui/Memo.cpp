@@ -1,9 +1,9 @@
-#include "Memo.h"
+#include "platform/ui/Memo.h"
 
 #include <QRegularExpression>
 #include <QScrollBar>
 
-#include "Text.h"
+#include "platform/ui/Text.h"
 
 namespace ui {
 

@@ -4,7 +4,7 @@
 #include <deque>
 #include <vector>
 
-#include "MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 namespace ui {
 

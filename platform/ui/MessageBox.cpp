@@ -1,10 +1,10 @@
-#include "MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QMessageBox>
 #include <utility>
 
-#include "Application.h"
-#include "Text.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Text.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "Panel.h"
+#include "platform/ui/Panel.h"
 
 #include <QPainter>
 

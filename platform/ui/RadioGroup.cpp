@@ -1,10 +1,10 @@
-#include "RadioGroup.h"
+#include "platform/ui/RadioGroup.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QRadioButton>
 
-#include "Guard.h"
+#include "platform/ui/Guard.h"
 
 namespace ui {
 

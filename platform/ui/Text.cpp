@@ -1,4 +1,4 @@
-#include "Text.h"
+#include "platform/ui/Text.h"
 
 #include <QStringDecoder>
 

@@ -1,6 +1,6 @@
-#include "Timer.h"
+#include "platform/ui/Timer.h"
 
-#include "Guard.h"
+#include "platform/ui/Guard.h"
 
 namespace ui {
 

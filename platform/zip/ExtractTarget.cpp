@@ -1,4 +1,4 @@
-#include "ExtractTarget.h"
+#include "platform/zip/ExtractTarget.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <utility>
 
-#include "FileError.h"
-#include "FileInUse.h"
-#include "NoCasePath.h"
-#include "ZipError.h"
+#include "platform/shell/FileError.h"
+#include "platform/shell/FileInUse.h"
+#include "platform/shell/NoCasePath.h"
+#include "platform/zip/ZipError.h"
 
 namespace zip {
 

@@ -1,6 +1,6 @@
-#include "FileMask.h"
+#include "platform/zip/FileMask.h"
 
-#include "FileListing.h"
+#include "platform/shell/FileListing.h"
 
 namespace zip {
 

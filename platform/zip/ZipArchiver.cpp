@@ -1,16 +1,16 @@
-#include "ZipArchiver.h"
+#include "platform/zip/ZipArchiver.h"
 
 #include <archive.h>
 #include <archive_entry.h>
 
 #include <vector>
 
-#include "ExtractTarget.h"
-#include "FileMask.h"
-#include "ZipCentralDirectory.h"
-#include "ZipError.h"
-#include "ZipVolumes.h"
-#include "ZipWriter.h"
+#include "platform/zip/ExtractTarget.h"
+#include "platform/zip/FileMask.h"
+#include "platform/zip/ZipCentralDirectory.h"
+#include "platform/zip/ZipError.h"
+#include "platform/zip/ZipVolumes.h"
+#include "platform/zip/ZipWriter.h"
 
 namespace zip {
 

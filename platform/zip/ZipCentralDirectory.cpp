@@ -1,4 +1,4 @@
-#include "ZipCentralDirectory.h"
+#include "platform/zip/ZipCentralDirectory.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "ZipError.h"
+#include "platform/zip/ZipError.h"
 
 namespace zip {
 

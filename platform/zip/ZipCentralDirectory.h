@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ZipVolumes.h"
+#include "platform/zip/ZipVolumes.h"
 
 namespace zip {
 

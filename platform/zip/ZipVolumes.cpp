@@ -1,4 +1,4 @@
-#include "ZipVolumes.h"
+#include "platform/zip/ZipVolumes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "NoCasePath.h"
-#include "ZipError.h"
+#include "platform/shell/NoCasePath.h"
+#include "platform/zip/ZipError.h"
 
 namespace zip {
 

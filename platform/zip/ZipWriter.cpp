@@ -1,4 +1,4 @@
-#include "ZipWriter.h"
+#include "platform/zip/ZipWriter.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "FileError.h"
-#include "FileInUse.h"
-#include "FileMask.h"
-#include "ZipError.h"
+#include "platform/shell/FileError.h"
+#include "platform/shell/FileInUse.h"
+#include "platform/zip/FileMask.h"
+#include "platform/zip/ZipError.h"
 
 namespace zip {
 

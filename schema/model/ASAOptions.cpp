@@ -1,4 +1,4 @@
-#include "ASAOptions.h"
+#include "schema/model/ASAOptions.h"
 
 namespace dbc {
 

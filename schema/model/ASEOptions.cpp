@@ -1,4 +1,4 @@
-#include "ASEOptions.h"
+#include "schema/model/ASEOptions.h"
 
 #include <array>
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Persistent.h"
-#include "ServerVersions.h"
+#include "schema/model/Persistent.h"
+#include "schema/model/ServerVersions.h"
 
 namespace dbc {
 

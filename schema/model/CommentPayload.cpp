@@ -1,4 +1,4 @@
-#include "CommentPayload.h"
+#include "schema/model/CommentPayload.h"
 
 namespace dbc {
 

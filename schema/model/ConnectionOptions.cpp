@@ -1,4 +1,4 @@
-#include "ConnectionOptions.h"
+#include "schema/model/ConnectionOptions.h"
 
 namespace dbc {
 

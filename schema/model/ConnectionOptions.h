@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "DbEnums.h"
-#include "Persistent.h"
+#include "schema/model/DbEnums.h"
+#include "schema/model/Persistent.h"
 
 namespace dbc {
 

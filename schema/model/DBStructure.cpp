@@ -1,4 +1,4 @@
-#include "DBStructure.h"
+#include "schema/model/DBStructure.h"
 
 namespace dbc {
 

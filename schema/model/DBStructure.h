@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "Objs.h"
-#include "StructureExtractor.h"
+#include "schema/model/Objs.h"
+#include "schema/model/StructureExtractor.h"
 
 namespace dbc {
 

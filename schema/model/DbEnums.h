@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "EnumSet.h"
+#include "schema/model/EnumSet.h"
 
 // The vocabulary the whole schema library shares. Rules compare the ordinals
 // of these enumerations, so their order is behaviour: never reorder them.

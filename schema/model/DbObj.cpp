@@ -1,15 +1,15 @@
-#include "DbObj.h"
+#include "schema/model/DbObj.h"
 
 #include <algorithm>
 
-#include "CommentPayload.h"
-#include "DBStructure.h"
-#include "DependObj.h"
-#include "Msg.h"
-#include "Objs.h"
-#include "QuoteIdentifier.h"
-#include "StatementSink.h"
-#include "TextHelpers.h"
+#include "schema/model/CommentPayload.h"
+#include "schema/model/DBStructure.h"
+#include "schema/model/DependObj.h"
+#include "schema/model/Msg.h"
+#include "schema/model/Objs.h"
+#include "schema/model/QuoteIdentifier.h"
+#include "schema/model/StatementSink.h"
+#include "schema/model/TextHelpers.h"
 
 namespace dbc {
 

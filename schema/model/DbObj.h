@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "DbEnums.h"
-#include "Object.h"
+#include "schema/model/DbEnums.h"
+#include "schema/model/Object.h"
 
 namespace dbc {
 

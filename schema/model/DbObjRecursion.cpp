@@ -3,10 +3,10 @@
 // flags keep every statement from being added twice. An object already in
 // the middle of its own create (or drop) is not entered again, so objects
 // that use each other end after one statement each.
-#include "DbObj.h"
-#include "DependObj.h"
-#include "Objs.h"
-#include "StatementSink.h"
+#include "schema/model/DbObj.h"
+#include "schema/model/DependObj.h"
+#include "schema/model/Objs.h"
+#include "schema/model/StatementSink.h"
 
 namespace dbc {
 

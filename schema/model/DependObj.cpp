@@ -1,4 +1,4 @@
-#include "DependObj.h"
+#include "schema/model/DependObj.h"
 
 namespace dbc {
 

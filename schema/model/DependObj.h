@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "DbObj.h"
+#include "schema/model/DbObj.h"
 
 namespace dbc {
 

@@ -2,10 +2,10 @@
 // InterBase/Firebird, by description mode.
 #include <array>
 
-#include "DbObj.h"
-#include "MSSQLOptions.h"
-#include "Objs.h"
-#include "TextHelpers.h"
+#include "schema/model/DbObj.h"
+#include "schema/model/MSSQLOptions.h"
+#include "schema/model/Objs.h"
+#include "schema/model/TextHelpers.h"
 
 namespace dbc {
 

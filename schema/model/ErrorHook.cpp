@@ -1,4 +1,4 @@
-#include "ErrorHook.h"
+#include "schema/model/ErrorHook.h"
 
 namespace dbc {
 

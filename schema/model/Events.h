@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Object.h"
+#include "schema/model/Object.h"
 
 namespace dbc {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "DbEnums.h"
+#include "schema/model/DbEnums.h"
 
 namespace dbc {
 

@@ -1,4 +1,4 @@
-#include "IBCompareOptions.h"
+#include "schema/model/IBCompareOptions.h"
 
 namespace dbc {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DbEnums.h"
-#include "Persistent.h"
+#include "schema/model/DbEnums.h"
+#include "schema/model/Persistent.h"
 
 namespace dbc {
 

@@ -1,9 +1,9 @@
-#include "IBDatabaseOptions.h"
+#include "schema/model/IBDatabaseOptions.h"
 
 #include <cstdint>
 #include <cstdio>
 
-#include "TextHelpers.h"
+#include "schema/model/TextHelpers.h"
 
 namespace dbc {
 

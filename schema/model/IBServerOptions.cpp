@@ -1,7 +1,7 @@
-#include "IBServerOptions.h"
+#include "schema/model/IBServerOptions.h"
 
-#include "IniFile.h"
-#include "TextHelpers.h"
+#include "platform/shell/IniFile.h"
+#include "schema/model/TextHelpers.h"
 
 namespace dbc {
 

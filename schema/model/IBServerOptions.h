@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "ConnectionOptions.h"
-#include "IBCompareOptions.h"
-#include "IBDatabaseOptions.h"
-#include "Persistent.h"
-#include "ServerVersions.h"
+#include "schema/model/ConnectionOptions.h"
+#include "schema/model/IBCompareOptions.h"
+#include "schema/model/IBDatabaseOptions.h"
+#include "schema/model/Persistent.h"
+#include "schema/model/ServerVersions.h"
 
 namespace dbc {
 

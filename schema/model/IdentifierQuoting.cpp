@@ -1,6 +1,6 @@
-#include "IdentifierQuoting.h"
+#include "schema/model/IdentifierQuoting.h"
 
-#include "Keywords.h"
+#include "schema/model/Keywords.h"
 
 namespace dbc {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ServerVersions.h"
+#include "schema/model/ServerVersions.h"
 
 namespace dbc {
 

@@ -1,7 +1,7 @@
 #include <array>
 #include <string_view>
 
-#include "Keywords.h"
+#include "schema/model/Keywords.h"
 
 namespace dbc {
 

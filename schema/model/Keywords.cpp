@@ -1,10 +1,10 @@
-#include "Keywords.h"
+#include "schema/model/Keywords.h"
 
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
 
-#include "IniFile.h"
+#include "platform/shell/IniFile.h"
 
 namespace dbc {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "CharSet256.h"
-#include "ServerVersions.h"
+#include "schema/model/CharSet256.h"
+#include "schema/model/ServerVersions.h"
 
 // The vocabulary of InterBase/Firebird SQL per server version. One table of
 // words holds every fact (code, the versions in which the word is no

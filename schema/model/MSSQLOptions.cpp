@@ -1,4 +1,4 @@
-#include "MSSQLOptions.h"
+#include "schema/model/MSSQLOptions.h"
 
 namespace dbc {
 

@@ -1,8 +1,8 @@
-#include "Msg.h"
+#include "schema/model/Msg.h"
 
 #include <cstdio>
 
-#include "ErrorHook.h"
+#include "schema/model/ErrorHook.h"
 
 namespace dbc {
 

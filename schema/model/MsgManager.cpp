@@ -1,4 +1,4 @@
-#include "MsgManager.h"
+#include "schema/model/MsgManager.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "MySQLOptions.h"
+#include "schema/model/MySQLOptions.h"
 
-#include "TextHelpers.h"
+#include "schema/model/TextHelpers.h"
 
 namespace dbc {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Persistent.h"
-#include "ServerVersions.h"
+#include "schema/model/Persistent.h"
+#include "schema/model/ServerVersions.h"
 
 namespace dbc {
 

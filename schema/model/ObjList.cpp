@@ -1,4 +1,4 @@
-#include "ObjList.h"
+#include "schema/model/ObjList.h"
 
 #include <algorithm>
 

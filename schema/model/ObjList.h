@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "DbObj.h"
+#include "schema/model/DbObj.h"
 
 namespace dbc {
 

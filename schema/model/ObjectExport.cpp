@@ -1,14 +1,14 @@
 // Per-object export of the whole-structure script: each object's texts into
 // files of their own below ExportFolder.
-#include "ObjectExport.h"
+#include "schema/model/ObjectExport.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
 
-#include "ErrorHook.h"
-#include "Objs.h"
+#include "schema/model/ErrorHook.h"
+#include "schema/model/Objs.h"
 
 namespace dbc {
 

@@ -1,8 +1,8 @@
-#include "Objs.h"
+#include "schema/model/Objs.h"
 
-#include "DBStructure.h"
-#include "Settings.h"
-#include "StatementSink.h"
+#include "platform/shell/Settings.h"
+#include "schema/model/DBStructure.h"
+#include "schema/model/StatementSink.h"
 
 namespace dbc {
 

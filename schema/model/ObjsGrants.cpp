@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "GrantFields.h"
-#include "Objs.h"
+#include "schema/model/GrantFields.h"
+#include "schema/model/Objs.h"
 
 namespace dbc {
 

@@ -1,7 +1,7 @@
 // Recording dependencies between the objects of one structure: one link in
 // the user's UseOf and one in the used object's UseIn, always as a pair.
-#include "DependObj.h"
-#include "Objs.h"
+#include "schema/model/DependObj.h"
+#include "schema/model/Objs.h"
 
 namespace dbc {
 

@@ -1,4 +1,4 @@
-#include "Persistent.h"
+#include "schema/model/Persistent.h"
 
 namespace dbc {
 

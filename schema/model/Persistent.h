@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "Object.h"
+#include "schema/model/Object.h"
 
 namespace dbc {
 

@@ -1,6 +1,6 @@
-#include "QuoteIdentifier.h"
+#include "schema/model/QuoteIdentifier.h"
 
-#include "IdentifierQuoting.h"
+#include "schema/model/IdentifierQuoting.h"
 
 namespace dbc {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "DbEnums.h"
-#include "ServerVersions.h"
+#include "schema/model/DbEnums.h"
+#include "schema/model/ServerVersions.h"
 
 namespace dbc {
 

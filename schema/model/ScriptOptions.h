@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Persistent.h"
+#include "schema/model/Persistent.h"
 
 namespace dbc {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "EnumSet.h"
+#include "schema/model/EnumSet.h"
 
 namespace dbc {
 

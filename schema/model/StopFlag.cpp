@@ -1,4 +1,4 @@
-#include "StopFlag.h"
+#include "schema/model/StopFlag.h"
 
 namespace dbc {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "DbEnums.h"
-#include "Object.h"
+#include "schema/model/DbEnums.h"
+#include "schema/model/Object.h"
 
 namespace dbc {
 

@@ -1,6 +1,6 @@
-#include "TableSpace.h"
+#include "schema/model/TableSpace.h"
 
-#include "TextHelpers.h"
+#include "schema/model/TextHelpers.h"
 
 namespace dbc {
 

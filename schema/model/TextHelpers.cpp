@@ -1,4 +1,4 @@
-#include "TextHelpers.h"
+#include "schema/model/TextHelpers.h"
 
 #include <charconv>
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "DbEnums.h"
+#include "schema/model/DbEnums.h"
 
 // Text is bytes of an 8-bit code page: nothing here transcodes, and case
 // folding touches ASCII letters only.

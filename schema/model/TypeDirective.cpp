@@ -1,4 +1,4 @@
-#include "TypeDirective.h"
+#include "schema/model/TypeDirective.h"
 
 namespace dbc {
 

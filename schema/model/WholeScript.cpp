@@ -1,9 +1,9 @@
 // The whole-structure script: a DDL script that creates every object of one
 // structure in a fixed order, with a header for the database. The password
 // of the connection is never written.
-#include "CommentPayload.h"
-#include "Objs.h"
-#include "TextHelpers.h"
+#include "schema/model/CommentPayload.h"
+#include "schema/model/Objs.h"
+#include "schema/model/TextHelpers.h"
 
 namespace dbc {
 

@@ -1,4 +1,4 @@
-#include "TForm1.h"
+#include "launcher/TForm1.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "IniFile.h"
-#include "Settings.h"
-#include "ShellFixtures.h"
+#include "platform/shell/IniFile.h"
+#include "platform/shell/Settings.h"
+#include "tests/support/ShellFixtures.h"
 
 namespace {
 

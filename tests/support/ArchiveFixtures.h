@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-#include "ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace testsupport {
 

@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 extern char** environ;
 

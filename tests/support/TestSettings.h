@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "IniFile.h"
+#include "platform/shell/IniFile.h"
 
 namespace testsupport {
 

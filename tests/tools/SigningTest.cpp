@@ -1,4 +1,4 @@
-#include "Signing.h"
+#include "tools/Signing.h"
 
 #include <gtest/gtest.h>
 #include <sodium.h>
@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "DownloadSignature.h"
-#include "ScratchFolder.h"
+#include "platform/net/DownloadSignature.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 
 #include <filesystem>
 
-#include "AuditConnection.h"
-#include "Edit.h"
-#include "FbError.h"
-#include "FbStatement.h"
-#include "FbTransaction.h"
-#include "LocalDatabase.h"
-#include "MainWindowFixture.h"
-#include "Process.h"
-#include "Settings.h"
-#include "SignedFileServer.h"
+#include "platform/fb/FbError.h"
+#include "platform/fb/FbStatement.h"
+#include "platform/fb/FbTransaction.h"
+#include "platform/shell/Process.h"
+#include "platform/shell/Settings.h"
+#include "platform/ui/Edit.h"
+#include "tests/updater/support/LocalDatabase.h"
+#include "tests/updater/support/MainWindowFixture.h"
+#include "tests/updater/support/SignedFileServer.h"
+#include "updater/AuditConnection.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <QTest>
 #include <filesystem>
 
-#include "Button.h"
-#include "CloudTable.h"
-#include "DataSet.h"
-#include "LocalDatabase.h"
-#include "MainWindow.h"
-#include "UpdateFixture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DataSet.h"
+#include "tests/updater/support/CloudTable.h"
+#include "tests/updater/support/LocalDatabase.h"
+#include "tests/updater/support/UpdateFixture.h"
+#include "updater/MainWindow.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "DownloadWindow.h"
+#include "updater/DownloadWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +13,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "Button.h"
-#include "Clock.h"
-#include "Edit.h"
-#include "MainWindow.h"
-#include "Memo.h"
-#include "RunningProgram.h"
-#include "Settings.h"
-#include "SignedFileServer.h"
-#include "Timer.h"
+#include "platform/shell/Settings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/Timer.h"
+#include "tests/updater/support/RunningProgram.h"
+#include "tests/updater/support/SignedFileServer.h"
+#include "updater/MainWindow.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
-#include "Entry.h"
+#include "updater/Entry.h"
 
 #include <gtest/gtest.h>
 
 #include <QTimer>
 
-#include "Application.h"
-#include "DataModuleIbx.h"
-#include "DownloadWindow.h"
-#include "MainWindow.h"
-#include "MessageAnswerer.h"
-#include "Msg.h"
-#include "Settings.h"
-#include "ZipWindow.h"
+#include "platform/shell/Settings.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessageAnswerer.h"
+#include "schema/model/Msg.h"
+#include "updater/DataModuleIbx.h"
+#include "updater/DownloadWindow.h"
+#include "updater/MainWindow.h"
+#include "updater/ZipWindow.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "MainWindow.h"
+#include "updater/MainWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -7,21 +7,21 @@
 #include <QTest>
 #include <memory>
 
-#include "Button.h"
-#include "Clock.h"
-#include "DBGrid.h"
-#include "DataSet.h"
-#include "Edit.h"
-#include "FileVersion.h"
-#include "Guard.h"
-#include "ImageList.h"
-#include "Memo.h"
-#include "MessageAnswerer.h"
-#include "Panel.h"
-#include "RadioGroup.h"
-#include "Settings.h"
-#include "StatusBar.h"
-#include "Timer.h"
+#include "platform/shell/Settings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DataSet.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/MessageAnswerer.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/Timer.h"
+#include "updater/routines/FileVersion.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "MainWindowFixture.h"
-#include "TestHttpServer.h"
+#include "tests/platform/net/TestHttpServer.h"
+#include "tests/updater/support/MainWindowFixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "IniFile.h"
+#include "platform/shell/IniFile.h"
 
 namespace {
 

@@ -8,20 +8,20 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Button.h"
-#include "CloudConnection.h"
-#include "CloudTable.h"
-#include "DataSet.h"
-#include "Edit.h"
-#include "IbDatabaseComponent.h"
-#include "LocalDatabase.h"
-#include "MainWindowFixture.h"
-#include "Panel.h"
-#include "Settings.h"
-#include "SignedFileServer.h"
-#include "StatusBar.h"
-#include "TestHttpServer.h"
-#include "TestSettings.h"
+#include "platform/shell/Settings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DataSet.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/StatusBar.h"
+#include "tests/platform/net/TestHttpServer.h"
+#include "tests/support/TestSettings.h"
+#include "tests/updater/support/CloudTable.h"
+#include "tests/updater/support/LocalDatabase.h"
+#include "tests/updater/support/MainWindowFixture.h"
+#include "tests/updater/support/SignedFileServer.h"
+#include "updater/CloudConnection.h"
+#include "updater/IbDatabaseComponent.h"
 
 namespace {
 

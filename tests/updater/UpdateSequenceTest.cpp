@@ -8,12 +8,12 @@
 #include <optional>
 #include <set>
 
-#include "Button.h"
-#include "DataSet.h"
-#include "Edit.h"
-#include "MainWindow.h"
-#include "NoCasePath.h"
-#include "UpdateFixture.h"
+#include "platform/shell/NoCasePath.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DataSet.h"
+#include "platform/ui/Edit.h"
+#include "tests/updater/support/UpdateFixture.h"
+#include "updater/MainWindow.h"
 
 namespace {
 

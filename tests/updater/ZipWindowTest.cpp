@@ -1,4 +1,4 @@
-#include "ZipWindow.h"
+#include "updater/ZipWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +11,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "ArchiveFixtures.h"
-#include "Button.h"
-#include "Clock.h"
-#include "Edit.h"
-#include "MainWindow.h"
-#include "Memo.h"
-#include "RunningProgram.h"
-#include "Settings.h"
-#include "Timer.h"
+#include "platform/shell/Settings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/Timer.h"
+#include "tests/support/ArchiveFixtures.h"
+#include "tests/updater/support/RunningProgram.h"
+#include "updater/MainWindow.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "DemoDriver.h"
+#include "tools/demo/DemoDriver.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,14 +7,14 @@
 #include <QPointer>
 #include <cstdio>
 
-#include "Button.h"
-#include "DataSet.h"
-#include "Field.h"
-#include "MainWindow.h"
-#include "Memo.h"
-#include "StatusBar.h"
-#include "Text.h"
-#include "Timer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DataSet.h"
+#include "platform/ui/Field.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Timer.h"
+#include "updater/MainWindow.h"
 
 namespace demo {
 

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Application.h"
-#include "DemoDriver.h"
-#include "Entry.h"
-#include "MessageAnswerer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessageAnswerer.h"
+#include "tools/demo/DemoDriver.h"
+#include "updater/Entry.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {

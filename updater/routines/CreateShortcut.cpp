@@ -1,7 +1,7 @@
-#include "CreateShortcut.h"
+#include "updater/routines/CreateShortcut.h"
 
-#include "CommandLine.h"
-#include "DesktopShortcut.h"
+#include "platform/shell/CommandLine.h"
+#include "platform/shell/DesktopShortcut.h"
 
 namespace routines {
 

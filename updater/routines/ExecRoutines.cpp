@@ -1,8 +1,8 @@
-#include "ExecRoutines.h"
+#include "updater/routines/ExecRoutines.h"
 
-#include "CommandLine.h"
-#include "NoCasePath.h"
-#include "Process.h"
+#include "platform/shell/CommandLine.h"
+#include "platform/shell/NoCasePath.h"
+#include "platform/shell/Process.h"
 
 namespace routines {
 

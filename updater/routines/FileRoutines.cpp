@@ -1,13 +1,13 @@
-#include "FileRoutines.h"
+#include "updater/routines/FileRoutines.h"
 
 #include <sys/stat.h>
 
 #include <vector>
 
-#include "ExclusiveFile.h"
-#include "FileListing.h"
-#include "FileOperations.h"
-#include "NoCasePath.h"
+#include "platform/shell/ExclusiveFile.h"
+#include "platform/shell/FileListing.h"
+#include "platform/shell/FileOperations.h"
+#include "platform/shell/NoCasePath.h"
 
 namespace routines {
 

@@ -1,10 +1,10 @@
-#include "FileVersion.h"
+#include "updater/routines/FileVersion.h"
 
 #include <charconv>
 #include <limits>
 #include <stdexcept>
 
-#include "PeVersionReader.h"
+#include "updater/routines/PeVersionReader.h"
 
 namespace routines {
 

@@ -1,4 +1,4 @@
-#include "PeVersionReader.h"
+#include "updater/routines/PeVersionReader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <vector>
 
-#include "NoCasePath.h"
-#include "UniqueFd.h"
+#include "platform/shell/NoCasePath.h"
+#include "platform/shell/UniqueFd.h"
 
 namespace routines {
 

@@ -1,4 +1,4 @@
-#include "TextRoutines.h"
+#include "updater/routines/TextRoutines.h"
 
 namespace routines {
 

@@ -1,11 +1,11 @@
-#include "FbAttachment.h"
+#include "platform/fb/FbAttachment.h"
 
 #include <gtest/gtest.h>
 
-#include "FbError.h"
-#include "FbStatement.h"
-#include "FbTestDatabase.h"
-#include "TcpRelay.h"
+#include "platform/fb/FbError.h"
+#include "platform/fb/FbStatement.h"
+#include "tests/platform/fb/FbTestDatabase.h"
+#include "tests/platform/fb/TcpRelay.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "FbService.h"
+#include "platform/fb/FbService.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "FbError.h"
-#include "FbTestDatabase.h"
+#include "platform/fb/FbError.h"
+#include "tests/platform/fb/FbTestDatabase.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "FbStatement.h"
+#include "platform/fb/FbStatement.h"
 
 #include <gtest/gtest.h>
 
-#include "FbError.h"
-#include "FbTestDatabase.h"
+#include "platform/fb/FbError.h"
+#include "tests/platform/fb/FbTestDatabase.h"
 
 namespace {
 

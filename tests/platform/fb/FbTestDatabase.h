@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "FbAttachment.h"
-#include "TestSettings.h"
+#include "platform/fb/FbAttachment.h"
+#include "tests/support/TestSettings.h"
 
 namespace fbtest {
 

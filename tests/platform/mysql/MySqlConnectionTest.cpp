@@ -1,4 +1,4 @@
-#include "MySqlConnection.h"
+#include "platform/mysql/MySqlConnection.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -6,8 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "MySqlError.h"
-#include "TestSettings.h"
+#include "platform/mysql/MySqlError.h"
+#include "tests/support/TestSettings.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "DownloadSignature.h"
+#include "platform/net/DownloadSignature.h"
 
 #include <gtest/gtest.h>
 
-#include "ScratchFolder.h"
-#include "Signing.h"
+#include "tests/support/ScratchFolder.h"
+#include "tools/Signing.h"
 
 namespace {
 

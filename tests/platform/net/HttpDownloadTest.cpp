@@ -1,4 +1,4 @@
-#include "HttpDownload.h"
+#include "platform/net/HttpDownload.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ScratchFolder.h"
-#include "Signing.h"
-#include "TestHttpServer.h"
+#include "tests/platform/net/TestHttpServer.h"
+#include "tests/support/ScratchFolder.h"
+#include "tools/Signing.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "IcmpPing.h"
+#include "platform/net/IcmpPing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "PortProbe.h"
+#include "platform/net/PortProbe.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
-#include "DesktopShortcut.h"
+#include "platform/shell/DesktopShortcut.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "IniFile.h"
-#include "ShellFixtures.h"
+#include "platform/shell/IniFile.h"
+#include "tests/support/ShellFixtures.h"
 
 namespace {
 

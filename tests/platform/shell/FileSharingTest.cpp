@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <functional>
 
-#include "ExclusiveFile.h"
-#include "FileError.h"
-#include "FileInUse.h"
-#include "FileOperations.h"
-#include "ShellFixtures.h"
+#include "platform/shell/ExclusiveFile.h"
+#include "platform/shell/FileError.h"
+#include "platform/shell/FileInUse.h"
+#include "platform/shell/FileOperations.h"
+#include "tests/support/ShellFixtures.h"
 
 namespace {
 

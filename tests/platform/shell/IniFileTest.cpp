@@ -1,11 +1,11 @@
-#include "IniFile.h"
+#include "platform/shell/IniFile.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "Settings.h"
+#include "platform/shell/Settings.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "NoCasePath.h"
+#include "platform/shell/NoCasePath.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "InstallPaths.h"
-#include "Settings.h"
-#include "ShellFixtures.h"
+#include "platform/shell/InstallPaths.h"
+#include "platform/shell/Settings.h"
+#include "tests/support/ShellFixtures.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "Process.h"
+#include "platform/shell/Process.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "ShellFixtures.h"
+#include "tests/support/ShellFixtures.h"
 
 namespace {
 

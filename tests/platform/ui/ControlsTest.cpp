@@ -6,10 +6,10 @@
 #include <QTextBlock>
 #include <QTimer>
 
-#include "Edit.h"
-#include "Form.h"
-#include "Memo.h"
-#include "RadioGroup.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/RadioGroup.h"
 
 namespace {
 

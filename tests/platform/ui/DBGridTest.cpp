@@ -1,4 +1,4 @@
-#include "DBGrid.h"
+#include "platform/ui/DBGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <QTest>
 #include <map>
 
-#include "Form.h"
-#include "MessageAnswerer.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/MessageAnswerer.h"
 
 namespace {
 

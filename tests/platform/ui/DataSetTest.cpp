@@ -1,4 +1,4 @@
-#include "DataSet.h"
+#include "platform/ui/DataSet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Guard.h"
+#include "platform/ui/Guard.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <QTest>
 #include <stdexcept>
 
-#include "Application.h"
-#include "ApplicationEvents.h"
-#include "Button.h"
-#include "Form.h"
-#include "MessageAnswerer.h"
-#include "Timer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ApplicationEvents.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/MessageAnswerer.h"
+#include "platform/ui/Timer.h"
 
 namespace {
 

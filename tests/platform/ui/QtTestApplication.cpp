@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <memory>
 
-#include "Application.h"
-#include "MessageBox.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessageBox.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "ExtractTarget.h"
+#include "platform/zip/ExtractTarget.h"
 
 #include <gtest/gtest.h>
 
-#include "ZipError.h"
+#include "platform/zip/ZipError.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FileMask.h"
+#include "platform/zip/FileMask.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ZipArchiver.h"
+#include "platform/zip/ZipArchiver.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,9 +9,9 @@
 #include <map>
 #include <string>
 
-#include "ArchiveFixtures.h"
-#include "ScratchFolder.h"
-#include "ZipError.h"
+#include "platform/zip/ZipError.h"
+#include "tests/support/ArchiveFixtures.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TestKinds.h"
+#include "tests/schema/model/TestKinds.h"
 
 using namespace dbc;
 using namespace testkinds;

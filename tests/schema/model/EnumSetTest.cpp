@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "DbEnums.h"
+#include "schema/model/DbEnums.h"
 
 namespace dbc {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "IBServerOptions.h"
+#include "schema/model/IBServerOptions.h"
 
 namespace dbc {
 namespace {

@@ -4,8 +4,8 @@
 #include <sstream>
 #include <string>
 
-#include "IdentifierQuoting.h"
-#include "Keywords.h"
+#include "schema/model/IdentifierQuoting.h"
+#include "schema/model/Keywords.h"
 
 namespace dbc {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "ErrorHook.h"
-#include "Msg.h"
-#include "MsgManager.h"
+#include "schema/model/ErrorHook.h"
+#include "schema/model/Msg.h"
+#include "schema/model/MsgManager.h"
 
 namespace dbc {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "DBStructure.h"
-#include "StructureExtractor.h"
-#include "TestKinds.h"
+#include "schema/model/DBStructure.h"
+#include "schema/model/StructureExtractor.h"
+#include "tests/schema/model/TestKinds.h"
 
 using namespace dbc;
 using namespace testkinds;

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "ASAOptions.h"
-#include "ASEOptions.h"
-#include "ConnectionOptions.h"
-#include "IBServerOptions.h"
-#include "MSSQLOptions.h"
-#include "MySQLOptions.h"
-#include "OtherServerOptions.h"
-#include "ScriptOptions.h"
+#include "schema/model/ASAOptions.h"
+#include "schema/model/ASEOptions.h"
+#include "schema/model/ConnectionOptions.h"
+#include "schema/model/IBServerOptions.h"
+#include "schema/model/MSSQLOptions.h"
+#include "schema/model/MySQLOptions.h"
+#include "schema/model/OtherServerOptions.h"
+#include "schema/model/ScriptOptions.h"
 
 namespace dbc {
 namespace {

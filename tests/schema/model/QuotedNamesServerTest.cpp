@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "IdentifierQuoting.h"
-#include "Keywords.h"
-#include "TestSettings.h"
-#include "TextHelpers.h"
+#include "schema/model/IdentifierQuoting.h"
+#include "schema/model/Keywords.h"
+#include "schema/model/TextHelpers.h"
+#include "tests/support/TestSettings.h"
 
 namespace dbc {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "DBStructure.h"
-#include "SQLExec.h"
-#include "TestKinds.h"
+#include "schema/execute/SQLExec.h"
+#include "schema/model/DBStructure.h"
+#include "tests/schema/model/TestKinds.h"
 
 using namespace dbc;
 using namespace testkinds;

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "DbObj.h"
-#include "DependObj.h"
-#include "GrantFields.h"
-#include "Objs.h"
-#include "StatementSink.h"
+#include "schema/model/DbObj.h"
+#include "schema/model/DependObj.h"
+#include "schema/model/GrantFields.h"
+#include "schema/model/Objs.h"
+#include "schema/model/StatementSink.h"
 
 namespace testkinds {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "CharSet256.h"
-#include "TableSpace.h"
-#include "TextHelpers.h"
-#include "TypeDirective.h"
+#include "schema/model/CharSet256.h"
+#include "schema/model/TableSpace.h"
+#include "schema/model/TextHelpers.h"
+#include "schema/model/TypeDirective.h"
 
 namespace dbc {
 namespace {

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ErrorHook.h"
-#include "TestKinds.h"
-#include "TestSettings.h"
+#include "schema/model/ErrorHook.h"
+#include "tests/schema/model/TestKinds.h"
+#include "tests/support/TestSettings.h"
 
 using namespace dbc;
 using namespace testkinds;

@@ -1,15 +1,15 @@
-#include "FileRoutines.h"
+#include "updater/routines/FileRoutines.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "CreateShortcut.h"
-#include "ExecRoutines.h"
-#include "FileError.h"
-#include "IniFile.h"
-#include "ShellFixtures.h"
-#include "TextRoutines.h"
+#include "platform/shell/FileError.h"
+#include "platform/shell/IniFile.h"
+#include "tests/support/ShellFixtures.h"
+#include "updater/routines/CreateShortcut.h"
+#include "updater/routines/ExecRoutines.h"
+#include "updater/routines/TextRoutines.h"
 
 namespace {
 

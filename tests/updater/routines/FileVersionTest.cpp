@@ -1,9 +1,9 @@
-#include "FileVersion.h"
+#include "updater/routines/FileVersion.h"
 
 #include <gtest/gtest.h>
 
-#include "PeFixture.h"
-#include "ShellFixtures.h"
+#include "tests/support/ShellFixtures.h"
+#include "tests/updater/routines/PeFixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "CloudTable.h"
+#include "tests/updater/support/CloudTable.h"
 
-#include "MySqlConnection.h"
-#include "TestSettings.h"
+#include "platform/mysql/MySqlConnection.h"
+#include "tests/support/TestSettings.h"
 
 namespace testsupport {
 

@@ -1,4 +1,4 @@
-#include "InstallFolder.h"
+#include "tests/updater/support/InstallFolder.h"
 
 #include <unistd.h>
 
@@ -6,8 +6,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "Settings.h"
-#include "TestSettings.h"
+#include "platform/shell/Settings.h"
+#include "tests/support/TestSettings.h"
 
 namespace testsupport {
 

@@ -1,9 +1,9 @@
-#include "LocalDatabase.h"
+#include "tests/updater/support/LocalDatabase.h"
 
-#include "FbAttachment.h"
-#include "FbError.h"
-#include "FbStatement.h"
-#include "TestSettings.h"
+#include "platform/fb/FbAttachment.h"
+#include "platform/fb/FbError.h"
+#include "platform/fb/FbStatement.h"
+#include "tests/support/TestSettings.h"
 
 namespace testsupport {
 

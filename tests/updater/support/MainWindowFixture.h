@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "Clock.h"
-#include "InstallFolder.h"
-#include "MainWindow.h"
-#include "Memo.h"
-#include "MessageAnswerer.h"
-#include "Timer.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/MessageAnswerer.h"
+#include "platform/ui/Timer.h"
+#include "tests/updater/support/InstallFolder.h"
+#include "updater/MainWindow.h"
 
 namespace testsupport {
 

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "ScratchFolder.h"
-#include "Signing.h"
-#include "TestHttpServer.h"
+#include "tests/platform/net/TestHttpServer.h"
+#include "tests/support/ScratchFolder.h"
+#include "tools/Signing.h"
 
 namespace testsupport {
 

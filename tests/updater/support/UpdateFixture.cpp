@@ -1,4 +1,4 @@
-#include "UpdateFixture.h"
+#include "tests/updater/support/UpdateFixture.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -11,14 +11,14 @@
 #include <filesystem>
 #include <thread>
 
-#include "Button.h"
-#include "DataSet.h"
-#include "Memo.h"
-#include "Process.h"
-#include "Settings.h"
-#include "Signing.h"
-#include "TestSettings.h"
-#include "Timer.h"
+#include "platform/shell/Process.h"
+#include "platform/shell/Settings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DataSet.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/Timer.h"
+#include "tests/support/TestSettings.h"
+#include "tools/Signing.h"
 
 namespace testsupport {
 

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "Clock.h"
-#include "MainWindow.h"
-#include "MessageAnswerer.h"
-#include "ShellFixtures.h"
-#include "Signing.h"
-#include "TestHttpServer.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/MessageAnswerer.h"
+#include "tests/platform/net/TestHttpServer.h"
+#include "tests/support/ShellFixtures.h"
+#include "tools/Signing.h"
+#include "updater/MainWindow.h"
 
 namespace testsupport {
 

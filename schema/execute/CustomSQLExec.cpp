@@ -1,8 +1,8 @@
-#include "CustomSQLExec.h"
+#include "schema/execute/CustomSQLExec.h"
 
-#include "DbObj.h"
-#include "Msg.h"
-#include "TextHelpers.h"
+#include "schema/model/DbObj.h"
+#include "schema/model/Msg.h"
+#include "schema/model/TextHelpers.h"
 
 namespace dbc {
 

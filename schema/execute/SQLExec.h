@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ASAOptions.h"
-#include "ASEOptions.h"
-#include "ConnectionOptions.h"
-#include "CustomSQLExec.h"
-#include "IBServerOptions.h"
-#include "MSSQLOptions.h"
-#include "MySQLOptions.h"
-#include "OtherServerOptions.h"
+#include "schema/execute/CustomSQLExec.h"
+#include "schema/model/ASAOptions.h"
+#include "schema/model/ASEOptions.h"
+#include "schema/model/ConnectionOptions.h"
+#include "schema/model/IBServerOptions.h"
+#include "schema/model/MSSQLOptions.h"
+#include "schema/model/MySQLOptions.h"
+#include "schema/model/OtherServerOptions.h"
 
 namespace dbc {
 

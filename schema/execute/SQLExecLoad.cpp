@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "CustomSQLExec.h"
+#include "schema/execute/CustomSQLExec.h"
 
 namespace dbc {
 

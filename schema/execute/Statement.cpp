@@ -1,6 +1,6 @@
-#include "Statement.h"
+#include "schema/execute/Statement.h"
 
-#include "PasswordClause.h"
+#include "schema/execute/PasswordClause.h"
 
 namespace dbc {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "DbEnums.h"
+#include "schema/model/DbEnums.h"
 
 namespace dbc {
 

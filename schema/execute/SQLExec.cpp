@@ -1,6 +1,6 @@
-#include "SQLExec.h"
+#include "schema/execute/SQLExec.h"
 
-#include "QuoteIdentifier.h"
+#include "schema/model/QuoteIdentifier.h"
 
 namespace dbc {
 

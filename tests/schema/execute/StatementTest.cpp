@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Objs.h"
-#include "SQLExec.h"
+#include "schema/execute/SQLExec.h"
+#include "schema/model/Objs.h"
 
 using namespace dbc;
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "Events.h"
-#include "MsgManager.h"
-#include "Statement.h"
-#include "StatementSink.h"
+#include "schema/execute/Statement.h"
+#include "schema/model/Events.h"
+#include "schema/model/MsgManager.h"
+#include "schema/model/StatementSink.h"
 
 namespace dbc {
 

@@ -1,4 +1,4 @@
-#include "PasswordClause.h"
+#include "schema/execute/PasswordClause.h"
 
 namespace dbc {
 
