@@ -42,6 +42,18 @@ QString Flag(const QCheckBox* box) {
     return box->isChecked() ? QStringLiteral("-1") : QStringLiteral("0");
 }
 
+// Marks a backup as running for the time of one press.
+class RunningScope {
+  public:
+    explicit RunningScope(bool& running) : running_(running) { running_ = true; }
+    ~RunningScope() { running_ = false; }
+    RunningScope(const RunningScope&) = delete;
+    RunningScope& operator=(const RunningScope&) = delete;
+
+  private:
+    bool& running_;
+};
+
 // As ForceDirectories: a folder that cannot be made is not an error here;
 // the backup into it fails and says why.
 void ForceFolder(const std::string& folder) {
@@ -155,6 +167,11 @@ std::string TFrmBackupInterno::BackupFileName(const std::string& nome) {
 }
 
 void TFrmBackupInterno::BTGeraBackClick() {
+    // Messages are let through while the service runs: Timer1 may fire
+    // during a backup the user started at once. One backup at a time.
+    if (running_)
+        return;
+    RunningScope running(running_);
     backupDone_ = false;
     const std::string folder = shell::BackupDir();
     ForceFolder(folder);

@@ -72,6 +72,7 @@ class TFrmBackupInterno : public ui::TForm {
     bool WindowKey(int key);
 
     bool backupDone_ = false;
+    bool running_ = false;
 };
 
 extern TFrmBackupInterno* FrmBackupInterno;

@@ -214,6 +214,23 @@ TEST_F(BackupWindowTest, OptionsFollowTheCheckBoxesAndAnEmptyIpIsTheLocalServer)
     EXPECT_TRUE(fs::exists(ExpectedFile()));
 }
 
+// The user presses "Gerar" at once; the start timer fires while that backup
+// lets messages through and does not start a second one.
+TEST_F(BackupWindowTest, OneBackupAtATime) {
+    AddRow("01.ini", "127.0.0.1", database);
+    TFrmBackupInterno window;
+    window.Timer1->SetInterval(1);
+
+    window.BTGeraBack->Click();
+
+    EXPECT_FALSE(window.Timer1->Enabled());  // it fired
+    EXPECT_TRUE(window.BackupDone());
+    const QStringList lines = window.Memo1->Lines();
+    EXPECT_EQ(lines.count("Preparando para gerar o backup..."), 1);
+    EXPECT_EQ(lines.count("/****FIM DO GBAK****\\"), 1);
+    EXPECT_EQ(lines.last(), "Backup concluído.");
+}
+
 // The server cannot write into the backup folder: here a file stands where
 // the folder should be, which stops the server even when it runs as root.
 TEST_F(BackupWindowTest, AFailedBackupIsReportedAndLeavesTheWindowOpen) {
