@@ -8,7 +8,9 @@ namespace dbc {
 
 TCustomDBComparer::TCustomDBComparer() = default;
 
-TCustomDBComparer::~TCustomDBComparer() = default;
+TCustomDBComparer::~TCustomDBComparer() {
+    NotifyRemoval();
+}
 
 void TCustomDBComparer::SetStructure(TCustomDBStructure*& field, TCustomDBStructure* value,
                                      std::uint8_t role) {

@@ -156,10 +156,6 @@ bool TDBComparer::Compare() {
         return false;
     }
     PrepareCompare();
-    if (const std::string reason = RefusalReason(); !reason.empty()) {
-        DoError(reason);
-        return false;
-    }
     TObjs& master = *MasterObjs();
     TObjs& target = *TargetObjs();
     // The server version read at connect rules the passes' texts as well.
@@ -178,6 +174,11 @@ bool TDBComparer::Compare() {
     }
     TCustomSQLExec* exec = SQLExec();
     exec->Clear();
+    // Refused after the clear, so that no earlier script survives a refusal.
+    if (const std::string reason = RefusalReason(); !reason.empty()) {
+        DoError(reason);
+        return false;
+    }
     if (auto* sqlExec = dynamic_cast<TSQLExec*>(exec)) {
         sqlExec->IBServerOptions.Assign(target.IBServerOptions);
         sqlExec->MSSQLServerOptions.Assign(target.MSSQLServerOptions);

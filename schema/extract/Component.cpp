@@ -5,6 +5,10 @@
 namespace dbc {
 
 TComponent::~TComponent() {
+    NotifyRemoval();
+}
+
+void TComponent::NotifyRemoval() {
     // Each listener is detached before it hears of us, so its handler may
     // drop its own links freely.
     while (!freeNotifies_.empty()) {

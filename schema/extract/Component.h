@@ -34,6 +34,11 @@ class TComponent {
     void RemoveFreeNotification(TComponent* AComponent);
     virtual void Notification(TComponent* AComponent, TOperation Operation);
 
+  protected:
+    // Tells the listeners now; a derived destructor calls it first, while
+    // the whole object is still there to be compared with.
+    void NotifyRemoval();
+
   private:
     std::vector<TComponent*> freeNotifies_;
 };

@@ -24,6 +24,7 @@ std::vector<std::string> TrimmedLines(const std::vector<std::string>& lines) {
 TCustomExtract::TCustomExtract() = default;
 
 TCustomExtract::~TCustomExtract() {
+    NotifyRemoval();
     Unlink();
 }
 
