@@ -24,10 +24,6 @@ void TDBComparer::DoError(const std::string& text) {
     Messages.AddMessage(text, TMsgManager::KindError, nullptr);
 }
 
-bool TDBComparer::ExtractAndCompare() {
-    return Extract() && Compare();
-}
-
 // Steps 3 and 5 of Extract: the extractor writes into the structure with the
 // comparer's settings.
 bool TDBComparer::PrepareExtractor(TCustomExtract* extractor, TCustomDBStructure* structure,

@@ -24,7 +24,6 @@ class TDBComparer : public TCustomDBComparer {
     // False when anything failed: a missing structure, a refused comparison
     // or an error in any pass (the error is in Messages, naming the pass).
     bool Compare() override;
-    bool ExtractAndCompare() override;
     virtual void ScriptHeader();
     void CompareDatabaseCharset();
 

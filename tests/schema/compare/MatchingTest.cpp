@@ -108,6 +108,7 @@ TEST_F(Matching, AnUnmatchedObjectKeepsItsCounterpart) {
     auto* mt = AddTo<testkinds::Table>(M(), "A");
     auto* other = AddTo<testkinds::Table>(T(), "B");
     mt->SetCounterpart(other);
+    other->SetCounterpart(mt);
     comparer.MatchStructures();
     EXPECT_EQ(mt->Counterpart, other);
 }
