@@ -154,10 +154,14 @@ bool TDBComparer::Compare() {
     PrepareCompare();
     TObjs& master = *MasterObjs();
     TObjs& target = *TargetObjs();
-    // The server version read at connect rules the passes' texts as well.
+    // The server version read at connect rules every text of the script:
+    // the passes' and the master objects' own (their quoting), since all of
+    // it runs on the target.
     if (target.DatabaseType() == TDatabaseType::dbInterBase) {
         IBServerOptions().SQLServerVersion = target.IBServerOptions.SQLServerVersion;
         IBServerOptions().SQLDialect = target.IBServerOptions.SQLDialect;
+        if (master.DatabaseType() == TDatabaseType::dbInterBase)
+            master.IBServerOptions.SQLServerVersion = target.IBServerOptions.SQLServerVersion;
     }
 
     if (!SQLExec()) {

@@ -254,6 +254,9 @@ TEST_F(Comparer, TheExecutorTakesTheTargetsOptions) {
     EXPECT_TRUE(master.Objs()->IBServerOptions.IBCompareOptions().DbCharsetCompare);
     EXPECT_TRUE(target.Objs()->IBServerOptions.IBCompareOptions().DbCharsetCompare);
     EXPECT_EQ(comparer.IBServerOptions().SQLServerVersion, TIBSQLServerVersionType::st_Firebird_30);
+    // The master's objects quote their names for the server the script runs on.
+    EXPECT_EQ(master.Objs()->IBServerOptions.SQLServerVersion,
+              TIBSQLServerVersionType::st_Firebird_30);
 
     // Any descendant of the server options assigns into any other.
     TIBComparerOptions from;
@@ -308,6 +311,20 @@ TEST_F(Comparer, AFailedTargetExtractionStopsEverything) {
     EXPECT_FALSE(comparer.Compare());  // and nothing is reported
     EXPECT_TRUE(ran.empty());
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Comparer, AMasterOfAnotherServerTypeIsNotCompared) {
+    FakeExtract targetReader, masterReader;
+    targetReader.Tables = {"CUSTOMER"};
+    masterReader.Tables = {"CUSTOMER"};
+    masterReader.DatabaseType = TDatabaseType::dbMySQL;
+    comparer.SetExtractorTarget(&targetReader);
+    comparer.SetExtractorMaster(&masterReader);
+    EXPECT_FALSE(comparer.Extract());
+    EXPECT_FALSE(comparer.CompareAllowed);
+    EXPECT_EQ(errors, std::vector<std::string>{
+                          "The master structure is of another database type than the target; "
+                          "converting it is not supported."});
 }
 
 TEST_F(Comparer, ExtractWithoutExtractorSaysWhich) {
