@@ -1,5 +1,7 @@
 #include "schema/compare/StructureMatching.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/shell/IniFile.h"
@@ -16,17 +18,39 @@ void Pair(TDbObj* a, TDbObj* b) {
     b->SetCounterpart(a);
 }
 
-// Parts (fields, view columns) are searched from the start, under the case
-// rule of the other container's table list.
+// The first entry in list order whose key equals `key` under the list's
+// rule: what a scan from the start finds, found by halving, as the list is
+// sorted and equal keys lie together.
+TDbObj* FirstWithKey(const TObjList& list, const std::string& key) {
+    std::size_t lo = 0, hi = list.Count();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (list.CompareKeys(list.Keys(mid), key) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo < list.Count() && list.CompareKeys(list.Keys(lo), key) == 0 ? list.Objects(lo)
+                                                                          : nullptr;
+}
+
+// Parts (fields, view columns) are matched to the first part of the other
+// side with the same key, under the case rule of the other container's
+// table list; an index sorted by key (stable, so the first stays first)
+// keeps a wide table from costing the square of its width.
 void LinkParts(TDbObj* a, TDbObj* b, const TObjList& rule) {
-    const std::vector<TDbObj*> partsB = b->Parts();
+    std::vector<std::pair<std::string, TDbObj*>> index;
+    for (TDbObj* part : b->Parts())
+        index.emplace_back(part->KeyName(), part);
+    auto less = [&rule](const auto& x, const auto& y) {
+        return rule.CompareKeys(x.first, y.first) < 0;
+    };
+    std::stable_sort(index.begin(), index.end(), less);
     for (TDbObj* part : a->Parts()) {
-        const std::string key = part->KeyName();
-        for (TDbObj* other : partsB)
-            if (rule.CompareKeys(key, other->KeyName()) == 0) {
-                Pair(part, other);
-                break;
-            }
+        const std::pair<std::string, TDbObj*> probe{part->KeyName(), nullptr};
+        auto it = std::lower_bound(index.begin(), index.end(), probe, less);
+        if (it != index.end() && rule.CompareKeys(it->first, probe.first) == 0)
+            Pair(part, it->second);
     }
 }
 
@@ -34,14 +58,9 @@ void LinkLists(TObjList& a, TObjList& b, K kind, const TObjList& rule) {
     for (std::size_t i = 0; i < a.Count(); ++i) {
         TDbObj* obj = a.Objects(i);
         const std::string key = obj->KeyName();
-        TDbObj* found = nullptr;
-        if (kind == K::Constraints) {
-            for (std::size_t j = 0; j < b.Count() && !found; ++j)
-                if (b.CompareKeys(key, b.Keys(j)) == 0)
-                    found = b.Objects(j);
-        } else {
-            found = b.Find(key);
-        }
+        // Constraints take the first equal key; the other kinds prefer the
+        // entry equal as written among keys equal under the rule.
+        TDbObj* found = kind == K::Constraints ? FirstWithKey(b, key) : b.Find(key);
         if (!found)
             continue;
         Pair(obj, found);

@@ -104,6 +104,24 @@ TEST_F(Matching, ViewColumnsAndEveryKindListAreLinked) {
     }
 }
 
+TEST_F(Matching, KeysFollowTheListsCaseRule) {
+    M().SetDatabaseType(TDatabaseType::dbMSSQL);
+    T().SetDatabaseType(TDatabaseType::dbMSSQL);
+    auto* mt = AddTo<testkinds::Table>(M(), "Customer");
+    auto* mId = mt->AddField("Id");
+    auto* tt = AddTo<testkinds::Table>(T(), "CUSTOMER");
+    tt->AddField("NAME");
+    auto* tId = tt->AddField("ID");
+    auto* mk = AddTo<testkinds::Simple>(M(), TDbObject::dboPKey, K::Constraints, "pk_customer",
+                                        std::string("S"), std::string("TCtrData"));
+    auto* tk = AddTo<testkinds::Simple>(T(), TDbObject::dboPKey, K::Constraints, "PK_CUSTOMER",
+                                        std::string("S"), std::string("TCtrData"));
+    comparer.MatchStructures();
+    EXPECT_EQ(mt->Counterpart, tt);
+    EXPECT_EQ(mId->Counterpart, tId);
+    EXPECT_EQ(mk->Counterpart, tk);
+}
+
 TEST_F(Matching, AnUnmatchedObjectKeepsItsCounterpart) {
     auto* mt = AddTo<testkinds::Table>(M(), "A");
     auto* other = AddTo<testkinds::Table>(T(), "B");
