@@ -1,0 +1,22 @@
+#pragma once
+
+#include "schema/execute/SQLExec.h"
+
+namespace dbc {
+
+// The InterBase/Firebird executor: an executor of database type
+// dbInterBase that connects through its connection's options.
+class TIBSQLExec : public TSQLExec {
+  public:
+    TIBSQLExec() { DatabaseType = TDatabaseType::dbInterBase; }
+    std::string ClassName() const override { return "TIBSQLExec"; }
+
+    // Copies the values into the executor's own options object.
+    void SetIBServerOptions(const TIBServerOptions& value) { IBServerOptions.Assign(value); }
+
+    // Connects with the executor's connection and server options.
+    void Connect() override;
+    void Disconnect() override;
+};
+
+}  // namespace dbc
