@@ -17,6 +17,10 @@ class TIBSQLExec : public TSQLExec {
     // Connects with the executor's connection and server options.
     void Connect() override;
     void Disconnect() override;
+    // Fills database, user, password and role of ConnectionOptions from a
+    // CONNECT statement; each value follows its keyword, quoted (doubled
+    // quotes undone) or bare. What the text does not name stays empty.
+    void ParseConnectStatement(const std::string& text) override;
 };
 
 }  // namespace dbc

@@ -27,9 +27,14 @@ bool IsPasswordWord(const std::string& text, std::size_t from, std::size_t to) {
     return true;
 }
 
-// The end of the part that starts at `i`: a quoted value or name (an inner
-// quote doubled), a comment, a word, or a single character.
-std::size_t PartEnd(const std::string& text, std::size_t i) {
+bool IsComment(const std::string& text, std::size_t i) {
+    return i + 1 < text.size() &&
+           ((text[i] == '-' && text[i + 1] == '-') || (text[i] == '/' && text[i + 1] == '*'));
+}
+
+}  // namespace
+
+std::size_t SQLPartEnd(const std::string& text, std::size_t i) {
     const std::size_t n = text.size();
     const char c = text[i];
     if (c == '\'' || c == '"') {
@@ -61,19 +66,30 @@ std::size_t PartEnd(const std::string& text, std::size_t i) {
     return i + 1;
 }
 
-bool IsComment(const std::string& text, std::size_t i) {
-    return i + 1 < text.size() &&
-           ((text[i] == '-' && text[i + 1] == '-') || (text[i] == '/' && text[i + 1] == '*'));
+std::string SQLPartValue(const std::string& part) {
+    if (part.empty() || (part[0] != '\'' && part[0] != '"'))
+        return part;
+    const char quote = part[0];
+    std::string value;
+    for (std::size_t i = 1; i < part.size(); ++i) {
+        if (part[i] != quote) {
+            value += part[i];
+            continue;
+        }
+        if (i + 1 < part.size() && part[i + 1] == quote)
+            value += part[++i];
+        else
+            break;
+    }
+    return value;
 }
-
-}  // namespace
 
 std::string MaskPasswords(const std::string& text, bool loginStatement) {
     std::string out;
     out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
-        const std::size_t end = PartEnd(text, i);
+        const std::size_t end = SQLPartEnd(text, i);
         out.append(text, i, end - i);
         const bool keyword = IsWordChar(text[i]) && IsPasswordWord(text, i, end);
         i = end;
@@ -82,14 +98,14 @@ std::string MaskPasswords(const std::string& text, bool loginStatement) {
         // The value is the next part that is neither blank nor a comment.
         std::size_t j = i;
         while (j < text.size() && (IsBlank(text[j]) || IsComment(text, j)))
-            j = IsBlank(text[j]) ? j + 1 : PartEnd(text, j);
+            j = IsBlank(text[j]) ? j + 1 : SQLPartEnd(text, j);
         if (j >= text.size())
             break;
         const char c = text[j];
         if (c == '\'' || c == '"' || (loginStatement && IsWordChar(c))) {
             out.append(text, i, j - i);
             out += MaskedPassword;
-            i = PartEnd(text, j);
+            i = SQLPartEnd(text, j);
         }
     }
     return out;

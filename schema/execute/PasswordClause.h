@@ -16,4 +16,13 @@ inline constexpr const char* MaskedPassword = "'*****'";
 // a password. A text without a password is unchanged.
 std::string MaskPasswords(const std::string& text, bool loginStatement);
 
+// Reading SQL text part by part: the end of the part that starts at `at` (a
+// quoted value or name with inner quotes doubled, a comment, a word, or one
+// character).
+std::size_t SQLPartEnd(const std::string& text, std::size_t at);
+
+// The value of a quoted part with its quotes removed and doubled inner
+// quotes undone; any other part as it stands.
+std::string SQLPartValue(const std::string& part);
+
 }  // namespace dbc
