@@ -1,10 +1,11 @@
 #include "schema/objects/CompareContext.h"
+#include "schema/objects/TrgData.h"
 
 namespace dbc {
 
 void RegisterObjectPasses(TPassRegistry& registry) {
     // One line per object kind: Register<Kind>Passes(registry);
-    (void)registry;
+    RegisterTriggerPasses(registry);
 }
 
 }  // namespace dbc
