@@ -12,17 +12,7 @@ namespace dbc {
 namespace {
 
 using trggntpkg::TestComparer;
-
-// A view as far as the trigger passes look at it.
-class ViewStub : public TDbObj {
-  public:
-    ViewStub(TObjs* objs, const std::string& name) : TDbObj(objs) {
-        ObjType = TDbObject::dboView;
-        ObjName = name;
-    }
-    TKindList KindList() const override { return TKindList::Views; }
-    std::string CreateSQL() const override { return "CREATE VIEW " + ObjName; }
-};
+using trggntpkg::ViewStub;
 
 TTrgData* AddTrigger(TObjs& objs, const std::string& name, const std::string& table,
                      std::int64_t type, const std::string& source, int position = 0,

@@ -15,6 +15,17 @@ namespace trggntpkg {
 
 using namespace dbc;
 
+// A view as far as the trigger passes look at it (the view kind comes later).
+class ViewStub : public TDbObj {
+  public:
+    ViewStub(TObjs* objs, const std::string& name) : TDbObj(objs) {
+        ObjType = TDbObject::dboView;
+        ObjName = name;
+    }
+    TKindList KindList() const override { return TKindList::Views; }
+    std::string CreateSQL() const override { return "CREATE VIEW " + ObjName; }
+};
+
 class TestComparer : public TCompareContext {
   public:
     explicit TestComparer(
