@@ -1,4 +1,6 @@
 #include "schema/objects/CompareContext.h"
+#include "schema/objects/GntData.h"
+#include "schema/objects/RolData.h"
 #include "schema/objects/TrgData.h"
 
 namespace dbc {
@@ -6,6 +8,8 @@ namespace dbc {
 void RegisterObjectPasses(TPassRegistry& registry) {
     // One line per object kind: Register<Kind>Passes(registry);
     RegisterTriggerPasses(registry);
+    RegisterRolePasses(registry);
+    RegisterGrantPasses(registry);
 }
 
 }  // namespace dbc
