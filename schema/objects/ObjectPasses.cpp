@@ -1,5 +1,6 @@
 #include "schema/objects/CompareContext.h"
 #include "schema/objects/GntData.h"
+#include "schema/objects/PkgData.h"
 #include "schema/objects/RolData.h"
 #include "schema/objects/TrgData.h"
 
@@ -10,6 +11,7 @@ void RegisterObjectPasses(TPassRegistry& registry) {
     RegisterTriggerPasses(registry);
     RegisterRolePasses(registry);
     RegisterGrantPasses(registry);
+    RegisterPackagePasses(registry);
 }
 
 }  // namespace dbc
