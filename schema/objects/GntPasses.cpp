@@ -38,15 +38,56 @@ bool Compared(TCompareContext& comparer, const TGntData* grant) {
     }
 }
 
+// The target's object of that kind and name, if the target lists it.
+TDbObj* FindObject(TObjs* objs, TDbObject kind, const std::string& name) {
+    switch (kind) {
+        case TDbObject::dboTable:
+            return objs->FindTable(name);
+        case TDbObject::dboView:
+            return objs->FindView(name);
+        case TDbObject::dboProcedure:
+            return objs->FindProcedure(name);
+        case TDbObject::dboFunction:
+            if (TDbObj* function = objs->FindProcedure(name))
+                return function;
+            return objs->FindUdf(name);
+        case TDbObject::dboTrigger:
+            return objs->FindTrigger(name);
+        case TDbObject::dboPackage:
+            return objs->FindPackage(name);
+        case TDbObject::dboRole:
+            return objs->Roles().Find("Role: " + name);
+        default:
+            return nullptr;
+    }
+}
+
+// The server takes a grant away with its object and with its grantee: once
+// either was dropped earlier in the script, a REVOKE would fail ("does not
+// exist").
+bool LostWithItsObject(TObjs* target, const TGntData* grant) {
+    if (!target)
+        return false;
+    const TDbObj* object = FindObject(target, grant->ObjectKind, grant->ObjectName);
+    const TDbObj* grantee = FindObject(target, grant->GranteeKind, grant->Grantee);
+    return (object && !object->Exists()) || (grantee && !grantee->Exists());
+}
+
 }  // namespace
 
 void RevokeGrants(TCompareContext& comparer) {
     TStatementSink* exec = comparer.SQLExec();
     TObjs* master = comparer.MasterObjs();
+    TObjs* target = comparer.TargetObjs();
     bool any = false;
-    for (TGntData* grant : GrantsOf(comparer.TargetObjs())) {
+    for (TGntData* grant : GrantsOf(target)) {
         if (!Compared(comparer, grant) || !grant->Exists())
             continue;
+        if (LostWithItsObject(target, grant)) {
+            // Gone already; the master's grant, if any, is written again.
+            grant->SetExists(false);
+            continue;
+        }
         const std::string text = grant->CreateSQL();
         if (grant->Counterpart && grant->Counterpart->CreateSQL() == text)
             continue;

@@ -38,6 +38,12 @@ bool Writable(TCompareContext& comparer, const TTrgData* trigger) {
     return false;
 }
 
+// Bodies are read back trimmed, so outer blanks and line breaks of a body
+// are no change.
+bool SameText(const std::string& a, const std::string& b) {
+    return TrimText(a) == TrimText(b);
+}
+
 }  // namespace
 
 void EmptyTriggersBeforeDrop(TCompareContext& comparer) {
@@ -103,7 +109,7 @@ void AlterTriggers(TCompareContext& comparer) {
         auto* old = dynamic_cast<TTrgData*>(trigger->Counterpart);
         bool work = false;
         if (old) {
-            const bool changed = old->CreateSQL() != trigger->CreateSQL();
+            const bool changed = !SameText(old->CreateSQL(), trigger->CreateSQL());
             if (changed) {
                 exec->AddComment(trigger->CommentText("Alter exist trigger..."));
                 anyComment = true;
@@ -128,7 +134,7 @@ void AlterTriggers(TCompareContext& comparer) {
             old->DropFromTarget();
             trigger->CreateInTarget();
         } else if (alterInPlace) {
-            if (!old || old->Source != trigger->Source || trigger->BodyEmptied) {
+            if (!old || !SameText(old->Source, trigger->Source) || trigger->BodyEmptied) {
                 if (trigger->Exists()) {
                     trigger->CreateDependencies();
                     exec->AddStatement(trigger->AlterStatement(), TStatType::stTrigger,

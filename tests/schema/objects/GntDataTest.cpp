@@ -202,6 +202,30 @@ TEST(GntDataTest, GrantOfRecreatedObjectIsWrittenAgain) {
     EXPECT_EQ(c.Statements(), std::vector<std::string>{"GRANT EXECUTE ON PROCEDURE P TO U"});
 }
 
+// The server takes grants away with their object or grantee: after those
+// were dropped, no REVOKE names them, and the master's grant is written again.
+TEST(GntDataTest, GrantsLostWithTheirObjectAreNotRevoked) {
+    TestComparer c;
+    using TKindList = TDbObj::TKindList;
+    std::unique_ptr<TDbObj> table = std::make_unique<trggntpkg::ObjectStub>(
+        &c.Target, TDbObject::dboTable, TKindList::Tables, "T_OLD");
+    TDbObj* oldTable = table.get();
+    c.Target.AddObject(table, true);
+    std::unique_ptr<TDbObj> procedure = std::make_unique<trggntpkg::ObjectStub>(
+        &c.Target, TDbObject::dboProcedure, TKindList::Procedures, "P");
+    TDbObj* oldProcedure = procedure.get();
+    c.Target.AddObject(procedure, true);
+    AddGrant(c.Target, {{pv::Select}, {}, Table, "T_OLD", User, "U"});
+    AddGrant(c.Target, {{pv::Select}, {}, Table, "T", TDbObject::dboProcedure, "P"});
+    AddGrant(c.Master, {{pv::Select}, {}, Table, "T", TDbObject::dboProcedure, "P"});
+    c.Prepare();
+    oldTable->SetExists(false);
+    oldProcedure->SetExists(false);
+    RevokeGrants(c);
+    CreateGrants(c);
+    EXPECT_EQ(c.Statements(), std::vector<std::string>{"GRANT SELECT ON TABLE T TO PROCEDURE P"});
+}
+
 TEST(GntDataTest, RolesCreatedDroppedAndDescribed) {
     TestComparer c;
     AddRole(c.Master, "READER");

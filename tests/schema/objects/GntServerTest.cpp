@@ -279,5 +279,51 @@ TEST(GntServerTest, GrantsConvergeOnTheServer) {
     EXPECT_EQ(again.Target.Roles().Count(), 2u);
 }
 
+// Grants on a table and to a procedure that earlier passes dropped are gone
+// with them: the script runs without naming them.
+TEST(GntServerTest, GrantsOfDroppedObjectsAreNotRevoked) {
+    testsupport::ScratchDatabase db;
+    std::string output;
+    ASSERT_EQ(RunIsql(db,
+                      "CREATE TABLE T (A INTEGER);\n"
+                      "CREATE TABLE T_OLD (A INTEGER);\n"
+                      "SET TERM ^ ;\n"
+                      "CREATE PROCEDURE P AS DECLARE N INTEGER; BEGIN N = 1; END^\n"
+                      "SET TERM ; ^\n"
+                      "GRANT SELECT ON T_OLD TO U;\n"
+                      "GRANT SELECT ON T TO PROCEDURE P;\n"
+                      "COMMIT;\n",
+                      output, "fixture.sql"),
+              0)
+        << output;
+    TestComparer c;
+    ReadStructure(db, c.Target);
+    using TKindList = TDbObj::TKindList;
+    std::unique_ptr<TDbObj> table = std::make_unique<trggntpkg::ObjectStub>(
+        &c.Target, TDbObject::dboTable, TKindList::Tables, "T_OLD");
+    TDbObj* oldTable = table.get();
+    c.Target.AddObject(table, true);
+    std::unique_ptr<TDbObj> procedure = std::make_unique<trggntpkg::ObjectStub>(
+        &c.Target, TDbObject::dboProcedure, TKindList::Procedures, "P");
+    TDbObj* oldProcedure = procedure.get();
+    c.Target.AddObject(procedure, true);
+    c.Prepare();
+
+    // What the table and procedure passes would have written before.
+    c.Exec.AddStatement("DROP TABLE T_OLD", TStatType::stStatement, "T_OLD", TDbObject::dboTable,
+                        TDbOperation::odbDrop);
+    oldTable->SetExists(false);
+    c.Exec.AddStatement("DROP PROCEDURE P", TStatType::stStatement, "P", TDbObject::dboProcedure,
+                        TDbOperation::odbDrop);
+    oldProcedure->SetExists(false);
+    RevokeGrants(c);
+    CreateGrants(c);
+    const std::string script = c.IsqlScript();
+    output.clear();
+    ASSERT_EQ(RunIsql(db, script, output), 0) << output << "\n" << script;
+    EXPECT_EQ(script.find("REVOKE"), std::string::npos) << script;
+    EXPECT_TRUE(ReadRows(db).empty());
+}
+
 }  // namespace
 }  // namespace dbc

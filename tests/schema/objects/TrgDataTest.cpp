@@ -182,7 +182,8 @@ TEST(TrgDataTest, HeaderChangeDropsAndCreates) {
 
 TEST(TrgDataTest, EqualTriggersAddNothing) {
     TestComparer c;
-    AddTrigger(c.Master, "ITEMS_BI", "ITEMS", 17, Body, 3);
+    // The master's body as a script gives it, with a line break after END.
+    AddTrigger(c.Master, "ITEMS_BI", "ITEMS", 17, std::string(Body) + "\r\n", 3);
     AddTrigger(c.Target, "ITEMS_BI", "ITEMS", 17, Body, 3);
     RunTriggerPasses(c);
     EXPECT_EQ(c.Exec.Count(), 0);

@@ -26,6 +26,20 @@ class ViewStub : public TDbObj {
     std::string CreateSQL() const override { return "CREATE VIEW " + ObjName; }
 };
 
+// A table, procedure or other object that the grant passes only look up.
+class ObjectStub : public TDbObj {
+  public:
+    ObjectStub(TObjs* objs, TDbObject kind, TKindList list, const std::string& name)
+        : TDbObj(objs), list_(list) {
+        ObjType = kind;
+        ObjName = name;
+    }
+    TKindList KindList() const override { return list_; }
+
+  private:
+    TKindList list_;
+};
+
 class TestComparer : public TCompareContext {
   public:
     explicit TestComparer(
