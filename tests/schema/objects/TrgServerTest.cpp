@@ -146,6 +146,10 @@ TEST(TrgServerTest, ScriptConvergesOnTheServer) {
     AlterTriggers(c);
     EXPECT_TRUE(c.Errors.empty());
     const std::string script = c.IsqlScript();
+    // The surplus trigger of the view is emptied before it is dropped.
+    const auto emptied = script.find("ALTER TRIGGER V_OLD\r\n AS Declare variable I integer;");
+    ASSERT_NE(emptied, std::string::npos) << script;
+    EXPECT_LT(emptied, script.find("DROP TRIGGER V_OLD")) << script;
     output.clear();
     ASSERT_EQ(RunIsql(db, script, output), 0) << output << "\n" << script;
 
