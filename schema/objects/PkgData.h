@@ -18,6 +18,8 @@ class TPkgData : public TDbObj {
     // Fields, in declared order. Source holds the body: the text after AS.
     bool ParsingBody = false;
     std::string Header;  // the text after AS of the header
+    // The header statement is in the script already (CreatePackageHeaders).
+    bool HeaderWritten = false;
 
     // The two CREATE statements of the package.
     std::string HeaderSQL() const;
@@ -32,6 +34,12 @@ class TPkgData : public TDbObj {
 };
 
 // The compare passes, in the order the comparer calls them.
+//
+// CreatePackageHeaders is for the comparer to run before the routine bodies
+// are restored (a body that calls a packaged routine needs its header): it
+// writes new and changed headers only, and the later passes then write what
+// is left. Without it the later passes write headers and bodies.
+void CreatePackageHeaders(TCompareContext& comparer);
 void DropPackages(TCompareContext& comparer);
 void AlterPackages(TCompareContext& comparer);
 void CreatePackages(TCompareContext& comparer);

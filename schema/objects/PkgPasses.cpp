@@ -25,7 +25,35 @@ void AddPackageStatement(TStatementSink* exec, const TPkgData* package, const st
                        operation);
 }
 
+bool SameText(const std::string& a, const std::string& b) {
+    return TrimText(a) == TrimText(b);
+}
+
 }  // namespace
+
+// New packages, then changed headers, without their bodies.
+void CreatePackageHeaders(TCompareContext& comparer) {
+    TStatementSink* exec = comparer.SQLExec();
+    TObjs* target = comparer.TargetObjs();
+    for (const bool changed : {false, true}) {
+        bool any = false;
+        for (TPkgData* package : PackagesOf(comparer.MasterObjs())) {
+            auto* old =
+                dynamic_cast<TPkgData*>(target ? target->FindPackage(package->ObjName) : nullptr);
+            if (package->HeaderWritten || (old != nullptr) != changed ||
+                (old && SameText(old->Header, package->Header)))
+                continue;
+            if (!any)
+                exec->AddComment(changed ? "/* Alter package... */" : "/* Create package... */");
+            any = true;
+            AddPackageStatement(exec, package, package->HeaderSQL(),
+                                changed ? TDbOperation::odbAlter : TDbOperation::odbCreate);
+            package->HeaderWritten = true;
+        }
+        if (any)
+            exec->AddComment(CRLF);
+    }
+}
 
 void DropPackages(TCompareContext& comparer) {
     TStatementSink* exec = comparer.SQLExec();
@@ -55,14 +83,16 @@ void AlterPackages(TCompareContext& comparer) {
             dynamic_cast<TPkgData*>(target ? target->FindPackage(package->ObjName) : nullptr);
         if (!old)
             continue;
-        const bool header = TrimText(old->Header) != TrimText(package->Header);
-        const bool body = TrimText(old->Source) != TrimText(package->Source);
-        if (!header && !body)
+        const bool header = !SameText(old->Header, package->Header);
+        const bool body = !SameText(old->Source, package->Source);
+        const bool writeHeader = header && !package->HeaderWritten;
+        const bool writeBody = !package->Source.empty() || !header;
+        if ((!header && !body) || (!writeHeader && !writeBody))
             continue;
         if (!any)
             exec->AddComment("/* Alter package... */");
         any = true;
-        if (header)
+        if (writeHeader)
             AddPackageStatement(exec, package, package->HeaderSQL(), TDbOperation::odbAlter);
         if (!package->Source.empty())
             AddPackageStatement(exec, package, package->BodySQL(), TDbOperation::odbAlter);
@@ -80,20 +110,27 @@ void CreatePackages(TCompareContext& comparer) {
     TObjs* target = comparer.TargetObjs();
     bool any = false;
     for (TPkgData* package : PackagesOf(comparer.MasterObjs())) {
-        if (target && target->FindPackage(package->ObjName))
+        if ((target && target->FindPackage(package->ObjName)) ||
+            (package->HeaderWritten && package->Source.empty()))
             continue;
         if (!any)
             exec->AddComment("/* Create package... */");
         any = true;
-        AddPackageStatement(exec, package, package->HeaderSQL(), TDbOperation::odbCreate);
+        if (!package->HeaderWritten)
+            AddPackageStatement(exec, package, package->HeaderSQL(), TDbOperation::odbCreate);
         if (!package->Source.empty())
             AddPackageStatement(exec, package, package->BodySQL(), TDbOperation::odbCreate);
     }
     if (any)
         exec->AddComment(CRLF);
+    // The last package pass: the next comparison starts afresh.
+    for (TPkgData* package : PackagesOf(comparer.MasterObjs()))
+        package->HeaderWritten = false;
 }
 
 void RegisterPackagePasses(TPassRegistry& registry) {
+    registry.Add("CreatePackageHeaders",
+                 [](TCompareContext& comparer, int) { CreatePackageHeaders(comparer); });
     registry.Add("DropPackages", [](TCompareContext& comparer, int) { DropPackages(comparer); });
     registry.Add("AlterPackages", [](TCompareContext& comparer, int) { AlterPackages(comparer); });
     registry.Add("CreatePackages",

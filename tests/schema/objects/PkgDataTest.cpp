@@ -125,5 +125,42 @@ TEST(PkgDataTest, PackagesCreatedDroppedAndRewritten) {
     }
 }
 
+// With the header pass run first, headers come early and the later passes
+// write only the bodies; nothing is written twice.
+TEST(PkgDataTest, HeadersFirstThenBodies) {
+    TestComparer c;
+    TPkgData* created = AddPackage(c.Master, "NEW_PK", Header, Body);
+    AddPackage(c.Master, "HEAD_ONLY", Header, "");
+    TPkgData* changed = AddPackage(c.Master, "PK_H", std::string(Header) + " ", OtherBody);
+    changed->Header = "BEGIN\r\n  FUNCTION G RETURNS INTEGER;\r\nEND";
+    AddPackage(c.Target, "PK_H", Header, Body);
+    TPkgData* headOnly = static_cast<TPkgData*>(c.Master.FindPackage("HEAD_ONLY"));
+    c.Prepare();
+    CreatePackageHeaders(c);
+    const int early = c.Exec.Count();
+    DropPackages(c);
+    AlterPackages(c);
+    CreatePackages(c);
+    std::vector<std::pair<TDbOperation, std::string>> want = {
+        {TDbOperation::odbComment, "/* Create package... */"},
+        {TDbOperation::odbCreate, headOnly->HeaderSQL()},
+        {TDbOperation::odbCreate, created->HeaderSQL()},
+        {TDbOperation::odbComment, ""},
+        {TDbOperation::odbComment, "/* Alter package... */"},
+        {TDbOperation::odbAlter, changed->HeaderSQL()},
+        {TDbOperation::odbComment, ""},
+        {TDbOperation::odbComment, "/* Alter package... */"},
+        {TDbOperation::odbAlter, changed->BodySQL()},
+        {TDbOperation::odbComment, ""},
+        {TDbOperation::odbComment, "/* Create package... */"},
+        {TDbOperation::odbCreate, created->BodySQL()},
+        {TDbOperation::odbComment, ""},
+    };
+    EXPECT_EQ(early, 7);
+    EXPECT_EQ(c.All(), want);
+    // A second comparison of the same structures starts afresh.
+    EXPECT_FALSE(created->HeaderWritten);
+}
+
 }  // namespace
 }  // namespace dbc

@@ -133,5 +133,34 @@ TEST(PkgServerTest, ChangedPackageIsRewrittenAndRuns) {
     EXPECT_EQ(again.Exec.Count(), 0) << again.IsqlScript();
 }
 
+// A routine body restored between the header pass and the package passes
+// may call a function that only the new header declares.
+TEST(PkgServerTest, HeaderComesBeforeTheRoutinesThatCallIt) {
+    testsupport::ScratchDatabase db;
+    std::string output;
+    ASSERT_EQ(RunIsql(db, Fixture, output, "fixture.sql"), 0) << output;
+
+    TestComparer c;
+    ReadPackages(db, c.Target);
+    BuildMaster(c.Master);
+    c.Prepare();
+    CreatePackageHeaders(c);
+    // What the procedure alteration would write here.
+    c.Exec.AddStatement(
+        "ALTER PROCEDURE Q RETURNS (N INTEGER) AS BEGIN N = PK.G() + "
+        "\"Pk new\".H(); SUSPEND; END",
+        TStatType::stProcedure, "Q", TDbObject::dboProcedure, TDbOperation::odbAlter);
+    DropPackages(c);
+    AlterPackages(c);
+    CreatePackages(c);
+    const std::string script = c.IsqlScript();
+    output.clear();
+    ASSERT_EQ(RunIsql(db, script, output), 0) << output << "\n" << script;
+
+    fb::Attachment a;
+    db.Attach(a);
+    EXPECT_EQ(SelectInt(a, "SELECT N FROM Q"), 10);
+}
+
 }  // namespace
 }  // namespace dbc
