@@ -64,7 +64,7 @@ class TTrgData : public TDbObj {
     TDbObj* OwnerObj() const override { return TableObj; }
     std::string EmptyBodyText() const override;
     std::string EmptyBodyCreateSQL() const override;
-    void EmptyBody(bool addStatement = true) override;
+    void EmptyBody(bool addStatement) override;
     void SetBodyEmptied(bool value) override;
     void NoteCreatedSource() override { CreatedSource = Source; }
 

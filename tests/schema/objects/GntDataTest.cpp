@@ -15,7 +15,7 @@ namespace {
 using trggntpkg::TestComparer;
 namespace pv = privilege;
 
-struct GrantSpec {
+struct GrantFacts {
     std::vector<std::size_t> privileges;
     std::vector<std::string> columns;
     TDbObject objectKind;
@@ -26,18 +26,18 @@ struct GrantSpec {
     TCmpObjType category = TCmpObjType::coGrant;
 };
 
-TGntData* AddGrant(TObjs& objs, const GrantSpec& spec) {
+TGntData* AddGrant(TObjs& objs, const GrantFacts& facts) {
     auto grant = std::make_unique<TGntData>(&objs);
     TGntData* raw = grant.get();
-    for (std::size_t bit : spec.privileges)
+    for (std::size_t bit : facts.privileges)
         raw->Privileges.set(bit);
-    raw->Columns = spec.columns;
-    raw->ObjectKind = spec.objectKind;
-    raw->ObjectName = spec.object;
-    raw->GranteeKind = spec.granteeKind;
-    raw->Grantee = spec.grantee;
-    raw->GrantOption = spec.option;
-    raw->GrantCategory = spec.category;
+    raw->Columns = facts.columns;
+    raw->ObjectKind = facts.objectKind;
+    raw->ObjectName = facts.object;
+    raw->GranteeKind = facts.granteeKind;
+    raw->Grantee = facts.grantee;
+    raw->GrantOption = facts.option;
+    raw->GrantCategory = facts.category;
     std::unique_ptr<TDbObj> obj = std::move(grant);
     EXPECT_TRUE(objs.AddGrant(obj));
     return raw;
@@ -60,7 +60,7 @@ const std::vector<std::size_t> TableSet = {pv::Insert, pv::Update, pv::Delete, p
 
 TEST(GntDataTest, GrantAndRevokeTextsOfEveryForm) {
     struct Case {
-        GrantSpec spec;
+        GrantFacts facts;
         const char* grant;
         const char* revoke;
         const char* revokeOption;
@@ -126,7 +126,7 @@ TEST(GntDataTest, GrantAndRevokeTextsOfEveryForm) {
     };
     TestComparer c;
     for (const Case& k : cases) {
-        TGntData* grant = AddGrant(c.Master, k.spec);
+        TGntData* grant = AddGrant(c.Master, k.facts);
         EXPECT_EQ(grant->CreateSQL(), k.grant);
         EXPECT_EQ(grant->DropStatement(), k.revoke);
         EXPECT_EQ(grant->RevokeOptionSQL(), k.revokeOption);

@@ -162,7 +162,7 @@ void ReadStructure(const testsupport::ScratchDatabase& db, TObjs& objs) {
     objs.RekeyGrants();
 }
 
-struct Spec {
+struct GrantFacts {
     std::vector<std::size_t> privileges;
     std::vector<std::string> columns;
     TDbObject objectKind;
@@ -181,7 +181,7 @@ void BuildMaster(TObjs& master) {
     }
     const auto T = TDbObject::dboTable;
     const auto U = TDbObject::dboUser;
-    const Spec specs[] = {
+    const GrantFacts grants[] = {
         {{pv::Select}, {}, T, "T", U, "U_KEEP"},
         {{pv::Update}, {}, T, "T", U, "U_OPT"},
         {{pv::Update}, {"A"}, T, "T2", U, "U_COL"},
@@ -197,7 +197,7 @@ void BuildMaster(TObjs& master) {
         {{pv::Select}, {}, T, "T", TDbObject::dboRole, "R_NEW"},
         {{pv::Select}, {}, TDbObject::dboView, "V", TDbObject::dboView, "V2"},
     };
-    for (const Spec& s : specs) {
+    for (const GrantFacts& s : grants) {
         auto grant = std::make_unique<TGntData>(&master);
         for (std::size_t bit : s.privileges)
             grant->Privileges.set(bit);
