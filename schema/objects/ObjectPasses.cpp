@@ -1,10 +1,17 @@
 #include "schema/objects/CompareContext.h"
+#include "schema/objects/EvtData.h"
+#include "schema/objects/ExcData.h"
+#include "schema/objects/GnrData.h"
+#include "schema/objects/TblData.h"
 
 namespace dbc {
 
 void RegisterObjectPasses(TPassRegistry& registry) {
     // One line per object kind: Register<Kind>Passes(registry);
-    (void)registry;
+    RegisterTablePasses(registry);
+    RegisterGeneratorPasses(registry);
+    RegisterExceptionPasses(registry);
+    RegisterEventPasses(registry);
 }
 
 }  // namespace dbc
