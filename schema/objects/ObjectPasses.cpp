@@ -1,4 +1,5 @@
 #include "schema/objects/CompareContext.h"
+#include "schema/objects/DmnData.h"
 #include "schema/objects/EvtData.h"
 #include "schema/objects/ExcData.h"
 #include "schema/objects/GnrData.h"
@@ -8,6 +9,7 @@ namespace dbc {
 
 void RegisterObjectPasses(TPassRegistry& registry) {
     // One line per object kind: Register<Kind>Passes(registry);
+    RegisterDomainPasses(registry);
     RegisterTablePasses(registry);
     RegisterGeneratorPasses(registry);
     RegisterExceptionPasses(registry);

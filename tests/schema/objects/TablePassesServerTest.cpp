@@ -3,6 +3,7 @@
 // one created from the master.
 #include <gtest/gtest.h>
 
+#include "schema/objects/DmnData.h"
 #include "schema/objects/ExcData.h"
 #include "schema/objects/GnrData.h"
 #include "schema/objects/TblData.h"
@@ -28,9 +29,15 @@ void RunOk(const testsupport::ScratchDatabase& db, const std::string& script) {
     ASSERT_EQ(result.ExitCode, 0) << result.Output << "\n--- script:\n" << script;
 }
 
-// Every kind of column the system writes, in one table, with a
+// Every kind of column the system writes, in one table, with a domain, a
 // generator with its start value, an exception and two temporary tables.
 void BuildTypes(TObjs& objs) {
+    TDmnData* domain = AddTo<TDmnData>(objs, "D_AMOUNT");
+    domain->DomainType->DataType = dtNumeric;
+    domain->DomainType->Precision = 15;
+    domain->DomainType->Scale = 2;
+    domain->DomainType->DefaultValue = "0";
+
     TTblData* t = AddTo<TTblData>(objs, "ALL_TYPES");
     TFldData* id = Field(*t, "ID", dtInteger);
     id->Identity = true;
@@ -58,6 +65,9 @@ void BuildTypes(TObjs& objs) {
     memo->SegmentSize = 80;
     TFldData* raw = Field(*t, "RAW", dtBlob);
     raw->SegmentSize = 100;
+    TFldData* amount = Field(*t, "AMOUNT", dtDomain);
+    amount->DomainName = "D_AMOUNT";
+    amount->DefaultValue = "0";
     TFldData* grid = Field(*t, "GRID", dtInteger);
     grid->Dimensions = {{1, 3}};
     Field(*t, "DOUBLED", dtInteger)->Source = "(SMALL * 2)";
@@ -94,6 +104,8 @@ TEST(TablePassesServer, EveryGoldenCreateTextRunsAndReadsBack) {
                                  "MEMO BLOB SUB_TYPE TEXT SEGMENT SIZE 80",
                                  "RAW BLOB SUB_TYPE 0 SEGMENT SIZE 100",
                                  "GRID INTEGER[3]",
+                                 "AMOUNT D_AMOUNT,",
+                                 "CREATE DOMAIN D_AMOUNT AS NUMERIC(15, 2)\n         DEFAULT 0;",
                                  "COMPUTED BY (SMALL * 2)",
                                  "CHECK (CHECKED > 0)",
                                  "CREATE GLOBAL TEMPORARY TABLE TMP_DELETE",
