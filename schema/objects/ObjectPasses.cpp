@@ -1,8 +1,10 @@
 #include "schema/objects/CompareContext.h"
+#include "schema/objects/CtrData.h"
 #include "schema/objects/DmnData.h"
 #include "schema/objects/EvtData.h"
 #include "schema/objects/ExcData.h"
 #include "schema/objects/GnrData.h"
+#include "schema/objects/IdxData.h"
 #include "schema/objects/TblData.h"
 
 namespace dbc {
@@ -14,6 +16,8 @@ void RegisterObjectPasses(TPassRegistry& registry) {
     RegisterGeneratorPasses(registry);
     RegisterExceptionPasses(registry);
     RegisterEventPasses(registry);
+    RegisterIndexPasses(registry);
+    RegisterConstraintPasses(registry);
 }
 
 }  // namespace dbc

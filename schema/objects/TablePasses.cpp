@@ -2,6 +2,7 @@
 // column is not built here: such a column gets a WARNING comment instead.
 #include "schema/model/Msg.h"
 #include "schema/model/Objs.h"
+#include "schema/objects/CtrData.h"
 #include "schema/objects/PassSection.h"
 #include "schema/objects/TblData.h"
 
@@ -162,6 +163,7 @@ void AlterTables(TCompareContext& comparer) {
 
 void DropFieldsAndTables(TCompareContext& comparer) {
     TStatementSink* exec = comparer.SQLExec();
+    TForeignKeyScope foreignKeys(comparer.TargetObjs());
     {
         TPassSection section(comparer, "/* Drop table-fields... */");
         for (TTblData* t : TablesOf(comparer.TargetObjs())) {
