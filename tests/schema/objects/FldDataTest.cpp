@@ -284,3 +284,19 @@ TEST_F(FldDataTypes, AssignCopiesTheTypeButNotTheOwner) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FldDataTypes, EveryTypeCodeWritesItsNameWhenBare) {
+    for (int code = 0; code < DataTypeNameCount; ++code) {
+        TFldData field(objs.get());
+        field.DataType = static_cast<std::uint8_t>(code);
+        EXPECT_EQ(field.TypeText(), DataTypeName(code)) << code;
+    }
+    EXPECT_EQ(DataTypeName(0), "? DataType");
+    EXPECT_EQ(DataTypeName(20), "TIME");
+    EXPECT_EQ(DataTypeName(21), "TIMESTAMP");
+    EXPECT_EQ(DataTypeName(92), "OID");
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "schema/execute/SQLExec.h"
 #include "schema/objects/TblData.h"
+#include "tests/schema/objects/CompareRun.h"
 #include "tests/schema/objects/IBObjs.h"
 
 using namespace dbc;
@@ -105,6 +106,53 @@ TEST_F(TblDataTexts, CreatingANewTableAddsItsComputedFieldsAfterward) {
     EXPECT_TRUE(table->Altered);
     table->CreateInTarget();
     EXPECT_EQ(exec.Count(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+void Orders(TObjs& objs, std::uint8_t qtyType, bool temporary) {
+    TTblData* t = AddTo<TTblData>(objs, "ORDERS");
+    AddTyped(*t, "ID", dtInteger);
+    AddTyped(*t, "QTY", qtyType);
+    t->GlobalTemporary = temporary;
+}
+
+TEST(TablePasses, AChangedColumnIsWarnedNotAltered) {
+    kindtests::CompareRun run([](TObjs& m) { Orders(m, dtBigInt, false); },
+                              [](TObjs& t) { Orders(t, dtInteger, false); });
+    ASSERT_EQ(run.exec.Count(), 1);
+    EXPECT_EQ(run.exec.Statements(0)->SQL.front(),
+              "/* WARNING: Column ORDERS.QTY differs (INTEGER -> BIGINT); its alteration is not "
+              "scripted */");
+    EXPECT_EQ(run.context->Warnings.size(), 1u);
+}
+
+TEST(TablePasses, GlobalTemporaryChangeDropsAndCreatesTheTable) {
+    kindtests::CompareRun run([](TObjs& m) { Orders(m, dtInteger, true); },
+                              [](TObjs& t) { Orders(t, dtInteger, false); });
+    ASSERT_EQ(run.exec.Count(), 2);
+    EXPECT_EQ(run.exec.Statements(0)->SQL.front(), "DROP TABLE ORDERS");
+    EXPECT_EQ(run.exec.Statements(1)->SQL.front(),
+              "CREATE GLOBAL TEMPORARY TABLE ORDERS(ID INTEGER,");
+}
+
+TEST(TablePasses, ReorderedFieldsGetTheirPositions) {
+    kindtests::CompareRun run(
+        [](TObjs& m) {
+            TTblData* t = AddTo<TTblData>(m, "T");
+            AddTyped(*t, "B", dtInteger);
+            AddTyped(*t, "A", dtInteger);
+        },
+        [](TObjs& t) {
+            TTblData* table = AddTo<TTblData>(t, "T");
+            AddTyped(*table, "A", dtInteger);
+            AddTyped(*table, "B", dtInteger);
+        });
+    ASSERT_EQ(run.exec.Count(), 2);
+    EXPECT_EQ(run.exec.Statements(0)->SQL.front(), "ALTER TABLE T ALTER COLUMN B POSITION 1");
+    EXPECT_EQ(run.exec.Statements(1)->SQL.front(), "ALTER TABLE T ALTER COLUMN A POSITION 2");
 }
 
 }  // namespace
