@@ -62,8 +62,10 @@ void Build(TObjs& objs, bool master) {
         if (!master)
             c.FallbackName = "INTEG_1";  // as the live database names it
     });
-    Constraint(objs, "FK_ORDERS_CUSTOMER", 2, "ORDERS", {"CUSTOMER_ID"},
-               [](TCtrData& c) { References(c, "CUSTOMERS", 2); });
+    Constraint(objs, "FK_ORDERS_CUSTOMER", 2, "ORDERS", {"CUSTOMER_ID"}, [](TCtrData& c) {
+        References(c, "CUSTOMERS", 2);
+        c.UpdateRule = 2;
+    });
     Constraint(objs, "FK_LINES_ORDER", 2, "LINES", {"ORDER_ID"},
                [master](TCtrData& c) { References(c, "ORDERS", master ? 4 : 2); });
     Constraint(objs, "CHK_QTY", 3, "ORDERS", {},
@@ -109,14 +111,15 @@ TEST(ConstraintServer, ChangedKeysChecksAndIndicesReadBackEqualToTheMaster) {
 
     CompareRun run(master, target);
     const std::string script = run.Script();
-    for (const char* fragment : {"ALTER TABLE ORDERS DROP CONSTRAINT FK_ORDERS_CUSTOMER",
-                                 "ALTER TABLE CUSTOMERS DROP CONSTRAINT PK_CUSTOMERS",
-                                 "ALTER TABLE LINES DROP CONSTRAINT FK_LINES_ORDER",
-                                 "ALTER TABLE ORDERS DROP CONSTRAINT CHK_QTY", "DROP INDEX IX_OLD",
-                                 "PRIMARY KEY (ID)\r\nUSING DESC INDEX IX_CUSTOMERS_ID",
-                                 "ADD CONSTRAINT UQ_CUSTOMERS_CODE UNIQUE (CODE)",
-                                 "REFERENCES ORDERS (ID) ON DELETE SET NULL", "CHECK(QTY >= 0)",
-                                 "ALTER INDEX IX_QTY INACTIVE", "ALTER INDEX IX_IDLE INACTIVE"})
+    for (const char* fragment :
+         {"ALTER TABLE ORDERS DROP CONSTRAINT FK_ORDERS_CUSTOMER",
+          "ALTER TABLE CUSTOMERS DROP CONSTRAINT PK_CUSTOMERS",
+          "ALTER TABLE LINES DROP CONSTRAINT FK_LINES_ORDER",
+          "ALTER TABLE ORDERS DROP CONSTRAINT CHK_QTY", "DROP INDEX IX_OLD",
+          "PRIMARY KEY (ID)\r\nUSING DESC INDEX IX_CUSTOMERS_ID",
+          "ADD CONSTRAINT UQ_CUSTOMERS_CODE UNIQUE (CODE)",
+          "REFERENCES ORDERS (ID) ON DELETE SET NULL", "ON UPDATE CASCADE ON DELETE CASCADE",
+          "CHECK(QTY >= 0)", "ALTER INDEX IX_QTY INACTIVE", "ALTER INDEX IX_IDLE INACTIVE"})
         EXPECT_NE(script.find(fragment), std::string::npos) << fragment << "\n" << script;
     EXPECT_EQ(script.find("INTEG_1"), std::string::npos) << script;
     RunOk(changed, script);
