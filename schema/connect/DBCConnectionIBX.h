@@ -44,8 +44,6 @@ class TDBCConnectionIBX : public TDBCCustomConnection {
     void ReconnectWithCharset(const std::string& charSet) override;
 
   private:
-    void ReadDatabaseInfo();
-    std::string ReadDatabaseCharSet();
     void CommitIfActive();
 
     TIBDatabase* FDatabase = nullptr;

@@ -5,6 +5,7 @@
 #include "platform/fb/FbStatement.h"
 #include "platform/fb/FbTransaction.h"
 #include "schema/connect/DBCError.h"
+#include "schema/connect/DBCIBXDatabase.h"
 #include "schema/connect/FbGuard.h"
 #include "schema/connect/IBDatabase.h"
 #include "schema/connect/SQLParamScanner.h"
@@ -182,7 +183,9 @@ TDBCIBXQuery::TDBCIBXQuery(TDBCCustomConnection* connection, TIBDatabase* databa
 
 void TDBCIBXQuery::SetDatabase(TDBCDatabase* database) {
     TDBCQuery::SetDatabase(database);
-    if (!database)
+    if (auto* ibx = dynamic_cast<TDBCIBXDatabase*>(database))
+        query_.Bind(&ibx->Database(), &ibx->Transaction());
+    else if (!database)
         query_.Bind(nullptr, nullptr);
 }
 
