@@ -94,8 +94,15 @@ void TDBCConnectionIBX::SetConnected(bool value) {
         }
         if (!FDatabase->Connected())
             return;
-        detail::ReadDatabaseInfo(*FDatabase, IBServerOptions);
-        const std::string charSet = detail::ReadDatabaseCharSet(*FDatabase, *FTransaction);
+        std::string charSet;
+        try {
+            detail::ReadDatabaseInfo(*FDatabase, IBServerOptions);
+            charSet = detail::ReadDatabaseCharSet(*FDatabase, *FTransaction);
+        } catch (const EDatabaseError&) {
+            // Not half open: without its facts the connection is no use.
+            CloseQuietly();
+            throw;
+        }
         const int dialect = IBServerOptions.DatabaseOptions().DBSQLDialect;
         if (detail::MatchesDatabase(charSet, dialect, IBServerOptions)) {
             if (!charSet.empty())
@@ -157,6 +164,15 @@ void TDBCConnectionIBX::Rollback() {
 
 bool TDBCConnectionIBX::InTransaction() {
     return FTransaction && FTransaction->Active();
+}
+
+void TDBCConnectionIBX::CloseQuietly() noexcept {
+    try {
+        if (FTransaction->Active())
+            FTransaction->Rollback();
+        FDatabase->Disconnect();
+    } catch (const fb::Error&) {
+    }
 }
 
 void TDBCConnectionIBX::CommitIfActive() {

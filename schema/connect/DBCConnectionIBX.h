@@ -45,6 +45,7 @@ class TDBCConnectionIBX : public TDBCCustomConnection {
 
   private:
     void CommitIfActive();
+    void CloseQuietly() noexcept;
 
     TIBDatabase* FDatabase = nullptr;
     std::unique_ptr<fb::Transaction> FTransaction;

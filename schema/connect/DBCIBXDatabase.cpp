@@ -53,8 +53,17 @@ void TDBCIBXDatabase::SetConnected(bool value) {
             FDatabase.Connect();
             FTransaction->Start();
         });
-        detail::ReadDatabaseInfo(FDatabase, ib);
-        const std::string charSet = detail::ReadDatabaseCharSet(FDatabase, *FTransaction);
+        std::string charSet;
+        try {
+            detail::ReadDatabaseInfo(FDatabase, ib);
+            charSet = detail::ReadDatabaseCharSet(FDatabase, *FTransaction);
+        } catch (const EDatabaseError&) {
+            try {
+                FDatabase.Disconnect();  // rolls nothing back that matters: nothing ran
+            } catch (const fb::Error&) {
+            }
+            throw;
+        }
         const int dialect = ib.DatabaseOptions().DBSQLDialect;
         if (detail::MatchesDatabase(charSet, dialect, ib)) {
             if (!charSet.empty())
