@@ -59,7 +59,7 @@ void TDBCIBXDatabase::SetConnected(bool value) {
             charSet = detail::ReadDatabaseCharSet(FDatabase, *FTransaction);
         } catch (const EDatabaseError&) {
             try {
-                FDatabase.Disconnect();  // rolls nothing back that matters: nothing ran
+                FDatabase.Disconnect();  // not half open: without its facts it is no use
             } catch (const fb::Error&) {
             }
             throw;

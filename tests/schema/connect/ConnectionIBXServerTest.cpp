@@ -187,11 +187,12 @@ TEST(ConnectionIBX, QueryReadsRowsAndCarriesParameterValues) {
     EXPECT_THROW(q->FieldByName("RDB$RELATION_NAME"), EDatabaseError);
     EXPECT_THROW(q->ParamByName("NOPE"), EDatabaseError);
 
-    // With the parameter check off, colons reach the server as written.
-    q->SetParamCheck(false);
+    // With the parameter check off, colons reach the server as written (also
+    // when it is switched off after the text was set).
     q->SQL()->SetText(
         "EXECUTE BLOCK RETURNS (N INTEGER) AS DECLARE X INTEGER = 4; "
         "BEGIN N = :X + 1; SUSPEND; END");
+    q->SetParamCheck(false);
     q->Open();
     ASSERT_FALSE(q->Eof());
     EXPECT_EQ(q->FieldByName("N")->AsInteger(), 5);
