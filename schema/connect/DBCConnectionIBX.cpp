@@ -113,11 +113,7 @@ void TDBCConnectionIBX::SetConnected(bool value) {
         if (attempt == 2) {
             const std::string expected = IBServerOptions.DBCharSet();
             const int expectedDialect = IBServerOptions.SQLDialect;
-            detail::FbGuard([&] {
-                if (FTransaction->Active())
-                    FTransaction->Rollback();
-                FDatabase->Disconnect();
-            });
+            CloseQuietly();
             DoError(
                 "Character set and dialect of the database differ after reconnecting: "
                 "database " +
