@@ -4,8 +4,12 @@
 #include "schema/objects/EvtData.h"
 #include "schema/objects/ExcData.h"
 #include "schema/objects/GnrData.h"
+#include "schema/objects/GntData.h"
 #include "schema/objects/IdxData.h"
+#include "schema/objects/PkgData.h"
+#include "schema/objects/RolData.h"
 #include "schema/objects/TblData.h"
+#include "schema/objects/TrgData.h"
 
 namespace dbc {
 
@@ -18,6 +22,10 @@ void RegisterObjectPasses(TPassRegistry& registry) {
     RegisterEventPasses(registry);
     RegisterIndexPasses(registry);
     RegisterConstraintPasses(registry);
+    RegisterTriggerPasses(registry);
+    RegisterRolePasses(registry);
+    RegisterGrantPasses(registry);
+    RegisterPackagePasses(registry);
 }
 
 }  // namespace dbc
