@@ -175,6 +175,8 @@ void TCustomParser::ResetReader() {
     TokenKind = tk::EndOfSource;
     TokenStart = 0;
     StatementStart = 0;
+    TokenLine = 0;
+    TokenColumn = 0;
     // A UTF-8 byte order mark is no text of the script.
     if (source_.compare(0, 3, "\xEF\xBB\xBF") == 0)
         Position = 4;
@@ -250,6 +252,8 @@ void TCustomParser::NextToken() {
     for (;;) {
         TokenKind = tk::EndOfSource;
         TokenStart = Position - 1;
+        TokenLine = Line;
+        TokenColumn = Column;
         if (AtEnd()) {
             TokenStart = Position;
             return;
@@ -258,6 +262,8 @@ void TCustomParser::NextToken() {
         }
         if (AtEnd()) {
             TokenStart = Position;
+            TokenLine = Line;
+            TokenColumn = Column;
             return;
         }
         const int before = Position;
@@ -693,8 +699,12 @@ bool TCustomParser::HasRecordedError() {
     return sawError_;
 }
 
+// An error points at the token it is about, which is the current one.
 void TCustomParser::Error(const std::string& Text) {
-    ErrorAt(Text, Line, Column - 1);
+    if (TokenLine > 0)
+        ErrorAt(Text, TokenLine, TokenColumn);
+    else
+        ErrorAt(Text, Line, Column - 1);
 }
 
 void TCustomParser::ErrorAt(const std::string& Text, int aLine, int aColumn) {

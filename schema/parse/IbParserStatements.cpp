@@ -349,21 +349,28 @@ void TIbParser::ParseCommentOn() {
     } else if (TokenKind == kw::EXTERNAL) {
         NextAndExpect(kw::FUNCTION);
         obj = named(K::dboFunction);
-    } else if (TokenKind == kw::FUNCTION) {
+    } else if (TokenKind == kw::PROCEDURE || TokenKind == kw::FUNCTION) {
         // A stored function is kept with the procedures; an external one
-        // may be named the same way.
-        NextAndExpect(tk::Ident);
-        obj = FindObjectOfKind(K::dboProcedure, TokenText);
-        if (!obj)
-            obj = FindObjectOfKind(K::dboFunction, TokenText);
+        // may be named the same way. PROCEDURE PARAMETER and FUNCTION
+        // PARAMETER name a parameter.
+        const bool function = TokenKind == kw::FUNCTION;
+        NextToken();
+        if (TokenKind == kw::PARAMETER) {
+            qualified(owner, part);
+            if (Objs)
+                obj = Objs->FindProcedureParam(owner, part);
+        } else {
+            Expect(tk::Ident);
+            obj = FindObjectOfKind(K::dboProcedure, TokenText);
+            if (!obj && function)
+                obj = FindObjectOfKind(K::dboFunction, TokenText);
+        }
     } else if (TokenKind == kw::INDEX) {
         obj = named(K::dboIndex);
     } else if (TokenKind == kw::PARAMETER) {
         qualified(owner, part);
         if (Objs)
             obj = Objs->FindProcedureParam(owner, part);
-    } else if (TokenKind == kw::PROCEDURE) {
-        obj = named(K::dboProcedure);
     } else if (TokenKind == kw::TABLE) {
         obj = named(K::dboTable);
     } else if (TokenKind == kw::TRIGGER) {

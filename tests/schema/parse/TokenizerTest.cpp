@@ -163,8 +163,8 @@ TEST(Tokenizer, ExpectQuotesTheTokenFound) {
     parser.Expect(tk::LParen);
     parser.NextToken();
     parser.Expect(tk::Terminator);
-    EXPECT_EQ(Errors(parser), (std::vector<std::string>{"1:4 Missing: <(> (<Ident>: FOO)",
-                                                        "1:6 Missing: <TERM> (<Integer value>)"}));
+    EXPECT_EQ(Errors(parser), (std::vector<std::string>{"1:1 Missing: <(> (<Ident>: FOO)",
+                                                        "1:5 Missing: <TERM> (<Integer value>)"}));
 }
 
 TEST(Tokenizer, TokenNames) {
