@@ -187,6 +187,10 @@ void TIbParser::ParseInput() {
     ExpectWord("INPUT");
     NextAndExpect(tk::String);
     const std::string file = StringValue;
+    // Errors about the file point at its name.
+    const int line = TokenLine;
+    const int column = TokenColumn;
+    auto error = [&](const std::string& text) { ErrorAt(text + file, line, column); };
     NextToken();
     if (TokenKind == tk::Terminator)
         NextToken();
@@ -194,15 +198,15 @@ void TIbParser::ParseInput() {
         return;
     // A file that is not read is a part of the script that goes missing.
     if (ParentParser) {
-        Error("INPUT inside an INPUT file is not read: " + file);
+        error("INPUT inside an INPUT file is not read: ");
         return;
     }
     if (!Extractor) {
-        Error("INPUT is not read by this parser: " + file);
+        error("INPUT is not read by this parser: ");
         return;
     }
     if (ScriptName.empty()) {
-        Error("INPUT needs the folder of a script file: " + file);
+        error("INPUT needs the folder of a script file: ");
         return;
     }
     // Only files inside the folder of the script: the reference script comes
@@ -213,12 +217,12 @@ void TIbParser::ParseInput() {
     if (path.is_relative())
         path = folder / path;
     if (!InsideFolder(path, folder)) {
-        Error("INPUT file outside the folder of the script: " + file);
+        error("INPUT file outside the folder of the script: ");
         return;
     }
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {
-        Error("INPUT file not found: " + file);
+        error("INPUT file not found: ");
         return;
     }
     if (!ChildParser) {
