@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "platform/shell/IniFile.h"
 #include "schema/model/DBStructure.h"
@@ -197,11 +196,16 @@ std::string_view TCustomParser::TokenSource() const {
 }
 
 bool TCustomParser::ReadFileBytes(const std::string& FileName, std::string& text) {
-    std::ifstream in(FileName, std::ios::binary);
+    std::ifstream in(FileName, std::ios::binary | std::ios::ate);
     if (!in)
         return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return false;
+    text.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(text.data(), size);
+    return in.gcount() == size;
 }
 
 bool TCustomParser::ParseFile(const std::string& FileName, TObjs* aObjs) {
