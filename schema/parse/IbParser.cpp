@@ -84,6 +84,8 @@ void TIbParser::ScanToken() {
             while (!AtEnd() && IsHexDigit(CurrentChar))
                 NextChar();
             StringValue.assign(ScriptText(), start - 1, CurrentIndex() - start);
+            if (StringValue.empty())
+                ErrorAt("Invalid number: " + GetText(start - 2, 2), TokenLine, TokenColumn);
             std::uint64_t value = 0;
             for (char d : StringValue)
                 value = value << 4 | static_cast<unsigned>(HexValue(d));

@@ -40,14 +40,18 @@ void TResWordList::AddWord(const std::string& Word, std::uint8_t Symbol) {
     if (at != words_.end() && at->Upper == upper)
         return;
     words_.insert(at, TEntry{Word, std::move(upper), Symbol});
-    Reindex();
+    dirty_ = true;
 }
 
 const std::string& TResWordList::WordOfSymbol(std::uint8_t Symbol) const {
+    if (dirty_)
+        Reindex();
     return names_[Symbol];
 }
 
 bool TResWordList::Find(std::string_view Word, std::uint8_t& Symbol) const {
+    if (dirty_)
+        Reindex();
     if (slots_.empty())
         return false;
     const std::size_t mask = slots_.size() - 1;
@@ -65,10 +69,11 @@ bool TResWordList::Find(std::string_view Word, std::uint8_t& Symbol) const {
 
 void TResWordList::Clear() {
     words_.clear();
-    Reindex();
+    dirty_ = true;
 }
 
-void TResWordList::Reindex() {
+void TResWordList::Reindex() const {
+    dirty_ = false;
     std::size_t size = 16;
     while (size < words_.size() * 4)
         size *= 2;

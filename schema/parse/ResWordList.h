@@ -32,13 +32,15 @@ class TResWordList {
         std::string Upper;
         std::uint8_t Symbol;
     };
-    void Reindex();
+    // The index is rebuilt at the first look-up after a change.
+    void Reindex() const;
 
     std::vector<TEntry> words_;
+    mutable bool dirty_ = true;
     // Open addressing over the upper-case words: slot -> index + 1, 0 empty.
-    std::vector<std::uint32_t> slots_;
+    mutable std::vector<std::uint32_t> slots_;
     // WordOfSymbol answers, rebuilt with the index.
-    std::array<std::string, 256> names_;
+    mutable std::array<std::string, 256> names_;
 };
 
 }  // namespace dbc

@@ -286,3 +286,65 @@ TEST(IbParser, NameTextQuotesInDialect3Only) {
 }
 
 }  // namespace
+
+namespace {
+
+// Inputs that end inside a statement, a literal or a comment: the loop
+// reaches the end of the source and says what is wrong.
+struct EdgeInput {
+    const char* name;
+    std::string script;
+    std::vector<std::string> errors;
+};
+
+class EdgeInputs : public ::testing::TestWithParam<EdgeInput> {};
+
+TEST_P(EdgeInputs, EndAtTheEndOfTheSourceWithTheirErrors) {
+    TIbParser parser;
+    parser.IBServerOptions.SQLServerVersion = V::st_Firebird_30;
+    parser.OnErrorMessage = [](TObject*, const std::string&) {};
+    parser.SetSourceText(GetParam().script);
+    parser.ParseStatements();
+    EXPECT_TRUE(parser.AtEnd());
+    EXPECT_EQ(Errors(parser), GetParam().errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IbParser, EdgeInputs,
+    ::testing::Values(
+        EdgeInput{
+            "SetTermAtEnd",
+            "SET TERM",
+            {"1:5 SET TERM without a new terminator; \";\" stays.", "1:9 Missing: <TERM> (<EOF>)"}},
+        EdgeInput{"SetTermNewOnlyAtEnd", "SET TERM ^", {"1:11 Missing: <TERM> (<EOF>)"}},
+        EdgeInput{"InputAtEnd", "INPUT", {"1:6 Missing: <String value> (<EOF>)"}},
+        EdgeInput{"QuoteAtEnd", "SELECT '", {"1:8 Unterminated string: '"}},
+        EdgeInput{"CommentStartAtEnd", "COMMIT; /", {"1:9 Missing/unknown: DDL-statement: </>"}},
+        EdgeInput{"ByteStringAtEnd", "SELECT X'", {"1:9 Unterminated string: '"}},
+        EdgeInput{"HexPrefixAtEnd", "SELECT 0x", {"1:8 Invalid number: 0x"}},
+        EdgeInput{"IntroducerAlone", "SELECT _", {}},
+        EdgeInput{"ConnectAtEnd", "CONNECT", {"1:8 Missing: <String value> (<EOF>)"}},
+        EdgeInput{"GrantAtEnd",
+                  "GRANT SELECT, UPDATE (",
+                  {"1:23 Missing: <)> (<EOF>)", "1:23 Missing: ON (<EOF>)",
+                   "1:23 Missing: <Ident> (<EOF>)", "1:23 Missing: TO (<EOF>)",
+                   "1:23 Missing: <Ident> (<EOF>)", "1:23 Missing: <TERM> (<EOF>)"}},
+        EdgeInput{"CommentOnAtEnd",
+                  "COMMENT ON COLUMN T.",
+                  {"1:21 Missing: <Ident> (<EOF>)", "1:21 Missing: IS (<EOF>)",
+                   "1:21 Invalid comment text", "1:21 Missing: <TERM> (<EOF>)"}},
+        EdgeInput{"DescribeAtEnd",
+                  "DESCRIBE FIELD F",
+                  {"1:17 Unknown DESCRIBE statement.", "1:17 Missing: <String value> (<EOF>)",
+                   "1:17 Missing: <TERM> (<EOF>)"}},
+        EdgeInput{"CreateOrAtEnd",
+                  "CREATE OR",
+                  {"1:10 Missing: ALTER (<EOF>)", "1:10 Unknown ALTER-statement"}},
+        EdgeInput{
+            "NulBytes",
+            std::string("\0\0SET\0", 6),
+            {"1:1 Invalid char in source text: \"#0\".", "1:2 Invalid char in source text: \"#0\".",
+             "1:6 Invalid char in source text: \"#0\"."}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
