@@ -29,6 +29,9 @@ class TCustomSQLParser : public TCustomParser {
     void SkipUntil(std::initializer_list<std::uint8_t> Kinds);
     // The name as DDL writes it; the base leaves it as it is.
     virtual std::string NameText(const std::string& Name) const { return Name; }
+    // Links a column reference of Obj through the select contexts; the body
+    // parser replaces it.
+    virtual void LinkColumn(TDbObj* Obj, const std::string& Qualifier, const std::string& Column);
     // Filled by the body parser.
     virtual void ParseObjectSource(TDbObj* /*Obj*/) {}
     virtual void ParseObjectBody(TDbObj* /*Obj*/) {}
@@ -39,6 +42,13 @@ class TCustomSQLParser : public TCustomParser {
     // A comment at the current character: reads it into LastCommentText and
     // answers true.
     bool ReadComment();
+
+  private:
+    // A table, else a view, else a procedure of that name.
+    TDbObj* FindRelation(const std::string& Name);
+    // The relation that an alias or relation name stands for in the
+    // innermost select context that knows it; empty when none does.
+    std::string ResolveQualifier(const std::string& Qualifier) const;
 };
 
 }  // namespace dbc

@@ -81,6 +81,37 @@ TEST(IbParser, ReportsEachStatementWithItsSourceText) {
     EXPECT_EQ(p.structure.Objs()->IBServerOptions.DBCharSet(), "WIN1252");
 }
 
+// Words that are no keywords for Firebird 3 still start and carry their
+// statements.
+TEST(IbParser, Firebird30IdentifierWordsStillParse) {
+    ScriptParse p;
+    p.Parse(
+        "SET GENERATOR G1 TO 7;\n"
+        "DECLARE EXTERNAL FUNCTION F1 INTEGER RETURNS INTEGER BY VALUE\n"
+        "  ENTRY_POINT 'f1' MODULE_NAME 'm1';\n"
+        "CREATE DESCENDING INDEX IX1 ON T1 COMPUTED BY (UPPER(A));\n"
+        "CREATE DOMAIN D1 AS INTEGER;\n"
+        "CREATE SEQUENCE S1;\n"
+        "CREATE EXCEPTION E1 'x';\n"
+        "CREATE ROLE R1;\n"
+        "CREATE TABLE T2 (A TYPE OF COLUMN T1.A);\n"
+        "COMMENT ON DOMAIN D1 IS 'd';\n"
+        "COMMENT ON PROCEDURE PARAMETER P1.A IS 'p';\n"
+        "COMMIT WORK;\n");
+    EXPECT_EQ(Errors(p.parser), std::vector<std::string>{});
+    std::vector<std::pair<std::string, TDbObject>> named;
+    for (const auto& e : p.events)
+        named.emplace_back(e.name, e.kind);
+    EXPECT_EQ(named, (std::vector<std::pair<std::string, TDbObject>>{{"G1", K::dboGenerator},
+                                                                     {"F1", K::dboFunction},
+                                                                     {"IX1", K::dboIndex},
+                                                                     {"D1", K::dboDomain},
+                                                                     {"S1", K::dboGenerator},
+                                                                     {"E1", K::dboException},
+                                                                     {"R1", K::dboRole},
+                                                                     {"T2", K::dboTable}}));
+}
+
 TEST(IbParser, SetTermBlocksKeepTheirBodies) {
     ScriptParse p;
     p.Parse(
