@@ -7,14 +7,11 @@
 #include "schema/model/StopFlag.h"
 #include "schema/model/TextHelpers.h"
 #include "schema/parse/IbSymbols.h"
+#include "schema/parse/ParserChars.h"
 
 namespace dbc {
 
 namespace {
-
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9')

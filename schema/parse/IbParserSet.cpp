@@ -5,14 +5,11 @@
 #include "schema/model/Objs.h"
 #include "schema/parse/IbParser.h"
 #include "schema/parse/IbSymbols.h"
+#include "schema/parse/ParserChars.h"
 
 namespace dbc {
 
 namespace {
-
-bool IsBlankChar(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
 
 // True when path lies inside folder (both made absolute, with links and
 // ".." resolved as far as they exist).
@@ -171,7 +168,7 @@ void TIbParser::ParseSetTerm() {
     }
     std::string terminator;
     const char oldFirst = TerminatorLength > 0 ? Terminator[0] : '\0';
-    while (!AtEnd() && !IsBlankChar(CurrentChar) && CurrentChar != oldFirst) {
+    while (!AtEnd() && !IsBlank(CurrentChar) && CurrentChar != oldFirst) {
         terminator += CurrentChar;
         NextChar();
     }
