@@ -58,6 +58,8 @@ class TOpcData : public TDbObj {
     std::string KeyName() const override;
     std::string CreateSQL() const override;
     std::string DropStatement() const override;
+    // What the owner statement of the whole script writes after the name.
+    std::string ArgumentListText() const override { return " USING " + IndexMethod; }
     TKindList KindList() const override { return TKindList::OperatorClasses; }
 
   private:

@@ -37,6 +37,8 @@ class TOprData : public TDbObj {
     std::string KeyName() const override;
     std::string CreateSQL() const override;
     std::string DropStatement() const override;
+    // What the owner statement of the whole script writes after the name.
+    std::string ArgumentListText() const override { return ArgumentText(); }
     TKindList KindList() const override { return TKindList::Operators; }
 
   private:

@@ -55,6 +55,7 @@ TEST(OprDataTest, KeyCreateAndDropTexts) {
               "LTCMP = <,\r\n"
               "GTCMP = >)");
     EXPECT_EQ(op.DropStatement(), "DROP OPERATOR public.===(int4, int4)");
+    EXPECT_EQ(op.ArgumentListText(), "(int4, int4)");  // the owner line's signature
 
     auto& postfix = Operator(c, c.Master, "!!", "int8", "");
     EXPECT_EQ(postfix.KeyName(), "public.!! (int8, NONE)");
@@ -81,6 +82,7 @@ TEST(OpcDataTest, EntriesAreSeparatedAndTheLastHasNoComma) {
               "CREATE OPERATOR CLASS public.int4_ops FOR TYPE int4 USING btree AS\r\n"
               "OPERATOR 1 <");
     EXPECT_EQ(one.DropStatement(), "DROP OPERATOR CLASS public.int4_ops USING btree");
+    EXPECT_EQ(one.ArgumentListText(), " USING btree");
 
     auto& full = *c.Add<TOpcData>(c.Master, "Complex_Ops", "geo",
                                   [](TOpcData& o) { o.IndexMethod = "gist"; });
