@@ -13,7 +13,7 @@ std::string TDefData::CreateSQL() const {
     if (GetDatabaseType() == TDatabaseType::dbMSSQL)
         return DefaultText.empty()
                    ? std::string()
-                   : "CREATE DEFAULT " + BracketName(ObjName) + " AS " + DefaultText;
+                   : "CREATE DEFAULT " + BracketName(*this, ObjName) + " AS " + DefaultText;
     return "CREATE DEFAULT " + QuoteName(ObjName) + " AS " + DefaultText;
 }
 

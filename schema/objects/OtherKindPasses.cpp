@@ -4,7 +4,9 @@
 
 namespace dbc {
 
-std::string BracketName(const std::string& name) {
+std::string BracketName(const TDbObj& obj, const std::string& name) {
+    if (name.find('\0') != std::string::npos)
+        return obj.QuoteName(name);
     std::string text = "[";
     for (char c : name) {
         if (c == ']')

@@ -46,8 +46,9 @@ void CreateMatchedKind(TObjList& master);
 void AlterMatchedKind(TObjList& master);
 void DropMatchedKind(TObjList& target);
 
-// A name in MSSQL brackets, an inner "]" doubled.
-std::string BracketName(const std::string& name);
+// A name in MSSQL brackets, an inner "]" doubled. A name that cannot be
+// written goes through the object's quoting, which reports it.
+std::string BracketName(const TDbObj& obj, const std::string& name);
 
 // "schema.name" with each part quoted by the object's rule, or the quoted
 // name alone when the schema is empty.

@@ -33,8 +33,9 @@ TRulData::TRulData(TObjs* objs) : TDbObj(objs) {
 std::string TRulData::CreateSQL() const {
     switch (GetDatabaseType()) {
         case TDatabaseType::dbMSSQL:
-            return RuleText.empty() ? std::string()
-                                    : "CREATE RULE " + BracketName(ObjName) + " AS " + RuleText;
+            return RuleText.empty()
+                       ? std::string()
+                       : "CREATE RULE " + BracketName(*this, ObjName) + " AS " + RuleText;
         case TDatabaseType::dbPostgreSQL: {
             std::string text = "CREATE RULE " + QuoteName(ObjName) + " AS ON " +
                                RuleEventWord(RuleEvent) + "TO " +

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "schema/model/Msg.h"
 #include "schema/objects/DefData.h"
 #include "schema/objects/RulData.h"
 #include "tests/schema/objects/OtherKindsContext.h"
@@ -27,6 +28,18 @@ TEST(DefDataTest, CreateAndDropTextsByServer) {
     auto& today = ase.Add<TDefData>(ase.Master, "today");
     today.DefaultText = "getdate()";
     EXPECT_EQ(today.CreateSQL(), "CREATE DEFAULT today AS getdate()");
+}
+
+TEST(DefDataTest, ANameMSSQLCannotWriteIsReported) {
+    std::vector<std::string> shown;
+    SetShowErrorTextHandler([&shown](const std::string& text) { shown.push_back(text); });
+    OtherKindsComparer mssql(D::dbMSSQL);
+    auto& bad = mssql.Add<TDefData>(mssql.Master, std::string("A\0B", 3));
+    bad.DefaultText = "0";
+    bad.CreateSQL();
+    SetShowErrorTextHandler({});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("cannot be written for MSSQL"), std::string::npos);
 }
 
 TEST(RulDataTest, CreateAndDropTextsByServer) {
