@@ -105,6 +105,7 @@ TEST(OtherServerQuotingTest, EachServerWritesNamesItsWay) {
         {D::dbSybaseASA, "clientes", "clientes"},
         {D::dbSybaseASA, "@var", "@var"},
         {D::dbSybaseASA, "1st", "\"1st\""},
+        {D::dbSybaseASA, "a\"b", "\"a\"\"b\""},
         {D::dbSybaseASA, "", ""},
         // DB2: upper-case names with A-Z first.
         {D::dbDB2, "CLIENTES", "CLIENTES"},
@@ -124,6 +125,7 @@ TEST(OtherServerQuotingTest, EachServerWritesNamesItsWay) {
         {D::dbDBASE, "IACTIVE", "\"IACTIVE\""},
         {D::dbDBASE, "MY TABLE", "\"MY TABLE\""},
         {D::dbDBASE, "1ST", "\"1ST\""},
+        {D::dbParadox, "A\"B", "\"A\"\"B\""},
         // Types without a rule of their own.
         {D::dbAbstract, "my table", "my table"},
         {D::dbSybaseASE, "select", "select"},
