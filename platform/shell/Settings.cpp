@@ -68,8 +68,10 @@ Settings Settings::Load(const std::string& path) {
     out.CloudPassword = ini.ReadString(s, "CloudPassword");
     out.AdminPassword = ini.ReadString(s, "AdminPassword");
     out.UpdatePublicKey = ini.ReadString(s, "UpdatePublicKey");
-    out.MaxDownloadMegabytes = std::max<std::int64_t>(
-        0, std::strtoll(ini.ReadString(s, "MaxDownloadMegabytes").c_str(), nullptr, 10));
+    // Bounded so that a count of bytes made from it cannot overflow.
+    out.MaxDownloadMegabytes = std::clamp<std::int64_t>(
+        std::strtoll(ini.ReadString(s, "MaxDownloadMegabytes").c_str(), nullptr, 10), 0,
+        std::int64_t{1} << 30);
     // A trailing separator would double in every path built from the folder.
     while (out.InstallDir.size() > 1 && out.InstallDir.back() == '/')
         out.InstallDir.pop_back();

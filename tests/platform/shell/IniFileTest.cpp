@@ -34,6 +34,7 @@ TEST(Settings, LoadsTheSettingsSectionAndSavesOwnerOnly) {
     shell::IniFile ini;
     ini.WriteString("Settings", "InstallDir", "/opt/store/");
     ini.WriteString("Settings", "adminpassword", "pw");
+    ini.WriteString("Settings", "MaxDownloadMegabytes", "99999999999999999999");
     ini.Save(path, true);
     EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
@@ -41,6 +42,7 @@ TEST(Settings, LoadsTheSettingsSectionAndSavesOwnerOnly) {
     EXPECT_EQ(s.InstallDir, "/opt/store");
     EXPECT_EQ(s.AdminPassword, "pw");
     EXPECT_EQ(s.CloudHost, "");
+    EXPECT_EQ(s.MaxDownloadMegabytes, std::int64_t{1} << 30);  // never overflows as bytes
     std::filesystem::remove_all(dir);
 }
 
