@@ -173,11 +173,15 @@ void ExtractTarget::CreateFolder(const std::string& entryName) {
     Fd folder(OpenFolders(parts, parts.size(), entryName, path));
 }
 
-void ExtractTarget::CheckRoom(const std::string& entryName, std::uint64_t size) const {
+std::uint64_t ExtractTarget::FreeBytes() const {
     struct statvfs vfs {};
     if (::fstatvfs(fd_, &vfs) != 0)
-        throw ZipError(Failed("cannot measure the free space for", entryName));
-    const std::uint64_t free = static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+        throw ZipError(Failed("cannot measure the free space of", folder_));
+    return static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+}
+
+void ExtractTarget::CheckRoom(const std::string& entryName, std::uint64_t size) const {
+    const std::uint64_t free = FreeBytes();
     if (size > free)
         throw ZipError("not enough free space for archive entry " + PrintableName(entryName) +
                        ": " + std::to_string(size) + " bytes declared, " + std::to_string(free) +

@@ -28,6 +28,8 @@ class ExtractTarget {
 
     void CreateFolder(const std::string& entryName);
 
+    // The free space of the target's volume for this process, in bytes.
+    std::uint64_t FreeBytes() const;
     // Raises ZipError naming the entry when `size` bytes would not fit in
     // the free space of the target's volume.
     void CheckRoom(const std::string& entryName, std::uint64_t size) const;

@@ -3,6 +3,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/zip/ExtractTarget.h"
@@ -73,6 +74,28 @@ void ZipArchiver::AddFiles(const std::string& pathMask) {
     writer_->AddFiles(pathMask, BaseDir.empty() ? "." : BaseDir);
 }
 
+// Many entries that each fit could still fill the volume together (the
+// installation folder holds the live databases): the declared sizes of all
+// files to write must fit before the first is written.
+void ZipArchiver::CheckRoomForAll(const ExtractTarget& target, const std::string& mask) const {
+    std::uint64_t total = 0;
+    const ZipDirEntry* largest = nullptr;
+    for (const ZipDirEntry& e : state_->entries) {
+        if (e.IsFolder() || !FileMaskMatches(mask, e.name))
+            continue;
+        total = e.uncompressedSize > UINT64_MAX - total ? UINT64_MAX : total + e.uncompressedSize;
+        if (!largest || e.uncompressedSize > largest->uncompressedSize)
+            largest = &e;
+    }
+    const std::uint64_t free = target.FreeBytes();
+    if (largest && total > free)
+        throw ZipError("not enough free space for the archive " + FileName + ": " +
+                       std::to_string(total) + " bytes declared (the largest entry " +
+                       PrintableName(largest->name) + " " +
+                       std::to_string(largest->uncompressedSize) + " bytes), " +
+                       std::to_string(free) + " free in " + BaseDir);
+}
+
 std::vector<std::string> ZipArchiver::Pieces() const {
     return state_ ? state_->volumes.Paths() : std::vector<std::string>{};
 }
@@ -90,6 +113,7 @@ void ZipArchiver::ExtractFiles(const std::string& mask) {
                            " (a symbolic link)");
     }
     ExtractTarget target(BaseDir);
+    CheckRoomForAll(target, mask);
 
     ArchiveReader reader;
     archive_read_support_format_zip_streamable(reader.a);

@@ -9,6 +9,7 @@
 
 namespace zip {
 
+class ExtractTarget;
 class ZipWriter;
 
 enum class OverwriteMode { Always, Never };
@@ -23,8 +24,9 @@ enum class OverwriteMode { Always, Never };
 // ZipError: a missing archive or piece (named), damaged data (the entry
 // named, also an entry whose data runs past its declared size), an entry
 // refused for its path (absolute, climbing out with "..", through a link,
-// a control character in its name), an entry larger than the free space of
-// the target's volume.
+// a control character in its name), files whose declared sizes together
+// exceed the free space of the target's volume (refused before anything is
+// written).
 //
 // Unpacking: FileName = ...; OpenArchive(); BaseDir = ...;
 // ExtractFiles("*.*"); CloseArchive().
@@ -64,6 +66,8 @@ class ZipArchiver {
     std::vector<std::string> Pieces() const;
 
   private:
+    void CheckRoomForAll(const ExtractTarget& target, const std::string& mask) const;
+
     struct State;
     std::unique_ptr<State> state_;
     std::unique_ptr<ZipWriter> writer_;

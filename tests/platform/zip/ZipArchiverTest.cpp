@@ -234,8 +234,18 @@ TEST(ZipArchiverHostile, EntriesFailCleanlyOrLandWithNormalModes) {
          "z.filelist[-1].file_size=1<<50\n",
          "",
          "",
-         "not enough free space for archive entry huge.bin",
-         {"ok.txt"}},
+         "(the largest entry huge.bin 1125899906842624 bytes)",
+         {}},
+        {"many entries that fit alone but not together",
+         "import os,shutil\n"
+         "each=shutil.disk_usage(os.path.dirname(sys.argv[1])).free//8\n"
+         "for i in range(40):\n"
+         "    z.writestr('part%d.bin'%i,b'\\0'*1000,zipfile.ZIP_DEFLATED)\n"
+         "    z.filelist[-1].file_size=each\n",
+         "",
+         "",
+         "not enough free space for the archive",
+         {}},
         {"name of 250 bytes",
          "z.writestr('" + longName + "','long')\n",
          "",
