@@ -14,6 +14,7 @@
 #include "schema/objects/RulData.h"
 #include "schema/objects/TblData.h"
 #include "schema/objects/TrgData.h"
+#include "schema/objects/UdfData.h"
 
 namespace dbc {
 
@@ -34,6 +35,7 @@ void RegisterObjectPasses(TPassRegistry& registry) {
     RegisterRulePasses(registry);
     RegisterOperatorPasses(registry);
     RegisterOperatorClassPasses(registry);
+    RegisterUdfPasses(registry);
 }
 
 }  // namespace dbc
