@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "schema/objects/UdfData.h"
+#include "tests/schema/objects/CompareRun.h"
+#include "tests/schema/objects/UdfFixtures.h"
+
+using namespace dbc;
+using kindtests::CompareRun;
+using kindtests::MakeIBObjs;
+using udftests::AddUdf;
+using udftests::Arg;
+
+namespace {
+
+struct TextCase {
+    const char* name;
+    void (*build)(TUdfData&);
+    const char* expected;
+};
+
+const TextCase kTextCases[] = {
+    {"no arguments",
+     [](TUdfData& f) {
+         f.ReturnValue->DataType = dtDoublePrecision;
+         f.ReturnValue->ByValue = true;
+     },
+     "DECLARE EXTERNAL FUNCTION F\r\nRETURNS DOUBLE PRECISION BY VALUE\r\n"
+     "ENTRY_POINT 'IB_UDF_pi' MODULE_NAME 'ib_udf'"},
+    {"arguments and a freed result",
+     [](TUdfData& f) {
+         Arg(f, dtCString, 255);
+         Arg(f, dtSmallInt);
+         Arg(f, dtSmallInt);
+         f.ReturnValue->DataType = dtCString;
+         f.ReturnValue->CharLength = 255;
+         f.FreeIt = true;
+     },
+     "DECLARE EXTERNAL FUNCTION F\r\nCSTRING(255), SMALLINT, SMALLINT\r\n"
+     "RETURNS CSTRING(255) FREE_IT\r\nENTRY_POINT 'IB_UDF_pi' MODULE_NAME 'ib_udf'"},
+    {"result through an argument, descriptors, blobs without segment size",
+     [](TUdfData& f) {
+         Arg(f, dtBlob)->SegmentSize = 4096;
+         Arg(f, dtVarChar, 10)->ByDescriptor = true;
+         f.ReturnValue->ReturnParamNo = 1;
+     },
+     "DECLARE EXTERNAL FUNCTION F\r\nBLOB, VARCHAR(10) BY DESCRIPTOR\r\n"
+     "RETURNS PARAMETER 1\r\nENTRY_POINT 'IB_UDF_pi' MODULE_NAME 'ib_udf'"},
+};
+
+TEST(UdfData, DeclareTexts) {
+    for (const TextCase& c : kTextCases) {
+        auto objs = MakeIBObjs();
+        TUdfData* f = AddUdf(*objs, "F", "IB_UDF_pi");
+        c.build(*f);
+        EXPECT_EQ(f->CreateSQL(), c.expected) << c.name;
+    }
+}
+
+TEST(UdfData, NamesAndLiteralsAreQuoted) {
+    auto objs = MakeIBObjs();
+    TUdfData* f = AddUdf(*objs, "f's", "it's");
+    f->ModuleName = "lib'x";
+    f->ReturnValue->DataType = dtInteger;
+    EXPECT_EQ(f->CreateSQL(),
+              "DECLARE EXTERNAL FUNCTION \"f's\"\r\nRETURNS INTEGER\r\n"
+              "ENTRY_POINT 'it''s' MODULE_NAME 'lib''x'");
+    EXPECT_EQ(f->DropStatement(), "/* Drop: f's (TUdfData) */\r\nDROP EXTERNAL FUNCTION \"f's\"");
+    EXPECT_EQ(f->KindList(), TDbObj::TKindList::UDFs);
+    EXPECT_EQ(objs->FindUdf("f's"), f);
+}
+
+// Firebird 3 takes descriptions through COMMENT ON only.
+void Pi(TObjs& objs, const std::string& name, const std::string& description = {}) {
+    objs.IBServerOptions.IBCompareOptions().UpdateDescriptionMode =
+        TUpdateDescriptionType::udComment;
+    TUdfData* f = AddUdf(objs, name, "IB_UDF_pi");
+    f->ReturnValue->DataType = dtDoublePrecision;
+    f->ReturnValue->ByValue = true;
+    f->Description = description;
+}
+
+TEST(UdfData, DeclareAndDropPasses) {
+    CompareRun run(
+        [](TObjs& m) {
+            Pi(m, "F_SAME");
+            Pi(m, "F_NEW", "pi again");
+        },
+        [](TObjs& t) {
+            Pi(t, "F_SAME");
+            Pi(t, "F_OLD");
+        });
+    EXPECT_EQ(run.Script(),
+              "/* Declare UDF */\r\n"
+              "DECLARE EXTERNAL FUNCTION F_NEW\r\nRETURNS DOUBLE PRECISION BY VALUE\r\n"
+              "ENTRY_POINT 'IB_UDF_pi' MODULE_NAME 'ib_udf';\r\n"
+              "COMMENT ON EXTERNAL FUNCTION F_NEW IS\r\n'pi again';\r\n"
+              "\r\n"
+              "/* Drop UDF */\r\n"
+              "/* Drop: F_OLD (TUdfData) */\r\nDROP EXTERNAL FUNCTION F_OLD;\r\n"
+              "\r\n");
+}
+
+TEST(UdfData, ADescriptionAloneIsADescriptionStatement) {
+    const auto build = [](const std::string& description) {
+        return [description](TObjs& objs) { Pi(objs, "F_PI", description); };
+    };
+    CompareRun described(build("new words"), build("old words"));
+    EXPECT_EQ(described.Script(), "COMMENT ON EXTERNAL FUNCTION F_PI IS\r\n'new words';\r\n\r\n");
+
+    auto master = MakeIBObjs();
+    auto target = MakeIBObjs();
+    build("new words")(*master);
+    build("old words")(*target);
+    TSQLExec exec;
+    testsupport::TestCompareContext context(*master, *target, exec);
+    TCmpObjSetType set = AllCmpObjTypes();
+    set.Exclude(TCmpObjType::coDescription);
+    context.SetCompareObjects(set);
+    context.Prepare();
+    context.RunPasses();
+    EXPECT_EQ(exec.Count(), 0);
+}
+
+// A changed function: the trigger that calls it is emptied, its CHECK
+// constraint, domain check and expression index dropped, the function
+// dropped and declared again; the later passes bring the users back.
+TEST(UdfData, AChangedFunctionReleasesItsUsersFirst) {
+    CompareRun run(
+        [](TObjs& m) {
+            udftests::AddDiv(m, true);
+            udftests::AddDivUsers(m);
+        },
+        [](TObjs& t) {
+            udftests::AddDiv(t, false);
+            udftests::AddDivUsers(t);
+        });
+    EXPECT_EQ(run.Script(),
+              "/* Alter UDF(Drop/Declare) */\r\n"
+              "/* Empty dependent trigger body before Function Alter (Drop/Create) */\r\n"
+              "ALTER TRIGGER ITEMS_BI\r\n AS Declare variable I integer;\r\nBEGIN I = 0; END;\r\n"
+              "ALTER TABLE ITEMS DROP CONSTRAINT CK_ITEMS_QTY;\r\n"
+              "ALTER DOMAIN D_HALF DROP CONSTRAINT;\r\n"
+              "COMMIT;\r\n"
+              "/* Drop: IX_ITEMS_HALF (TIdxData) */\r\nDROP INDEX IX_ITEMS_HALF;\r\n"
+              "DROP EXTERNAL FUNCTION F_DIV;\r\n"
+              "DECLARE EXTERNAL FUNCTION F_DIV\r\nINTEGER, INTEGER\r\n"
+              "RETURNS DOUBLE PRECISION BY VALUE\r\n"
+              "ENTRY_POINT 'IB_UDF_div' MODULE_NAME 'ib_udf';\r\n"
+              "\r\n"
+              "/* Alter Domain: D_HALF - Check(...) */\r\n"
+              "ALTER DOMAIN D_HALF ADD CHECK (F_DIV(VALUE, 2) >= 0);\r\n"
+              "/* Create index... */\r\n"
+              "CREATE INDEX IX_ITEMS_HALF ON ITEMS COMPUTED BY (F_DIV(QTY, 2));\r\n"
+              "\r\n"
+              "/* Create Check... */\r\n"
+              "ALTER TABLE ITEMS ADD CONSTRAINT CK_ITEMS_QTY CHECK (f_div(QTY, 2) >= 0);\r\n"
+              "/* Alter exist trigger... */\r\n"
+              "ALTER TRIGGER ITEMS_BI\r\nAS\r\nBEGIN\r\n  NEW.HALF = F_DIV(NEW.QTY, 2);\r\nEND;\r\n"
+              "\r\n");
+}
+
+}  // namespace
