@@ -188,6 +188,17 @@ TEST(UdfServer, AChangedFunctionConvergesWithItsUsers) {
         RunOk(changed, script);
     }
     EXPECT_EQ(testsupport::ExtractDdl(changed.Name()), testsupport::ExtractDdl(expected.Name()));
+    // The trigger has its body back and calls the function as now declared.
+    RunOk(changed, "insert into ITEMS (ID, QTY) values (1, 4);\n");
+    {
+        fb::Attachment a;
+        changed.Attach(a);
+        fb::Statement q(a);
+        q.Prepare("select HALF from ITEMS");
+        q.Open();
+        ASSERT_TRUE(q.Fetch());
+        EXPECT_EQ(q.Fields(0).AsInteger(), 2);
+    }
 
     // The functions as the server now holds them against the master: nothing.
     TDBStructure master, again;
