@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "schema/objects/TblData.h"
 #include "schema/objects/UdfData.h"
 #include "tests/schema/objects/CompareRun.h"
 #include "tests/schema/objects/UdfFixtures.h"
@@ -157,6 +158,88 @@ TEST(UdfData, AChangedFunctionReleasesItsUsersFirst) {
               "/* Alter exist trigger... */\r\n"
               "ALTER TRIGGER ITEMS_BI\r\nAS\r\nBEGIN\r\n  NEW.HALF = F_DIV(NEW.QTY, 2);\r\nEND;\r\n"
               "\r\n");
+}
+
+// With checks, indices and domains left out of the comparison their passes
+// never run: the users come back as the target had them, right after the
+// function is declared again.
+TEST(UdfData, UsersOfKindsNotComparedAreRestoredAsTheyWere) {
+    auto master = MakeIBObjs();
+    auto target = MakeIBObjs();
+    udftests::AddDiv(*master, true);
+    udftests::AddDivUsers(*master);
+    udftests::AddDiv(*target, false);
+    udftests::AddDivUsers(*target);
+    TSQLExec exec;
+    testsupport::TestCompareContext context(*master, *target, exec);
+    TCmpObjSetType set;
+    set.Include(TCmpObjType::coFunction);
+    context.SetCompareObjects(set);
+    context.Prepare();
+    AlterUdfs(context);
+    EXPECT_EQ(testsupport::RenderScript(exec),
+              "/* Alter UDF(Drop/Declare) */\r\n"
+              "/* Empty dependent trigger body before Function Alter (Drop/Create) */\r\n"
+              "ALTER TRIGGER ITEMS_BI\r\n AS Declare variable I integer;\r\nBEGIN I = 0; END;\r\n"
+              "ALTER TABLE ITEMS DROP CONSTRAINT CK_ITEMS_QTY;\r\n"
+              "ALTER DOMAIN D_HALF DROP CONSTRAINT;\r\n"
+              "COMMIT;\r\n"
+              "/* Drop: IX_ITEMS_HALF (TIdxData) */\r\nDROP INDEX IX_ITEMS_HALF;\r\n"
+              "DROP EXTERNAL FUNCTION F_DIV;\r\n"
+              "DECLARE EXTERNAL FUNCTION F_DIV\r\nINTEGER, INTEGER\r\n"
+              "RETURNS DOUBLE PRECISION BY VALUE\r\n"
+              "ENTRY_POINT 'IB_UDF_div' MODULE_NAME 'ib_udf';\r\n"
+              "ALTER TABLE ITEMS ADD CONSTRAINT CK_ITEMS_QTY CHECK (f_div(QTY, 2) >= 0);\r\n"
+              "ALTER DOMAIN D_HALF ADD CHECK (F_DIV(VALUE, 2) >= 0);\r\n"
+              "CREATE INDEX IX_ITEMS_HALF ON ITEMS COMPUTED BY (F_DIV(QTY, 2));\r\n"
+              "\r\n");
+}
+
+// A quoted name is matched as written, a plain word in any case; literals
+// and comments do not call anything.
+TEST(UdfData, OnlyExpressionsThatCallTheFunctionAreReleased) {
+    const auto build = [](bool master) {
+        return [master](TObjs& objs) {
+            TUdfData* f = AddUdf(objs, "f_low", "IB_UDF_abs");
+            Arg(*f, dtDoublePrecision);
+            f->ReturnValue->DataType = master ? dtDoublePrecision : dtInteger;
+            TTblData* items = udftests::AddTo<TTblData>(objs, "ITEMS");
+            items->AddField("QTY")->DataType = dtInteger;
+            udftests::AddCheck(objs, "CK_QUOTED", " (\"f_low\"(QTY) > 0)");
+            udftests::AddCheck(objs, "CK_PLAIN", " (F_LOW(QTY) > 0)");
+            udftests::AddCheck(objs, "CK_TEXT", " (QTY <> 'f_low' -- \"f_low\"\n)");
+        };
+    };
+    CompareRun run(build(true), build(false));
+    const std::string script = run.Script();
+    EXPECT_NE(script.find("DROP CONSTRAINT CK_QUOTED;"), std::string::npos) << script;
+    EXPECT_EQ(script.find("DROP CONSTRAINT CK_PLAIN;"), std::string::npos) << script;
+    EXPECT_EQ(script.find("DROP CONSTRAINT CK_TEXT;"), std::string::npos) << script;
+    EXPECT_LT(script.find("DROP CONSTRAINT CK_QUOTED;"),
+              script.find("DROP EXTERNAL FUNCTION \"f_low\";"));
+}
+
+// Dropping a function drops the computed field that calls it first.
+TEST(UdfData, ADroppedFunctionTakesItsComputedFieldFirst) {
+    CompareRun run(
+        [](TObjs& m) {
+            TTblData* items = udftests::AddTo<TTblData>(m, "ITEMS");
+            items->AddField("QTY")->DataType = dtInteger;
+        },
+        [](TObjs& t) {
+            Pi(t, "F_OLD");
+            TTblData* items = udftests::AddTo<TTblData>(t, "ITEMS");
+            items->AddField("QTY")->DataType = dtInteger;
+            TFldData* calc = items->AddField("CALC");
+            calc->Source = "(F_OLD() * QTY)";
+            t.LinkDependency(calc, t.FindUdf("F_OLD"), {}, 0, 0);
+        });
+    const std::string script = run.Script();
+    const auto field = script.find("ALTER TABLE ITEMS DROP CALC;");
+    const auto udf = script.find("DROP EXTERNAL FUNCTION F_OLD;");
+    ASSERT_NE(field, std::string::npos) << script;
+    EXPECT_LT(field, udf) << script;
+    EXPECT_EQ(script.find("DROP CALC", udf), std::string::npos) << script;
 }
 
 }  // namespace
