@@ -192,7 +192,9 @@ class TCheckRelease {
 };
 
 // The routines, triggers, computed fields and views that call the function:
-// emptied or dropped before it goes (their own passes bring them back).
+// emptied or dropped before it goes (their own passes bring them back). The
+// server keeps bodies trimmed, so an empty body is recognised without its
+// outer blanks.
 void ReleaseUsers(TCompareContext& comparer, const TUdfData& master, TUdfData& udf) {
     TObjs* target = comparer.TargetObjs();
     TStatementSink* exec = comparer.SQLExec();
@@ -204,7 +206,8 @@ void ReleaseUsers(TCompareContext& comparer, const TUdfData& master, TUdfData& u
         switch (user->ObjType) {
             case TDbObject::dboProcedure:
                 if (TDbObj* routine = target->FindProcedure(link.ObjName)) {
-                    if (routine->Exists() && routine->Source != routine->EmptyBodyText()) {
+                    if (routine->Exists() &&
+                        TrimText(routine->Source) != TrimText(routine->EmptyBodyText())) {
                         exec->AddComment(
                             "/* Empty dependent procedure body before Function Alter "
                             "(Drop/Create) */");
