@@ -282,7 +282,8 @@ void AlterUdfs(TCompareContext& comparer) {
         auto* t = dynamic_cast<TUdfData*>(target->FindUdf(m->KeyName()));
         if (!t)
             continue;
-        if (m->CreateSQL() != t->CreateSQL()) {
+        const bool changed = m->CreateSQL() != t->CreateSQL();
+        if (changed) {
             section.Begin();
             wrote = true;
             ReleaseUsers(comparer, *m, *t);
@@ -294,7 +295,10 @@ void AlterUdfs(TCompareContext& comparer) {
             AddFunctionStatement(comparer, m->CreateSQL(), m->ObjName, TDbOperation::odbCreate);
             checks.Restore();
         }
-        if (Describes(comparer) && m->Description != t->Description) {
+        // The drop took the description with it: a declared-again function
+        // gets its description back even when it did not change.
+        const bool describe = changed ? !m->Description.empty() : m->Description != t->Description;
+        if (Describes(comparer) && describe) {
             comparer.SQLExec()->AddDescription(m);
             wrote = true;
         }

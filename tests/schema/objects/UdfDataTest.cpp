@@ -71,9 +71,13 @@ TEST(UdfData, NamesAndLiteralsAreQuoted) {
 }
 
 // Firebird 3 takes descriptions through COMMENT ON only.
-void Pi(TObjs& objs, const std::string& name, const std::string& description = {}) {
+void CommentOn(TObjs& objs) {
     objs.IBServerOptions.IBCompareOptions().UpdateDescriptionMode =
         TUpdateDescriptionType::udComment;
+}
+
+void Pi(TObjs& objs, const std::string& name, const std::string& description = {}) {
+    CommentOn(objs);
     TUdfData* f = AddUdf(objs, name, "IB_UDF_pi");
     f->ReturnValue->DataType = dtDoublePrecision;
     f->ReturnValue->ByValue = true;
@@ -124,10 +128,12 @@ TEST(UdfData, ADescriptionAloneIsADescriptionStatement) {
 
 // A changed function: the trigger that calls it is emptied, its CHECK
 // constraint, domain check and expression index dropped, the function
-// dropped and declared again; the later passes bring the users back.
+// dropped and declared again with its description; the later passes bring
+// the users back.
 TEST(UdfData, AChangedFunctionReleasesItsUsersFirst) {
     CompareRun run(
         [](TObjs& m) {
+            CommentOn(m);
             udftests::AddDiv(m, true);
             udftests::AddDivUsers(m);
         },
@@ -147,6 +153,7 @@ TEST(UdfData, AChangedFunctionReleasesItsUsersFirst) {
               "DECLARE EXTERNAL FUNCTION F_DIV\r\nINTEGER, INTEGER\r\n"
               "RETURNS DOUBLE PRECISION BY VALUE\r\n"
               "ENTRY_POINT 'IB_UDF_div' MODULE_NAME 'ib_udf';\r\n"
+              "COMMENT ON EXTERNAL FUNCTION F_DIV IS\r\n'integer division';\r\n"
               "\r\n"
               "/* Alter Domain: D_HALF - Check(...) */\r\n"
               "ALTER DOMAIN D_HALF ADD CHECK (F_DIV(VALUE, 2) >= 0);\r\n"
