@@ -151,8 +151,13 @@ class TCheckRelease {
         : comparer_(comparer), users_(std::move(users)) {}
 
     void Release() {
-        for (TCtrData* ctr : users_.Checks)
-            ctr->DropFromTarget();
+        for (TCtrData* ctr : users_.Checks) {
+            if (ctr->Nameless())
+                AddWarning(comparer_, "constraint " + ctr->CreateSQL() +
+                                          " has no name to drop it by; it stays");
+            else
+                ctr->DropFromTarget();
+        }
         for (TDmnData* domain : users_.Domains) {
             comparer_.SQLExec()->AddStatement(
                 "ALTER DOMAIN " + comparer_.QuoteName(domain->ObjName) + " DROP CONSTRAINT",
