@@ -130,6 +130,10 @@ std::vector<TComparePassRow> BuildTable() {
     TComparePassRow constraints = AnyKind(42, "CreateConstraints", kConstraints);
     constraints.Argument = 223;
     t.push_back(constraints);
+    // Package headers go before the routine bodies are filled in, since a
+    // body may call a packaged routine; the package passes later write only
+    // the bodies.
+    t.push_back(Server(42, "CreatePackageHeaders", {D::dbInterBase, D::dbOracle}));
     t.push_back(Kind(43, "AlterProcedures", C::coProcedure));
     TComparePassRow defaults = AnyKind(44, "CreateConstraints", kConstraints);
     defaults.AllOf.Include(C::coProcedure);

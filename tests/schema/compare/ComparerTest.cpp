@@ -104,6 +104,7 @@ TEST_F(Comparer, PassesRunInTheTablesOrderThroughTheirGates) {
                                                "CreateExceptions",
                                                "AlterExceptions",
                                                "CreateConstraints/223",
+                                               "CreatePackageHeaders",
                                                "AlterProcedures",
                                                "CreateConstraints/32",
                                                "CreateTriggers",

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "schema/compare/PassTable.h"
@@ -28,8 +29,13 @@ TEST(PassTable, PrintEqualsTheGolden) {
     EXPECT_EQ(PassTableText(ComparePassTable()), golden);
 }
 
+// The first row of that number (the package headers share 42 with the
+// constraints before them).
 const TComparePassRow& RowNumber(int number) {
-    return ComparePassTable().at(static_cast<std::size_t>(number - 1));
+    for (const auto& row : ComparePassTable())
+        if (row.Number == number)
+            return row;
+    throw std::out_of_range("no pass " + std::to_string(number));
 }
 
 bool Holds(int number, const TCmpObjSetType& objects, D type = D::dbInterBase,
