@@ -11,7 +11,9 @@
 
 namespace dbc {
 
+class TFldData;
 class TObjs;
+class TTblData;
 
 // Reads the structure of a live InterBase/Firebird database from its system
 // tables into a structure, through a connection. A probe at the start of
@@ -60,6 +62,10 @@ class TIBDBExtract : public TCustomExtract {
 
     // Shared readers of the steps.
     static std::string CleanDefaultSource(const std::string& Text);
+    // Numeric attributes of a typed column whose type code and data type are
+    // set; a precision or scale the server did not give is none.
+    void ResolveNumericType(int FieldType, int SubType, std::optional<int> Precision,
+                            std::optional<int> Scale, TFldData& Field, bool HasPrecision) const;
     static TDbObject IBObjectKind(int Code);
 
     // The probe: one row per existing system column or table.
@@ -136,8 +142,22 @@ class TIBDBExtract : public TCustomExtract {
     // Runs `lines` on the main query.
     void OpenQuery(const std::vector<std::string>& lines);
     void CloseQuery();
+    // Sets a query's lines without opening it.
+    static void SetQueryLines(TDBCQuery& q, const std::vector<std::string>& lines);
+
+    // Fields of a query's current row; a field the query does not have is a
+    // database error.
+    static TDBCField& FieldOf(TDBCQuery& q, const char* name);
+    static std::string FieldText(TDBCQuery& q, const char* name);
+    static std::string FieldName(TDBCQuery& q, const char* name);  // trimmed
+    static bool FieldIsNull(TDBCQuery& q, const char* name);
+    static int FieldInt(TDBCQuery& q, const char* name);
+    static std::optional<int> FieldOptInt(TDBCQuery& q, const char* name);
+    // A body, view select or package text: line breaks made CR LF, trimmed.
+    static std::string SourceText(const std::string& text);
 
   private:
+    void ReadTableFields(TTblData& table, TDBCQuery& fields, TDBCQuery& dimensions);
     void Connect();
     void Disconnect(bool& result);
 

@@ -1,4 +1,5 @@
 #include "schema/extract/IBDBExtract.h"
+#include "schema/objects/PkgData.h"
 
 namespace dbc {
 
@@ -68,14 +69,31 @@ std::vector<std::string> TIBDBExtract::PackagesQueryLines() {
             "ORDER BY P.RDB$PACKAGE_NAME"};
 }
 
-// Reads nothing yet: the routine kind is not in the structure yet. The
+// Reads no routines yet: the routine kind is not in the structure yet. The
 // packages follow within the same step.
 void TIBDBExtract::ExtractProcedures() {
     if (HasPackagesTable)
         ExtractPackages();
 }
 
-// Reads nothing yet: the package kind is not in the structure yet.
-void TIBDBExtract::ExtractPackages() {}
+// No log line of its own: packages are part of the procedures step.
+void TIBDBExtract::ExtractPackages() {
+    OpenQuery(PackagesQueryLines());
+    TDBCQuery& q = *query_;
+    for (; !q.Eof(); q.Next()) {
+        auto pkg = std::make_unique<TPkgData>(Objs());
+        pkg->SetObjName(FieldName(q, "RDB$PACKAGE_NAME"));
+        pkg->Header = SourceText(FieldText(q, "RDB$PACKAGE_HEADER_SOURCE"));
+        pkg->Source = SourceText(FieldText(q, "RDB$PACKAGE_BODY_SOURCE"));
+        // Read, unlike before: a description lost here would be dropped by
+        // the next comparison.
+        pkg->Description = FieldText(q, "RDB$DESCRIPTION");
+        std::unique_ptr<TDbObj> obj = std::move(pkg);
+        AddReadObject(obj, TDbObject::dboPackage, "---" + obj->ObjName);
+        if (StopAfterObject())
+            break;
+    }
+    CloseQuery();
+}
 
 }  // namespace dbc

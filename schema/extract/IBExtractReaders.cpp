@@ -1,7 +1,12 @@
+#include <algorithm>
 #include <cctype>
 
 #include "schema/extract/IBDBExtract.h"
+#include "schema/model/DBStructure.h"
+#include "schema/model/Objs.h"
 #include "schema/model/TextHelpers.h"
+#include "schema/objects/DataTypes.h"
+#include "schema/objects/FldData.h"
 
 namespace dbc {
 
@@ -59,6 +64,62 @@ std::string TIBDBExtract::CleanDefaultSource(const std::string& Text) {
     else if (s[0] == '=')
         s.erase(0, 1);
     return TrimText(s);
+}
+
+namespace {
+
+// The most digits an integer type of the server holds; `otherwise` for the
+// other types.
+int MaxPrecision(int fieldType, int otherwise) {
+    switch (fieldType) {
+        case 7:
+            return 4;
+        case 8:
+            return 9;
+        case 16:
+            return 18;
+        case 27:
+            return 15;
+        default:
+            return otherwise;
+    }
+}
+
+}  // namespace
+
+// NUMERIC and DECIMAL are stored in an integer (or double) type: the sub
+// type tells which was declared, the negative scale the decimals.
+void TIBDBExtract::ResolveNumericType(int FieldType, int SubType, std::optional<int> Precision,
+                                      std::optional<int> Scale, TFldData& Field,
+                                      bool HasPrecision) const {
+    const TObjs* objs = Objs();
+    const bool int64 = objs && objs->IBServerOptions.SupportsInt64();
+    const bool integerLike =
+        FieldType == 7 || FieldType == 8 || FieldType == 27 || (int64 && FieldType == 16);
+    const int precision = Precision.value_or(0);
+    if (HasPrecision) {
+        Field.Precision = precision;
+        if (integerLike && precision > 0) {
+            const int capped = std::min(precision, MaxPrecision(FieldType, precision));
+            Field.StorageType = Field.DataType;
+            if (SubType == 1 || SubType == 2) {
+                Field.DataType = SubType == 1 ? dtNumeric : dtDecimal;
+                Field.Precision = capped;
+                Field.Scale = -Scale.value_or(0);
+                return;
+            }
+        }
+    } else {
+        Field.Precision = 0;
+    }
+    if (Scale && *Scale < 0) {
+        Field.Precision = MaxPrecision(FieldType, Field.Precision);
+        Field.Scale = -*Scale;
+        if (SubType == 0) {
+            Field.StorageType = Field.DataType;
+            Field.DataType = dtNumeric;
+        }
+    }
 }
 
 TDbObject TIBDBExtract::IBObjectKind(int Code) {

@@ -1,4 +1,6 @@
 #include "schema/extract/IBDBExtract.h"
+#include "schema/model/Objs.h"
+#include "schema/objects/RolData.h"
 
 namespace dbc {
 
@@ -10,11 +12,29 @@ std::vector<std::string> TIBDBExtract::RolesQueryLines() const {
     return lines;
 }
 
-// Reads nothing yet: the role kind is not in the structure yet. A server
-// without the roles table has no roles to read.
+// A server without the roles table has no roles to read. Roles pass no
+// test of the step: the container's own test still applies.
 void TIBDBExtract::ExtractRoles() {
     if (!HasRolesTable)
         return;
+    LogLine("Extracting roles...");
+    OpenQuery(RolesQueryLines());
+    TDBCQuery& q = *query_;
+    for (; !q.Eof(); q.Next()) {
+        auto role = std::make_unique<TRolData>(Objs());
+        role->SetObjName(FieldName(q, "RDB$ROLE_NAME"));
+        role->Owner = FieldName(q, "RDB$OWNER_NAME");
+        if (HasRoleDescription)
+            role->Description = FieldText(q, "RDB$DESCRIPTION");
+        const std::string name = role->ObjName;
+        std::unique_ptr<TDbObj> obj = std::move(role);
+        Objs()->AddObject(obj, true);
+        if (ShowFullLog)
+            LogLine("--- " + name);
+        if (StopAfterObject())
+            break;
+    }
+    CloseQuery();
 }
 
 }  // namespace dbc

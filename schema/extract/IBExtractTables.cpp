@@ -1,4 +1,9 @@
 #include "schema/extract/IBDBExtract.h"
+#include "schema/model/Objs.h"
+#include "schema/model/TextHelpers.h"
+#include "schema/objects/DataTypes.h"
+#include "schema/objects/DmnData.h"
+#include "schema/objects/TblData.h"
 
 namespace dbc {
 
@@ -58,7 +63,119 @@ std::vector<std::string> TIBDBExtract::DimensionsQueryLines() {
             "order by dm.rdb$dimension"};
 }
 
-// Reads nothing yet: the table kind is not in the structure yet.
-void TIBDBExtract::ExtractTables() {}
+void TIBDBExtract::ExtractTables() {
+    LogLine("Extracting tables...");
+    std::unique_ptr<TDBCQuery> fields = dbcConnection_->CreateQuery();
+    std::unique_ptr<TDBCQuery> dimensions = dbcConnection_->CreateQuery();
+    SetQueryLines(*fields, FieldsQueryLines());
+    fields->Prepare();
+    SetQueryLines(*dimensions, DimensionsQueryLines());
+    OpenQuery(TablesQueryLines());
+    TDBCQuery& q = *query_;
+    for (; !q.Eof(); q.Next()) {
+        auto tbl = std::make_unique<TTblData>(Objs());
+        tbl->SetObjName(FieldName(q, "RDB$RELATION_NAME"));
+        const std::string description = FieldText(q, "RDB$DESCRIPTION");
+        if (!description.empty())
+            tbl->Description = description;
+        tbl->ExternalFile = FieldText(q, "RDB$EXTERNAL_FILE");
+        if (HasRelationType) {
+            const std::string type = FieldName(q, "RDB$RELATION_TYPE");
+            if (type == "GLOBAL TEMPORARY") {
+                tbl->GlobalTemporary = true;
+            } else if (type == "GLOBAL TEMPORARY DELETE" || type == "5") {
+                tbl->GlobalTemporary = true;
+                tbl->OnCommit = 1;
+            } else if (type == "GLOBAL TEMPORARY PRESERVE" || type == "4") {
+                tbl->GlobalTemporary = true;
+                tbl->OnCommit = 2;
+            }
+        }
+        ReadTableFields(*tbl, *fields, *dimensions);
+        std::unique_ptr<TDbObj> obj = std::move(tbl);
+        if (ShowFullLog)
+            LogLine("---" + obj->ObjName);
+        if (AcceptExtractedObject(obj.get()))
+            Objs()->AddObject(obj, true);
+        else
+            obj.reset();
+        if (StopAfterObject())
+            break;
+    }
+    CloseQuery();
+    fields->Close();
+    dimensions->Close();
+}
+
+void TIBDBExtract::ReadTableFields(TTblData& table, TDBCQuery& f, TDBCQuery& dimensions) {
+    const std::string& tableName = table.ObjName;
+    f.ParamByName("NAME")->SetAsString(tableName);
+    f.Open();
+    for (int ordinal = 0; !f.Eof(); f.Next(), ++ordinal) {
+        auto fld = std::make_unique<TFldData>(Objs());
+        fld->SetObjName(FieldName(f, "RDB$FIELD_NAME"));
+        const std::string source = FieldName(f, "F_FLD_NAME");
+        fld->FallbackName = source;
+        fld->TableName = tableName;
+        fld->Owner = &table;
+        fld->StoredPosition = FieldInt(f, "RDB$FIELD_POSITION");
+        fld->Ordinal = ordinal;
+        const int fieldType = FieldInt(f, "RDB$FIELD_TYPE");
+        fld->FieldTypeCode = fieldType;
+        fld->DataType = fld->TypeFromIBFieldType(fieldType);
+        fld->Description = FieldText(f, "RDB$DESCRIPTION");
+        fld->DefaultValue = FieldIsNull(f, "RDB$DEFAULT_VALUE")
+                                ? CleanDefaultSource(FieldText(f, "F_DEFAULT_SOURCE"))
+                                : CleanDefaultSource(FieldText(f, "RDB$DEFAULT_SOURCE"));
+        fld->Nullable = FieldInt(f, "RDB$NULL_FLAG") == 0;
+        const int subType = FieldInt(f, "F_FLD_SUB_TYPE");
+        ResolveNumericType(fieldType, subType,
+                           HasFieldPrecision ? FieldOptInt(f, "RDB$FIELD_PRECISION") : std::nullopt,
+                           FieldOptInt(f, "F_FIELD_SCALE"), *fld, HasFieldPrecision);
+        fld->CheckSource = FieldName(f, "F_VALIDATION_SOURCE");
+        fld->Source = FieldName(f, "RDB$COMPUTED_SOURCE");
+        fld->SubType = subType;
+        fld->SegmentSize = FieldInt(f, "F_SEGMENT_LENGTH");
+        fld->Length = FieldInt(f, "F_FLD_LENGTH");
+        fld->CharLength = FieldInt(f, "F_CHR_LENGTH");
+        if (IsIBCharType(fld->DataType) && fld->CharLength == 0)
+            fld->CharLength = fld->Length;
+        if (fld->CheckSource.size() > 5)
+            fld->CheckSource = TrimText(fld->CheckSource.substr(5));
+        if (!source.starts_with("RDB$")) {
+            fld->DomainName = source;
+            const auto* domain = dynamic_cast<const TDmnData*>(Objs()->FindDomain(source));
+            if (!domain)
+                DoError("Domain: " + source + " not found for: " + tableName + "(" + fld->ObjName +
+                        ").");
+            else if (!fld->GetDefaultValue().empty() &&
+                     fld->GetDefaultValue() == domain->DomainType->GetDefaultValue())
+                fld->DefaultValue.clear();  // it comes from the domain
+            fld->DataType = dtDomain;
+            fld->CheckSource.clear();
+        }
+        // A column keeps its character set also where the server stores no
+        // collation for it.
+        if (!FieldIsNull(f, "F_CHARACTER_SET_ID"))
+            fld->SetCharsetCollation(
+                FieldInt(f, "F_CHARACTER_SET_ID"), FieldName(f, "RDB$CHARACTER_SET_NAME"),
+                FieldName(f, "RDB$COLLATION_NAME"), FieldInt(f, "RDB$COLLATION_ID"));
+        if (!FieldIsNull(f, "RDB$DIMENSIONS")) {
+            dimensions.ParamByName("FIELD_NAME")->SetAsString(source);
+            dimensions.Open();
+            fld->Dimensions.clear();
+            for (; !dimensions.Eof(); dimensions.Next())
+                fld->Dimensions.push_back({FieldInt(dimensions, "RDB$LOWER_BOUND"),
+                                           FieldInt(dimensions, "RDB$UPPER_BOUND")});
+            dimensions.Close();
+        }
+        if (HasIdentityGenerator && HasIdentityType && FieldInt(f, "RDB$IDENTITY_TYPE") == 1 &&
+            !FieldIsNull(f, "RDB$GENERATOR_NAME"))
+            fld->Identity = true;
+        std::unique_ptr<TFldData> field = std::move(fld);
+        table.AddField(field);
+    }
+    f.Close();
+}
 
 }  // namespace dbc

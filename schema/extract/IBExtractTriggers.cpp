@@ -1,4 +1,5 @@
 #include "schema/extract/IBDBExtract.h"
+#include "schema/objects/TrgData.h"
 
 namespace dbc {
 
@@ -23,7 +24,40 @@ std::vector<std::string> TIBDBExtract::TriggersQueryLines() const {
     return lines;
 }
 
-// Reads nothing yet: the trigger kind is not in the structure yet.
-void TIBDBExtract::ExtractTriggers() {}
+void TIBDBExtract::ExtractTriggers() {
+    LogLine("Extracting triggers...");
+    OpenQuery(TriggersQueryLines());
+    TDBCQuery& q = *query_;
+    for (; !q.Eof(); q.Next()) {
+        auto trg = std::make_unique<TTrgData>(Objs());
+        trg->SetObjName(FieldName(q, "RDB$TRIGGER_NAME"));
+        trg->SetTableName(FieldName(q, "RDB$RELATION_NAME"));
+        trg->Position = FieldInt(q, "RDB$TRIGGER_SEQUENCE");
+        trg->Source = SourceText(FieldText(q, "RDB$TRIGGER_SOURCE"));
+        trg->ReadSource = trg->Source;
+        trg->Active = FieldInt(q, "RDB$TRIGGER_INACTIVE") == 0;
+        trg->Description = FieldText(q, "RDB$DESCRIPTION");
+        trg->TriggerType = FieldOf(q, "RDB$TRIGGER_TYPE").AsInt64();
+        if (trg->TriggerType > 8191) {
+            trg->SetTableName("DATABASE");
+            static const char* const events[] = {"CONNECT", "DISCONNECT", "TRANSACTION START",
+                                                 "TRANSACTION COMMIT", "TRANSACTION ROLLBACK"};
+            if (trg->TriggerType >= 8192 && trg->TriggerType <= 8196)
+                trg->DatabaseEvent = events[trg->TriggerType - 8192];
+        }
+        // Multi-event types keep only their type, which the trigger's text
+        // decodes.
+        if (trg->TriggerType >= 1 && trg->TriggerType <= 6) {
+            const int t = static_cast<int>(trg->TriggerType);
+            trg->TriggerTime = t % 2 == 1 ? 1 : 2;
+            trg->TriggerEvents = static_cast<std::uint8_t>(t <= 2 ? 2 : t <= 4 ? 4 : 8);
+        }
+        std::unique_ptr<TDbObj> obj = std::move(trg);
+        AddReadObject(obj, TDbObject::dboTrigger, "---" + obj->ObjName);
+        if (StopAfterObject())
+            break;
+    }
+    CloseQuery();
+}
 
 }  // namespace dbc
