@@ -221,9 +221,15 @@ bool TIBDBExtract::StopAfterObject() {
 
 bool TIBDBExtract::AddReadObject(std::unique_ptr<TDbObj>& obj, TDbObject kind,
                                  const std::string& logLine) {
+    const std::string name = obj->ObjName;
+    return AddReadObject(obj, name, kind, logLine);
+}
+
+bool TIBDBExtract::AddReadObject(std::unique_ptr<TDbObj>& obj, const std::string& acceptName,
+                                 TDbObject kind, const std::string& logLine) {
     if (ShowFullLog)
         LogLine(logLine);
-    if (!DoAcceptObj(obj->ObjName, kind)) {
+    if (!DoAcceptObj(acceptName, kind)) {
         obj.reset();
         return false;
     }

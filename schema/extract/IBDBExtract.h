@@ -13,6 +13,7 @@ namespace dbc {
 
 class TFldData;
 class TObjs;
+class TCtrData;
 class TTblData;
 
 // Reads the structure of a live InterBase/Firebird database from its system
@@ -137,6 +138,9 @@ class TIBDBExtract : public TCustomExtract {
     // Logs the object's line (with ShowFullLog), asks the name filter and
     // hands an accepted object to the container; a rejected one is freed.
     bool AddReadObject(std::unique_ptr<TDbObj>& obj, TDbObject kind, const std::string& logLine);
+    // The same, the filter asked with `acceptName` and `kind`.
+    bool AddReadObject(std::unique_ptr<TDbObj>& obj, const std::string& acceptName, TDbObject kind,
+                       const std::string& logLine);
     TObjs* Objs() const;
     bool IgnoreIBEObjects() const;
     // Runs `lines` on the main query.
@@ -157,6 +161,15 @@ class TIBDBExtract : public TCustomExtract {
     static std::string SourceText(const std::string& text);
 
   private:
+    // Constraints: the server's INTEG_ names are no names; the index behind
+    // a key is named only where the USING INDEX clause says something.
+    static void SetConstraintName(TCtrData& ctr, const std::string& name);
+    static void SetConstraintIndex(TCtrData& ctr, const std::string& indexName, int indexType);
+    // The filter of a constraint: by its name, or by its table's without one.
+    bool AddConstraint(std::unique_ptr<TDbObj>& obj, TDbObject kind, const std::string& logLine);
+    // Links a listed constraint to its table and to the table's fields.
+    void LinkToTable(TDbObj* user, const std::string& table,
+                     const std::vector<std::string>& fields);
     void ReadTableFields(TTblData& table, TDBCQuery& fields, TDBCQuery& dimensions);
     void Connect();
     void Disconnect(bool& result);

@@ -1,4 +1,6 @@
 #include "schema/extract/IBDBExtract.h"
+#include "schema/model/Objs.h"
+#include "schema/objects/CtrData.h"
 
 namespace dbc {
 
@@ -19,7 +21,26 @@ std::vector<std::string> TIBDBExtract::ChecksQueryLines() const {
     return lines;
 }
 
-// Reads nothing yet: the constraint kind is not in the structure yet.
-void TIBDBExtract::ExtractChecks() {}
+// No test of the step's own: the container's still applies.
+void TIBDBExtract::ExtractChecks() {
+    LogLine("Extracting check constraints...");
+    OpenQuery(ChecksQueryLines());
+    TDBCQuery& q = *query_;
+    for (; !q.Eof(); q.Next()) {
+        auto ctr = std::make_unique<TCtrData>(Objs());
+        ctr->SetConstraintType(3);
+        ctr->SetTableName(FieldName(q, "RDB$RELATION_NAME"));
+        const std::string source = FieldName(q, "RDB$TRIGGER_SOURCE");
+        ctr->Source = SourceText(source.size() > 5 ? source.substr(5) : std::string());
+        SetConstraintName(*ctr, FieldName(q, "RDB$CONSTRAINT_NAME"));
+        if (ShowFullLog)
+            LogLine(ctr->CreateSQL());
+        std::unique_ptr<TDbObj> obj = std::move(ctr);
+        Objs()->AddObject(obj, true);
+        if (StopAfterObject())
+            break;
+    }
+    CloseQuery();
+}
 
 }  // namespace dbc

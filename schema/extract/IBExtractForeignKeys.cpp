@@ -1,4 +1,5 @@
 #include "schema/extract/IBDBExtract.h"
+#include "schema/objects/CtrData.h"
 
 namespace dbc {
 
@@ -40,7 +41,67 @@ std::vector<std::string> TIBDBExtract::ForeignKeyRefColumnsQueryLines() {
             "order by S.rdb$field_position"};
 }
 
-// Reads nothing yet: the constraint kind is not in the structure yet.
-void TIBDBExtract::ExtractForeignKeys() {}
+namespace {
+
+std::uint8_t RuleOf(const std::string& rule) {
+    if (rule == "CASCADE")
+        return 2;
+    if (rule == "SET DEFAULT")
+        return 3;
+    if (rule == "SET NULL")
+        return 4;
+    return 0;  // RESTRICT, NO ACTION
+}
+
+}  // namespace
+
+// The rules are read where the query selects them: a server without the
+// columns has keys without rules, not a failed extraction.
+void TIBDBExtract::ExtractForeignKeys() {
+    LogLine("Extracting foreign keys...");
+    std::unique_ptr<TDBCQuery> keys = dbcConnection_->CreateQuery();
+    std::unique_ptr<TDBCQuery> columns = dbcConnection_->CreateQuery();
+    std::unique_ptr<TDBCQuery> refColumns = dbcConnection_->CreateQuery();
+    SetQueryLines(*keys, {ForeignKeyQueryText()});
+    SetQueryLines(*columns, ForeignKeyColumnsQueryLines());
+    columns->Prepare();
+    SetQueryLines(*refColumns, ForeignKeyRefColumnsQueryLines());
+    refColumns->Prepare();
+    TDBCQuery& q = *keys;
+    for (q.Open(); !q.Eof(); q.Next()) {
+        auto ctr = std::make_unique<TCtrData>(Objs());
+        ctr->SetConstraintType(2);
+        ctr->SetTableName(FieldName(q, "FK_RELATION_NAME"));
+        ctr->SetRefTableName(FieldName(q, "PK_RELATION_NAME"));
+        SetConstraintName(*ctr, FieldName(q, "RDB$CONSTRAINT_NAME"));
+        const std::string index = FieldName(q, "FK_INDEX_NAME");
+        SetConstraintIndex(*ctr, index, FieldInt(q, "FK_INDEX_TYPE"));
+        columns->ParamByName("INDEX_NAME")->SetAsString(index);
+        for (columns->Open(); !columns->Eof(); columns->Next())
+            ctr->Fields.push_back(FieldName(*columns, "RDB$FIELD_NAME"));
+        columns->Close();
+        refColumns->ParamByName("INDEX_NAME")->SetAsString(index);
+        for (refColumns->Open(); !refColumns->Eof(); refColumns->Next())
+            ctr->RefFields.push_back(FieldName(*refColumns, "RDB$FIELD_NAME"));
+        refColumns->Close();
+        if (HasUpdateRule)
+            ctr->UpdateRule = RuleOf(FieldName(q, "RDB$UPDATE_RULE"));
+        if (HasDeleteRule)
+            ctr->DeleteRule = RuleOf(FieldName(q, "RDB$DELETE_RULE"));
+        TCtrData* listed = ctr.get();
+        const std::string table = ctr->TableName;
+        const std::string refTable = ctr->RefTableName;
+        const std::vector<std::string> fields = ctr->Fields;
+        const std::vector<std::string> refFields = ctr->RefFields;
+        std::unique_ptr<TDbObj> obj = std::move(ctr);
+        if (AddConstraint(obj, TDbObject::dboFKey, "---" + listed->CreateSQL())) {
+            LinkToTable(listed, table, fields);
+            LinkToTable(listed, refTable, refFields);
+        }
+        if (StopAfterObject())
+            break;
+    }
+    q.Close();
+}
 
 }  // namespace dbc

@@ -1,4 +1,5 @@
 #include "schema/extract/IBDBExtract.h"
+#include "schema/objects/CtrData.h"
 
 namespace dbc {
 
@@ -20,7 +21,33 @@ std::vector<std::string> TIBDBExtract::PrimaryKeySegmentsQueryLines() {
             "Order By rdb$field_position"};
 }
 
-// Reads nothing yet: the constraint kind is not in the structure yet.
-void TIBDBExtract::ExtractPrimaryKeys() {}
+void TIBDBExtract::ExtractPrimaryKeys() {
+    LogLine("Extracting primary keys...");
+    std::unique_ptr<TDBCQuery> segments = dbcConnection_->CreateQuery();
+    SetQueryLines(*segments, PrimaryKeySegmentsQueryLines());
+    OpenQuery(PrimaryKeysQueryLines());
+    TDBCQuery& q = *query_;
+    for (; !q.Eof(); q.Next()) {
+        auto ctr = std::make_unique<TCtrData>(Objs());
+        ctr->SetConstraintType(0);
+        ctr->SetTableName(FieldName(q, "RDB$RELATION_NAME"));
+        const std::string index = FieldName(q, "RDB$INDEX_NAME");
+        segments->ParamByName("INDEX")->SetAsString(index);
+        for (segments->Open(); !segments->Eof(); segments->Next())
+            ctr->Fields.push_back(FieldName(*segments, "RDB$FIELD_NAME"));
+        segments->Close();
+        SetConstraintName(*ctr, FieldName(q, "RDB$CONSTRAINT_NAME"));
+        SetConstraintIndex(*ctr, index, FieldInt(q, "RDB$INDEX_TYPE"));
+        TCtrData* listed = ctr.get();
+        const std::string table = ctr->TableName;
+        const std::vector<std::string> fields = ctr->Fields;
+        std::unique_ptr<TDbObj> obj = std::move(ctr);
+        if (AddConstraint(obj, TDbObject::dboPKey, "---" + listed->CreateSQL()))
+            LinkToTable(listed, table, fields);
+        if (StopAfterObject())
+            break;
+    }
+    CloseQuery();
+}
 
 }  // namespace dbc

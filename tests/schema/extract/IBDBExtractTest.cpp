@@ -5,6 +5,8 @@
 #include "schema/extract/IBDBExtract.h"
 #include "schema/model/DBStructure.h"
 #include "schema/model/StopFlag.h"
+#include "schema/objects/DataTypes.h"
+#include "schema/objects/FldData.h"
 #include "tests/schema/extract/FakeConnection.h"
 
 using namespace dbc;
@@ -253,6 +255,43 @@ TEST(IBDBExtract, IBObjectKind) {
     for (int code = 0; code < 20; ++code)
         EXPECT_EQ(TIBDBExtract::IBObjectKind(code), expected[code]) << code;
     EXPECT_EQ(TIBDBExtract::IBObjectKind(-1), K::dboUnknown);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(IBDBExtract, ResolveNumericType) {
+    struct Case {
+        const char* what;
+        int fieldType, subType;
+        std::optional<int> precision, scale;
+        bool hasPrecision;
+        int dataType, storedAs, precisionOut, scaleOut;
+    };
+    const Case cases[] = {
+        {"INTEGER", 8, 0, 0, 0, true, dtInteger, 0, 0, 0},
+        {"DECIMAL(18,4)", 16, 2, 18, -4, true, dtDecimal, dtBigInt, 18, 4},
+        {"NUMERIC(15,2)", 16, 1, 15, -2, true, dtNumeric, dtBigInt, 15, 2},
+        {"precision 20 capped", 16, 1, 20, -2, true, dtNumeric, dtBigInt, 18, 2},
+        {"no precision column, negative scale", 8, 0, std::nullopt, -2, false, dtNumeric, dtInteger,
+         9, 2},
+        {"null precision and scale", 7, 0, std::nullopt, std::nullopt, true, dtSmallInt, 0, 0, 0},
+    };
+    TDBStructure structure;
+    TIBDBExtract x;
+    x.SetDBStructure(&structure);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TFldData field(structure.Objs());
+        field.FieldTypeCode = c.fieldType;
+        field.DataType = field.TypeFromIBFieldType(c.fieldType);
+        x.ResolveNumericType(c.fieldType, c.subType, c.precision, c.scale, field, c.hasPrecision);
+        EXPECT_EQ(field.DataType, c.dataType);
+        EXPECT_EQ(field.StorageType, c.storedAs);
+        EXPECT_EQ(field.Precision, c.precisionOut);
+        EXPECT_EQ(field.Scale, c.scaleOut);
+    }
 }
 
 }  // namespace
