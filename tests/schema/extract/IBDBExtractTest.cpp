@@ -4,6 +4,7 @@
 
 #include "schema/extract/IBDBExtract.h"
 #include "schema/model/DBStructure.h"
+#include "schema/model/Objs.h"
 #include "schema/model/StopFlag.h"
 #include "schema/objects/DataTypes.h"
 #include "schema/objects/FldData.h"
@@ -292,6 +293,60 @@ TEST(IBDBExtract, ResolveNumericType) {
         EXPECT_EQ(field.Precision, c.precisionOut);
         EXPECT_EQ(field.Scale, c.scaleOut);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// An old server: no flag set. The steps ask only for what it has and read
+// only the columns their queries select.
+TEST(IBDBExtract, AnOldServerIsAskedOnlyWhatItHas) {
+    Fixture f(std::vector<int>{});
+    std::vector<std::string> log;
+    f.x.SetOnLogNextLine([&](TObject*, const std::string& t) { log.push_back(t); });
+    f.server.Rows = [](const std::string& sql) -> std::vector<fake::Row> {
+        if (sql.starts_with("SELECT 1 AS TYP"))
+            return ProbeRows({});
+        if (sql.starts_with("select * from rdb$generators"))
+            // No description, no increment: reading either would fail.
+            return {{{"RDB$GENERATOR_NAME", "G_OLD   "}, {"RDB$SYSTEM_FLAG", "0"}}};
+        return {};
+    };
+    ASSERT_TRUE(f.x.ExtractDatabase()) << (f.errors.empty() ? "" : f.errors[0]);
+    TObjs& objs = *f.structure.Objs();
+    ASSERT_EQ(objs.Generators().Count(), 1u);
+    EXPECT_EQ(objs.Generators().Keys(0), "G_OLD");
+
+    auto opened = [&](const std::string& start) {
+        return std::count_if(f.server.Opened.begin(), f.server.Opened.end(),
+                             [&](const std::string& s) { return s.starts_with(start); });
+    };
+    EXPECT_EQ(opened("Select R.* from RDB$Roles"), 0);
+    EXPECT_EQ(opened("SELECT P.RDB$PACKAGE_NAME"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Extracting roles..."), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Extracting generators..."), 1);
+    // The grants query of a server without packages: three selects.
+    const auto grants =
+        std::find_if(f.server.Opened.begin(), f.server.Opened.end(),
+                     [](const std::string& s) { return s.starts_with(" SELECT PRV.RDB$USER"); });
+    ASSERT_NE(grants, f.server.Opened.end());
+    TSQLStrings expected;
+    for (const std::string& line : f.x.GrantsQueryLines())
+        expected.Add(line);
+    EXPECT_EQ(*grants, expected.Text());
+    EXPECT_EQ(grants->find("RDB$PACKAGES"), std::string::npos);
+}
+
+TEST(IBDBExtract, ForgetsAConnectionThatGoesAway) {
+    fake::Server server;
+    TIBDBExtract x;
+    {
+        fake::Connection connection(server);
+        x.SetDBCConnection(&connection);
+        EXPECT_EQ(x.DBCConnection(), &connection);
+    }
+    EXPECT_EQ(x.DBCConnection(), nullptr);
 }
 
 }  // namespace
