@@ -4,6 +4,7 @@
 #include "schema/extract/IBDBExtract.h"
 #include "schema/model/DBStructure.h"
 #include "schema/model/DependObj.h"
+#include "schema/model/StopFlag.h"
 #include "schema/objects/CtrData.h"
 #include "schema/objects/DmnData.h"
 #include "schema/objects/ExcData.h"
@@ -267,6 +268,24 @@ TEST_F(IBReadStepsServer, AFieldWhoseDomainWasLeftOutIsReported) {
     auto* item = dynamic_cast<TTblData*>(live.objs().FindTable("T_ITEM"));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->FindField("NAME")->DomainName, "D_NAME");
+}
+
+// A stop asked for while a step reads ends the step after that object and
+// fails the run.
+TEST_F(IBReadStepsServer, AStopWithinAStepEndsItThere) {
+    Live live(database.Name());
+    live.x.SetOnLogNextLine([](TObject*, const std::string& t) {
+        if (t == "---G_ONE")
+            StopFlag = true;
+    });
+    EXPECT_FALSE(live.x.ExtractDatabase());
+    StopFlag = false;
+    EXPECT_EQ(live.objs().Generators().Count(), 1u);
+    EXPECT_EQ(live.objs().Triggers().Count(), 0u);
+    EXPECT_EQ(live.objs().Tables().Count(), 3u);  // read before the stop
+    ASSERT_EQ(live.errors.size(), 1u);
+    EXPECT_NE(live.errors[0].find("stopped"), std::string::npos);
+    EXPECT_FALSE(live.connection.GetConnected());
 }
 
 TEST_F(IBReadStepsServer, TheExtractSetGatesTheSteps) {
