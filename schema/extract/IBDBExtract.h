@@ -102,7 +102,9 @@ class TIBDBExtract : public TCustomExtract {
     std::vector<std::string> RolesQueryLines() const;
     std::vector<std::string> GrantsQueryLines() const;
 
-    // The steps, in the order ExtractSteps runs them.
+    // The steps, in the order ExtractSteps runs them. Functions, views and
+    // procedures read nothing yet (their kinds are not in the library yet),
+    // nor does ParseBodies (the body parser is not); packages are read.
     void ExtractFunctions();
     void ExtractDomains();
     void ExtractTables();
