@@ -8,7 +8,8 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
+
+#include "platform/shell/FileError.h"
 
 namespace shell {
 
@@ -122,12 +123,14 @@ void IniFile::Save(const std::string& path, bool ownerOnly) const {
     if (ownerOnly)
         ::umask(old);
     if (!out)
-        throw std::runtime_error("Cannot write " + path + ": " + std::strerror(errno));
+        throw FileError(WinErrorFromErrno(errno),
+                        "Cannot write " + path + ": " + std::strerror(errno));
     if (ownerOnly)
         ::chmod(path.c_str(), 0600);
     out << Text();
     if (!out.flush())
-        throw std::runtime_error("Cannot write " + path + ": " + std::strerror(errno));
+        throw FileError(WinErrorFromErrno(errno),
+                        "Cannot write " + path + ": " + std::strerror(errno));
 }
 
 }  // namespace shell

@@ -1,7 +1,6 @@
 #include "platform/shell/InstallPaths.h"
 
-#include <stdexcept>
-
+#include "platform/shell/FileError.h"
 #include "platform/shell/NoCasePath.h"
 #include "platform/shell/Settings.h"
 
@@ -10,7 +9,7 @@ namespace shell {
 std::string InstallDir() {
     const std::string& dir = Settings::Current().InstallDir;
     if (dir.empty())
-        throw std::runtime_error("InstallDir is not set in " + Settings::DefaultPath());
+        throw FileError(kErrorPathNotFound, "InstallDir is not set in " + Settings::DefaultPath());
     return ResolveNoCase(dir);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Errors: the executor raises nothing; failures go to its message list and error events.
+
 #include "schema/execute/CustomSQLExec.h"
 #include "schema/model/ASAOptions.h"
 #include "schema/model/ASEOptions.h"

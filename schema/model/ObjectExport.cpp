@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <stdexcept>
 
 #include "schema/model/ErrorHook.h"
 #include "schema/model/Objs.h"
@@ -45,6 +44,11 @@ const char* ExportKindWord(TDbObject kind) {
     }
 }
 
+void ReportToErrorHook(const std::string& message) {
+    if (ErrorHook)
+        ErrorHook(message);
+}
+
 }  // namespace
 
 std::string SafeFileNamePart(const std::string& name) {
@@ -58,19 +62,15 @@ std::string SafeFileNamePart(const std::string& name) {
 }
 
 void WriteTextFile(const std::string& fileName, const std::string& text) {
-    try {
-        std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw std::runtime_error("Cannot create file \"" + fileName + "\". " +
-                                     std::strerror(errno));
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out)
-            throw std::runtime_error("Cannot write file \"" + fileName + "\".");
-    } catch (const std::exception& e) {
-        if (ErrorHook)
-            ErrorHook(e.what());
+    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        ReportToErrorHook("Cannot create file \"" + fileName + "\". " + std::strerror(errno));
+        return;
     }
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out)
+        ReportToErrorHook("Cannot write file \"" + fileName + "\".");
 }
 
 void TObjs::ExportObjectFiles(TDbObj* obj) {

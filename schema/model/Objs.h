@@ -1,5 +1,7 @@
 #pragma once
 
+// Errors: the model raises only dbc::EConvertError (Assign); the rest goes to messages and events.
+
 #include <array>
 #include <cstdint>
 #include <functional>
