@@ -51,6 +51,14 @@ inline void LoginAsAdmin(fb::Attachment& db, const std::string& name,
         db.Params().Set("lc_ctype", charSet);
 }
 
+// Creates a dialect 3 database as the administrator (WIN1252 by default) and
+// leaves `db` attached to it with that character set.
+inline void CreateAsAdmin(fb::Attachment& db, const std::string& name,
+                          const std::string& charSet = "WIN1252") {
+    LoginAsAdmin(db, name, charSet);
+    db.CreateDatabase(8192, charSet);
+}
+
 // A dialect 3 database of its own on the test server, WIN1252 by default,
 // created on construction and removed with its folder.
 class ScratchDatabase {
@@ -59,8 +67,7 @@ class ScratchDatabase {
                              const std::string& file = "test.fdb")
         : name_(folder_.Database(file)) {
         fb::Attachment db;
-        LoginAsAdmin(db, name_, charSet);
-        db.CreateDatabase(8192, charSet);
+        CreateAsAdmin(db, name_, charSet);
     }
     const std::string& Name() const { return name_; }
     const std::string& FolderPath() const { return folder_.Path(); }
