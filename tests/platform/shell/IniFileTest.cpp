@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/shell/Settings.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -27,9 +28,8 @@ TEST(IniFile, WriteKeepsOrderAndReplacesInPlace) {
 }
 
 TEST(Settings, LoadsTheSettingsSectionAndSavesOwnerOnly) {
-    const auto dir = std::filesystem::temp_directory_path() / "qv_settings_test";
-    std::filesystem::create_directories(dir);
-    const auto path = (dir / "quorvane.ini").string();
+    testsupport::ScratchFolder dir("settings");
+    const auto path = dir / "quorvane.ini";
     shell::IniFile ini;
     ini.WriteString("Settings", "InstallDir", "/opt/store/");
     ini.WriteString("Settings", "adminpassword", "pw");
@@ -40,7 +40,6 @@ TEST(Settings, LoadsTheSettingsSectionAndSavesOwnerOnly) {
     EXPECT_EQ(s.InstallDir, "/opt/store");
     EXPECT_EQ(s.AdminPassword, "pw");
     EXPECT_EQ(s.CloudHost, "");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
