@@ -29,6 +29,7 @@
 #include "updater/IbDatabaseComponent.h"
 #include "updater/IbTransactionComponent.h"
 #include "updater/StatusPictures.h"
+#include "updater/dbupdate/MainWindowLink.h"
 #include "updater/routines/FileVersion.h"
 
 namespace updater {
@@ -59,6 +60,8 @@ TFRMFTP::TFRMFTP() : ui::TForm(QStringLiteral("FRMFTP")) {
     AddInitialLogText();
     // The file routines report into this window's log.
     routines::SetLogLineHook([this](const std::string& message) { Log(message); });
+    // The database update windows work on the current row of this list.
+    SetLocalDatabaseList(ClientDataSet1);
     OnClose = [this](ui::TCloseAction& action) { FormClose(action); };
     ui::Guard([this] { FormCreate(); });
 }
@@ -68,6 +71,8 @@ TFRMFTP::~TFRMFTP() {
         FRMFTP = nullptr;
         routines::SetLogLineHook({});
     }
+    if (LocalDatabaseList() == ClientDataSet1)
+        SetLocalDatabaseList(nullptr);
 }
 
 void TFRMFTP::CreateComponents() {

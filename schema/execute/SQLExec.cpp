@@ -4,6 +4,29 @@
 
 namespace dbc {
 
+TSQLExec::~TSQLExec() {
+    if (FDBCConnection)
+        FDBCConnection->FreeNotifier.RemoveFreeNotification(this);
+}
+
+void TSQLExec::SetDBCConnection(TDBCCustomConnection* value) {
+    if (value == FDBCConnection)
+        return;
+    if (FDBCConnection)
+        FDBCConnection->FreeNotifier.RemoveFreeNotification(this);
+    FDBCConnection = value;
+    if (FDBCConnection)
+        FDBCConnection->FreeNotifier.FreeNotification(this, [this] { FDBCConnection = nullptr; });
+}
+
+void TSQLExec::GetParamValue(TDBCParam* param) {
+    if (!param)
+        return;
+    param->Clear();
+    if (OnGetParamValue)
+        OnGetParamValue(this, param);
+}
+
 TStatement* TSQLExec::AddComment(const std::string& text) {
     return AddStatement(text, TStatType::stComment, "/*  */", TDbObject::dboUnknown,
                         TDbOperation::odbComment);

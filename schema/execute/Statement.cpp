@@ -26,6 +26,20 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
+std::string StatementText(const TStatement& st) {
+    std::string text;
+    for (std::size_t i = 0; i < st.SQL.size(); ++i) {
+        if (i)
+            text += "\r\n";
+        text += st.SQL[i];
+    }
+    return text;
+}
+
+bool IsLoginStatement(const TStatement& st) {
+    return st.StatType == TStatType::stConnect || st.StatType == TStatType::stCreateDb;
+}
+
 std::string StatementCaption(const TStatement& st) {
     const char* suffix = "";
     switch (st.Operation) {
@@ -68,8 +82,12 @@ std::string StatementCaption(const TStatement& st) {
     std::string caption = st.ObjName + suffix;
     if (st.ObjKind == TDbObject::dboField)
         caption = st.ParentName + " (" + st.ObjName + ")" + ": alter";
-    if (caption.empty() && !st.SQL.empty())
-        caption = WithoutPasswordClause(st.SQL.front());
+    if (caption.empty() && !st.SQL.empty()) {
+        // Masked as a whole, so that a value running over lines or a user
+        // name holding a quote cannot bring the password into the line.
+        const std::string text = MaskPasswords(StatementText(st), IsLoginStatement(st));
+        caption = text.substr(0, text.find_first_of("\r\n"));
+    }
     return caption;
 }
 

@@ -30,9 +30,16 @@ class TStatement {
     std::string Terminator;
 };
 
-// The one-line caption of a statement for log lines. A connect line is shown
-// without its password.
+// The one-line caption of a statement for log lines: built from its names and
+// operation; a statement without a name shows its first line, where a
+// password reads PASSWORD '*****'.
 std::string StatementCaption(const TStatement& st);
+
+// The statement's lines joined by CR LF.
+std::string StatementText(const TStatement& st);
+
+// A CONNECT or CREATE DATABASE statement, whose text carries a login.
+bool IsLoginStatement(const TStatement& st);
 
 // Splits a text into lines at CR LF, CR or LF; a final line break adds no
 // empty line, a text that is only a line break gives one empty line.

@@ -41,6 +41,9 @@ class TCompareContext {
     virtual std::string QuoteName(const std::string& name) const = 0;
     virtual void DoLog(const std::string& text) = 0;
     virtual void DoError(const std::string& text) = 0;
+    // A change a pass refused or could not make safely: the comparer puts it
+    // into its message list as a warning. The default only logs it.
+    virtual void DoWarning(const std::string& text) { DoLog("WARNING: " + text); }
     virtual TIBComparerOptions& IBServerOptions() = 0;
     virtual TMSSQLServerOptions& MSSQLServerOptions() = 0;
     virtual TMySQLServerOptions& MySQLServerOptions() = 0;

@@ -1,10 +1,39 @@
 #include "schema/objects/CompareContext.h"
+#include "schema/objects/CtrData.h"
+#include "schema/objects/DefData.h"
+#include "schema/objects/DmnData.h"
+#include "schema/objects/EvtData.h"
+#include "schema/objects/ExcData.h"
+#include "schema/objects/GnrData.h"
+#include "schema/objects/GntData.h"
+#include "schema/objects/IdxData.h"
+#include "schema/objects/OpcData.h"
+#include "schema/objects/OprData.h"
+#include "schema/objects/PkgData.h"
+#include "schema/objects/RolData.h"
+#include "schema/objects/RulData.h"
+#include "schema/objects/TblData.h"
+#include "schema/objects/TrgData.h"
 
 namespace dbc {
 
 void RegisterObjectPasses(TPassRegistry& registry) {
     // One line per object kind: Register<Kind>Passes(registry);
-    (void)registry;
+    RegisterDomainPasses(registry);
+    RegisterTablePasses(registry);
+    RegisterGeneratorPasses(registry);
+    RegisterExceptionPasses(registry);
+    RegisterEventPasses(registry);
+    RegisterIndexPasses(registry);
+    RegisterConstraintPasses(registry);
+    RegisterTriggerPasses(registry);
+    RegisterRolePasses(registry);
+    RegisterGrantPasses(registry);
+    RegisterPackagePasses(registry);
+    RegisterDefaultPasses(registry);
+    RegisterRulePasses(registry);
+    RegisterOperatorPasses(registry);
+    RegisterOperatorClassPasses(registry);
 }
 
 }  // namespace dbc

@@ -65,7 +65,7 @@ TEST(Companions, ReconnectCommitAndComment) {
     EXPECT_EQ(exec.Statements(0)->SQL[0], "RECONNECT");
     EXPECT_EQ(exec.Statements(1)->StatType, TStatType::stConnect);
     EXPECT_EQ(exec.Statements(1)->SQL[0], "CONNECT 'db' USER 'U' PASSWORD 'pw'");
-    EXPECT_EQ(StatementCaption(*exec.Statements(1)), "CONNECT 'db' USER 'U'");
+    EXPECT_EQ(StatementCaption(*exec.Statements(1)), "CONNECT 'db' USER 'U' PASSWORD '*****'");
     EXPECT_EQ(exec.Statements(2)->ObjName, "COMMIT WORK");
     EXPECT_EQ(exec.Statements(3)->ObjName, "/*  */");
     exec.Clear();

@@ -1,0 +1,288 @@
+#include "schema/objects/CtrData.h"
+
+#include <unordered_map>
+
+#include "schema/model/CommentPayload.h"
+#include "schema/model/DependObj.h"
+#include "schema/model/Objs.h"
+#include "schema/model/StatementSink.h"
+#include "schema/model/TextHelpers.h"
+
+namespace dbc {
+
+namespace {
+
+std::string UpperAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+const char* RuleWord(std::uint8_t rule) {
+    switch (rule) {
+        case 1:
+            return "RESTRICT";
+        case 2:
+            return "CASCADE";
+        case 3:
+            return "SET DEFAULT";
+        case 4:
+            return "SET NULL";
+        default:
+            return "";
+    }
+}
+
+std::string ColumnsKey(const std::string& table, const std::vector<std::string>& fields) {
+    std::string key = table;
+    for (const auto& field : fields)
+        key += '\0' + field;
+    return key;
+}
+
+}  // namespace
+
+// The foreign keys of a container by referenced table and columns.
+class TForeignKeyIndex {
+  public:
+    explicit TForeignKeyIndex(TObjs* objs) : objs_(objs) {
+        for (TDbObj* obj : objs->Constraints().Items())
+            if (auto* ctr = dynamic_cast<TCtrData*>(obj); ctr && ctr->ConstraintType == 2)
+                byKey_[ColumnsKey(ctr->RefTableName, ctr->RefFields)].push_back(ctr);
+    }
+    TObjs* Objs() const { return objs_; }
+    std::vector<TCtrData*> Referencing(const TCtrData& key) const {
+        auto it = byKey_.find(ColumnsKey(key.TableName, key.Fields));
+        return it == byKey_.end() ? std::vector<TCtrData*>() : it->second;
+    }
+
+  private:
+    TObjs* objs_;
+    std::unordered_map<std::string, std::vector<TCtrData*>> byKey_;
+};
+
+namespace {
+const TForeignKeyIndex* gForeignKeys = nullptr;
+}  // namespace
+
+TForeignKeyScope::TForeignKeyScope(TObjs* target) : previous_(gForeignKeys) {
+    if (target)
+        index_ = std::make_unique<TForeignKeyIndex>(target);
+    gForeignKeys = index_.get();
+}
+
+TForeignKeyScope::~TForeignKeyScope() {
+    gForeignKeys = previous_;
+}
+
+TCtrData::TCtrData(TObjs* objs) : TDbObj(objs) {
+    ObjType = TDbObject::dboConstraint;
+}
+
+void TCtrData::SetConstraintType(std::uint8_t value) {
+    ConstraintType = value;
+    switch (value) {
+        case 0:
+            ObjType = TDbObject::dboPKey;
+            break;
+        case 1:
+            ObjType = TDbObject::dboUnique;
+            break;
+        case 2:
+            ObjType = TDbObject::dboFKey;
+            break;
+        case 3:
+            ObjType = TDbObject::dboCheck;
+            break;
+        case 5:
+            ObjType = TDbObject::dboDefault;
+            break;
+        case 7:
+            ObjType = TDbObject::dboReferences;
+            break;
+        default:
+            break;
+    }
+}
+
+static bool UpperNames(const TCtrData& ctr) {
+    return ctr.GetDatabaseType() == TDatabaseType::dbMSSQL &&
+           !ctr.Objs->MSSQLServerOptions.MSSQLCompareOptions.CaseSensitiveIdentifiers;
+}
+
+void TCtrData::SetTableName(const std::string& value) {
+    TableName = UpperNames(*this) ? UpperAscii(value) : value;
+}
+
+void TCtrData::SetRefTableName(const std::string& value) {
+    RefTableName = UpperNames(*this) ? UpperAscii(value) : value;
+}
+
+void TCtrData::SetRefSchemaName(const std::string& value) {
+    RefSchemaName = UpperNames(*this) ? UpperAscii(value) : value;
+}
+
+std::string TCtrData::FieldListText() const {
+    std::string text;
+    for (const auto& field : Fields)
+        text += (text.empty() ? "" : ", ") + QuoteName(field);
+    return text;
+}
+
+std::string TCtrData::RefFieldListText() const {
+    std::string text;
+    for (const auto& field : RefFields)
+        text += (text.empty() ? "" : ", ") + QuoteName(field);
+    return text;
+}
+
+std::string TCtrData::IndexClause() const {
+    if (IndexName.empty())
+        return {};
+    switch (GetDatabaseType()) {
+        case TDatabaseType::dbInterBase:
+            return CRLF + std::string(IndexDescending ? "USING DESC INDEX " : "USING INDEX ") +
+                   QuoteName(IndexName);
+        case TDatabaseType::dbMySQL:
+            return {};
+        default:
+            return " " + IndexName;
+    }
+}
+
+// Only the InterBase form of the referenced table is built.
+std::string TCtrData::ClauseText(bool /*inlineClause*/) const {
+    std::string text = ObjName.empty() ? "" : "CONSTRAINT " + QuoteName(ObjName) + " ";
+    switch (ConstraintType) {
+        case 2: {
+            text += "FOREIGN KEY (" + FieldListText() + ") REFERENCES " + QuoteName(RefTableName);
+            if (!RefFields.empty())
+                text += " (" + RefFieldListText() + ")";
+            const int ods = Objs ? Objs->TargetODSMajorVersion() : 0;
+            const bool noRules =
+                GetDatabaseType() == TDatabaseType::dbInterBase && ods > 0 && ods <= 8;
+            if (!noRules) {
+                if (UpdateRule != 0)
+                    text += std::string(" ON UPDATE ") + RuleWord(UpdateRule);
+                if (DeleteRule != 0)
+                    text += std::string(" ON DELETE ") + RuleWord(DeleteRule);
+            }
+            if (NotForReplication)
+                text += " NOT FOR REPLICATION";
+            text += IndexClause();
+            if (CheckOnCommit)
+                text += " CHECK ON COMMIT";
+            break;
+        }
+        case 3:
+            text +=
+                std::string("CHECK") + (NotForReplication ? " NOT FOR REPLICATION" : "") + Source;
+            break;
+        case 0:
+            text += "PRIMARY KEY (" + FieldListText() + ")" + IndexClause();
+            break;
+        case 1:
+            text += "UNIQUE (" + FieldListText() + ")" + IndexClause();
+            break;
+        case 7:
+            text += "REFERENCES " + QuoteName(RefTableName);
+            if (!RefFields.empty())
+                text += "(" + RefFieldListText() + ")";
+            break;
+        default:
+            break;
+    }
+    if (Deferrable)
+        text += CRLF + std::string("DEFERRABLE INITIALLY DEFERRED");
+    const std::string storage = TableSpaceText(TableSpace);
+    if (!storage.empty())
+        text += CRLF + storage;
+    return text;
+}
+
+std::string TCtrData::CreateSQL() const {
+    return "ALTER TABLE " + QuoteName(TableName) + " ADD " + ClauseText(false);
+}
+
+std::string TCtrData::DisplayName() const {
+    if (!ObjName.empty())
+        return ObjName;
+    return FallbackName.empty() ? CreateSQL() : FallbackName;
+}
+
+std::string TCtrData::KeyName() const {
+    if (!ObjName.empty())
+        return TDbObj::KeyName();
+    if (GetDatabaseType() != TDatabaseType::dbInterBase || !Objs)
+        return CreateSQL();
+    // Dialect 1 quotes nothing, so master and target texts compare alike.
+    auto& options = Objs->IBServerOptions;
+    const TIBSQLDialectType dialect = options.SQLDialect;
+    options.SQLDialect = 1;
+    std::string key = CreateSQL();
+    options.SQLDialect = dialect;
+    return key;
+}
+
+std::string TCtrData::DropStatement() const {
+    const std::string prefix = "ALTER TABLE " + QuoteName(TableName);
+    if (!Nameless())
+        return prefix + " DROP CONSTRAINT " + QuoteName(ObjName.empty() ? FallbackName : ObjName);
+    std::string text = "/* drop constraint: " + CommentPayload(CreateSQL()) + " */";
+    if (GetDatabaseType() == TDatabaseType::dbInterBase && ConstraintType == 0)
+        text += CRLF + std::string("/* WARNING: an unnamed primary key of ") +
+                CommentPayload(TableName) + " is not dropped */";
+    return text;
+}
+
+// A constraint without any name cannot be dropped by DDL: its drop is a
+// comment and it stays.
+void TCtrData::DropFromTarget() {
+    if (!Nameless() || !Exists()) {
+        TDbObj::DropFromTarget();
+        return;
+    }
+    if (TStatementSink* exec = GetExecutor())
+        exec->AddComment(DropStatement());
+}
+
+void TCtrData::CreateDependencies() {
+    for (std::size_t i = 0; i < UseOf.size(); ++i) {
+        TDbObj* used = UseOf[i]->DependObj;
+        if (!used)
+            continue;
+        const TDbObj* owner = used->OwnerObj();
+        if (used->ObjType == TDbObject::dboTable ||
+            (used->ObjType == TDbObject::dboField && owner &&
+             owner->ObjType == TDbObject::dboTable))
+            used->CreateInTarget();
+    }
+}
+
+void TCtrData::DropDependents() {
+    if (ConstraintType > 1)
+        return;
+    if (GetDatabaseType() == TDatabaseType::dbInterBase)
+        if (TStatementSink* exec = GetExecutor())
+            exec->AddReconnect();
+    for (std::size_t i = 0; i < UseIn.size(); ++i) {
+        TDbObj* user = UseIn[i]->DependObj;
+        if (user && user->ObjType == TDbObject::dboFKey)
+            user->DropFromTarget();
+    }
+    // The foreign keys that reference this key by its table and columns.
+    TObjs* target = Objs ? Objs->TargetObjs() : nullptr;
+    if (!target)
+        return;
+    std::unique_ptr<TForeignKeyIndex> own;
+    const TForeignKeyIndex* index = gForeignKeys;
+    if (!index || index->Objs() != target) {
+        own = std::make_unique<TForeignKeyIndex>(target);
+        index = own.get();
+    }
+    for (TCtrData* foreignKey : index->Referencing(*this))
+        foreignKey->DropFromTarget();
+}
+
+}  // namespace dbc

@@ -1,0 +1,334 @@
+// The type texts of a typed column: its InterBase type, its definition and
+// its CREATE text. The statements and dependencies are in FldDataDepend.cpp.
+#include "schema/objects/FldData.h"
+
+#include "schema/model/Objs.h"
+#include "schema/model/TextHelpers.h"
+#include "schema/objects/DmnData.h"
+#include "schema/objects/GnrData.h"
+#include "schema/objects/TblData.h"
+
+namespace dbc {
+
+namespace {
+
+// The servers whose field texts differ from InterBase's; every other type
+// writes the InterBase form.
+bool WritesIBForm(TDatabaseType type) {
+    switch (type) {
+        case TDatabaseType::dbSybaseASA:
+        case TDatabaseType::dbMySQL:
+        case TDatabaseType::dbOracle:
+        case TDatabaseType::dbMSSQL:
+        case TDatabaseType::dbPostgreSQL:
+        case TDatabaseType::dbDB2:
+        case TDatabaseType::dbSybaseASE:
+            return false;
+        default:
+            return true;
+    }
+}
+
+std::string LowerAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+}  // namespace
+
+TFldData::TFldData(TObjs* objs)
+    : TDbObj(objs), IdentityGenerator(std::make_unique<TGnrData>(objs)) {
+    ObjType = TDbObject::dboField;
+}
+
+TFldData::~TFldData() = default;
+
+std::string TFldData::GetDefaultValue() const {
+    if (DefaultValue.size() >= 2 && DefaultValue.front() == '"' && DefaultValue.back() == '"')
+        return SingleQuoted(DefaultValue.substr(1, DefaultValue.size() - 2));
+    return DefaultValue;
+}
+
+std::uint8_t TFldData::TypeFromIBFieldType(int fieldType) const {
+    return dbc::TypeFromIBFieldType(fieldType, Objs ? Objs->IBServerOptions.SQLDialect : 3);
+}
+
+std::string TFldData::DatabaseCharSet() const {
+    return Objs ? Objs->IBServerOptions.DBCharSet() : std::string();
+}
+
+TDmnData* TFldData::Domain() const {
+    if (DataType != dtDomain || !Objs)
+        return nullptr;
+    return dynamic_cast<TDmnData*>(Objs->FindDomain(DomainName));
+}
+
+TFldData* TFldData::DomainType() const {
+    const TDmnData* domain = Domain();
+    return domain ? domain->DomainType.get() : nullptr;
+}
+
+bool TFldData::HasCharset() const {
+    switch (DataType) {
+        case dtVarChar:
+        case dtChar:
+        case dtNChar:
+        case dtCString:
+            return true;
+        case dtBlob:
+            return SubType == 1;
+        case dtDomain: {
+            const TFldData* type = DomainType();
+            return type && type->HasCharset();
+        }
+        default:
+            return false;
+    }
+}
+
+std::string TFldData::EffectiveCharSet() const {
+    if (!HasCharset())
+        return {};
+    if (!CharSetName.empty())
+        return CharSetName;
+    if (const TFldData* type = DomainType(); type && !type->CharSetName.empty())
+        return type->CharSetName;
+    if (GetDatabaseType() == TDatabaseType::dbInterBase)
+        return DatabaseCharSet();
+    return {};
+}
+
+void TFldData::SetCharsetCollation(int charSetId, const std::string& charSetName,
+                                   const std::string& collationName, int collationId) {
+    if (HasCharset()) {
+        CharSetID = charSetId;
+        CharSetName = charSetName;
+        CollationName = collationName;
+        CollationID = collationId;
+        const TFldData* domainType = DomainType();
+        const bool defaultCollation = domainType ? CollationName == domainType->CollationName
+                                                 : CollationName == EffectiveCharSet();
+        if (defaultCollation) {
+            CollationName.clear();
+            CollationID = 0;
+        }
+        const std::string dbCharSet = DatabaseCharSet();
+        if (charSetName == dbCharSet || (charSetName == "NONE" && dbCharSet.empty())) {
+            CharSetName.clear();
+            CharSetID = 0;
+        }
+    } else {
+        CollationName.clear();
+        CollationID = 0;
+    }
+    if (IsComputed()) {
+        CharSetName.clear();
+        CharSetID = 0;
+        CollationName.clear();
+        CollationID = 0;
+    }
+}
+
+bool TFldData::DimensionsDiffer(const TFldData& other) const {
+    return Dimensions != other.Dimensions;
+}
+
+void TFldData::Assign(const TFldData& s) {
+    ObjName = s.ObjName;
+    DataType = s.DataType;
+    Length = s.Length;
+    CharLength = s.CharLength;
+    FieldTypeCode = s.FieldTypeCode;
+    Precision = s.Precision;
+    Scale = s.Scale;
+    Nullable = s.Nullable;
+    Ordinal = s.Ordinal;
+    DefaultValue = s.GetDefaultValue();
+    Matched = s.Matched;
+    Unchanged = s.Unchanged;
+    DomainName = s.DomainName;
+    DomainSchema = s.DomainSchema;
+    CharSetName = s.CharSetName;
+    CharSetID = s.CharSetID;
+    Source = s.Source;
+    CheckSource = s.CheckSource;
+    CheckName = s.CheckName;
+    CollationName = s.CollationName;
+    CollationID = s.CollationID;
+    Description = s.Description;
+    SubType = s.SubType;
+    SubTypeName = s.SubTypeName;
+    SegmentSize = s.SegmentSize;
+    ParamDirection = s.ParamDirection;
+    ByValue = s.ByValue;
+    ByDescriptor = s.ByDescriptor;
+    ReturnParamNo = s.ReturnParamNo;
+    SortOrder = s.SortOrder;
+    TypeOf = s.TypeOf;
+    TypeOfTable = s.TypeOfTable;
+    TypeOfColumn = s.TypeOfColumn;
+    BinaryFlag = s.BinaryFlag;
+    AutoIncrement = s.AutoIncrement;
+    StoredPosition = s.StoredPosition;
+    Identity = s.Identity;
+    IdentitySeed = s.IdentitySeed;
+    IdentityIncrement = s.IdentityIncrement;
+    GeneratedKind = s.GeneratedKind;
+    GeneratedExpression = s.GeneratedExpression;
+    SpareFlag = s.SpareFlag;
+    SpareText = s.SpareText;
+    RowGuidCol = s.RowGuidCol;
+    Persisted = s.Persisted;
+    XmlSchemaCollection = s.XmlSchemaCollection;
+    IsRef = s.IsRef;
+    WithTimeZone = s.WithTimeZone;
+    WithLocalTimeZone = s.WithLocalTimeZone;
+    MySQLKeyName = s.MySQLKeyName;
+    Logged = s.Logged;
+    Compact = s.Compact;
+    ForBitData = s.ForBitData;
+    IsJavaType = s.IsJavaType;
+    JavaClassName = s.JavaClassName;
+}
+
+std::string TFldData::TypeText() const {
+    if (ReturnParamNo != 0)
+        return "PARAMETER " + std::to_string(ReturnParamNo);
+    const TDatabaseType dbType = GetDatabaseType();
+    if (DataType == dtDomain) {
+        std::string text = TypeOf ? "TYPE OF " : "";
+        if (!TypeOfTable.empty() && !TypeOfColumn.empty())
+            return text + "COLUMN " + QuoteName(TypeOfTable) + "." + QuoteName(TypeOfColumn);
+        return text + QuoteName(DomainName);
+    }
+    if (IsComputed())
+        return (dbType == TDatabaseType::dbMSSQL ? "AS " : "COMPUTED BY ") + Source;
+
+    const bool ib = WritesIBForm(dbType);
+    if (ib && Objs && Objs->IBServerOptions.SQLDialect != 3 && DataType >= dtTime &&
+        DataType <= dtTimestampTz)
+        return "DATE";
+
+    std::string text = DataTypeName(DataType);
+    if (dbType == TDatabaseType::dbPostgreSQL) {
+        text = LowerAscii(text);
+        if (DataType == dtTimeTz || DataType == dtTimestampTz) {
+            if (Precision != 0)
+                text += "(" + std::to_string(Precision) + ")";
+            text += " with time zone";
+        }
+    }
+    const std::string length = "(" + std::to_string(CharLength) + ")";
+    if (ib) {
+        if ((DataType == dtChar || DataType == dtNChar) && CharLength > 1)
+            text += length;
+        else if ((DataType == dtVarChar || DataType == dtNVarChar || DataType == dtCString) &&
+                 CharLength > 0)
+            text += length;
+        if (!Dimensions.empty()) {
+            text += " [";
+            for (std::size_t i = 0; i < Dimensions.size(); ++i)
+                text += (i ? ", " : "") + std::to_string(Dimensions[i].Lower) + ":" +
+                        std::to_string(Dimensions[i].Upper);
+            text += "]";
+        }
+    } else {
+        switch (DataType) {
+            case dtVarChar:
+            case dtChar:
+            case dtVarChar2:
+            case dtBinary:
+            case dtNChar:
+            case dtNVarChar:
+            case dtCString:
+            case dtVarBinary:
+                if (CharLength > 1)
+                    text += length;
+                else if (CharLength == -1)
+                    text += "(MAX)";
+                break;
+            default:
+                break;
+        }
+    }
+    if (DataType == dtBlob) {
+        if (SubType != 0)
+            text += " SUB_TYPE " + std::to_string(SubType);
+        const bool externalFunction = Owner && Owner->ObjType == TDbObject::dboFunction;
+        if (SegmentSize != 0 && SegmentSize != 80 && !externalFunction)
+            text += " SEGMENT SIZE " + std::to_string(SegmentSize);
+    }
+    if ((DataType == dtNumber || DataType == dtNumeric || DataType == dtDecimal) &&
+        Precision != 0) {
+        text += "(" + std::to_string(Precision);
+        if (Scale != 0)
+            text += "," + std::to_string(Scale);
+        text += ")";
+    }
+    return text;
+}
+
+std::string TFldData::Definition() const {
+    // Only the InterBase form is built: the system compares InterBase and
+    // Firebird databases alone.
+    return IBDefinition();
+}
+
+std::string TFldData::IBDefinition() const {
+    std::string text = TypeText();
+    if (ReturnParamNo != 0)
+        return text;
+    if (ByDescriptor)
+        text += " BY DESCRIPTOR";
+    if (ByValue)
+        text += " BY VALUE";
+    // A character set or collation other than the database's is always
+    // written: left out, a new column would take the database default.
+    if (!CharSetName.empty() && DomainName.empty() && !IsComputed() &&
+        (CharSetName != DatabaseCharSet() || !CollationName.empty()))
+        text += " CHARACTER SET " + CharSetName;
+    if (Identity && Objs &&
+        Objs->IBServerOptions.SQLServerVersion >= TIBSQLServerVersionType::st_Firebird_30)
+        text += " GENERATED BY DEFAULT AS IDENTITY";
+    const std::string defaultValue = GetDefaultValue();
+    if (!defaultValue.empty()) {
+        if (Owner && Owner->ObjType == TDbObject::dboProcedure) {
+            text += " = " + defaultValue;
+        } else {
+            const TFldData* domainType = DomainType();
+            const std::string domainDefault = domainType ? domainType->GetDefaultValue() : "";
+            if (defaultValue != domainDefault || TypeOf)
+                text += " DEFAULT " + defaultValue;
+        }
+    }
+    if (!Identity && !Nullable)
+        text += " NOT NULL";
+    if (!CheckSource.empty())
+        text += " CHECK" + CheckSource;
+    if (!CollationName.empty())
+        text += " COLLATE " + CollationName;
+    return text;
+}
+
+bool TFldData::HasDirectedParams() const {
+    if (!Owner || Owner->ObjType != TDbObject::dboProcedure)
+        return false;
+    const auto* routine = dynamic_cast<const TRoutineLanguage*>(Owner);
+    return routine && !routine->Language().empty();
+}
+
+std::string TFldData::CreateSQL() const {
+    std::string text;
+    if (HasDirectedParams()) {
+        static const char* const kDirections[] = {"", "in ", "out ", "inout "};
+        if (ParamDirection <= 3)
+            text += kDirections[ParamDirection];
+    }
+    if (!ObjName.empty())
+        text += QuoteName(ObjName) + " ";
+    return text + Definition();
+}
+
+}  // namespace dbc

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "schema/model/DbObj.h"
+#include "schema/objects/DataTypes.h"
+#include "schema/objects/KindInterfaces.h"
+
+namespace dbc {
+
+class TGnrData;
+class TTblData;
+class TDmnData;
+
+// One array dimension of a typed column.
+struct TDimension {
+    int Lower = 0;
+    int Upper = 0;
+    bool operator==(const TDimension&) const = default;
+};
+
+// One typed column: a table field, a view column, a routine parameter, an
+// external-function argument or result, or the type of a domain. Its type is
+// a data-type code with length, precision, scale, sub type, character set,
+// collation and the rest; the texts write it as the server declares it.
+class TFldData : public TDbObj {
+  public:
+    explicit TFldData(TObjs* objs);
+    ~TFldData() override;
+    std::string ClassName() const override { return "TFldData"; }
+
+    // Fields, in declared order.
+    std::string DefaultValue;  // without the word DEFAULT; read through GetDefaultValue
+    std::uint8_t DataType = dtUnknown;
+    std::uint8_t StorageType = 0;
+    int Length = 0;
+    int CharLength = 0;  // -1: MAX (MSSQL)
+    int FieldTypeCode = 0;
+    int Precision = 0;
+    int Scale = 0;  // positive number of decimals
+    bool Nullable = true;
+    int Ordinal = 0;
+    int CounterpartOrdinal = -1;
+    int StoredPosition = -1;
+    bool Unsigned = false;
+    bool ZeroFill = false;
+    bool BinaryFlag = false;
+    bool AutoIncrement = false;
+    bool Matched = false;
+    bool Unchanged = false;
+    std::string DomainName;
+    std::string DomainSchema;
+    std::string TableName;
+    TDbObj* Owner = nullptr;  // not owned
+    std::string CharSetName;
+    int CharSetID = 0;
+    std::string CheckSource;  // without the word CHECK
+    std::string CheckName;
+    std::string CollationName;
+    int CollationID = 0;
+    int SubType = 0;
+    std::string SubTypeName;
+    int SegmentSize = 0;
+    bool TypeOf = false;
+    std::string TypeOfTable;
+    std::string TypeOfColumn;
+    std::vector<TDimension> Dimensions;
+    std::uint8_t ParamDirection = 0;  // 0 none, 1 in, 2 out, 3 inout
+    bool ByValue = false;
+    bool ByDescriptor = false;
+    int ReturnParamNo = 0;
+    int SortOrder = 0;  // 2: descending index column
+    std::vector<std::string> EnumValues;
+    bool Identity = false;
+    int IdentitySeed = 0;
+    int IdentityIncrement = 0;
+    std::unique_ptr<TGnrData> IdentityGenerator;
+    char GeneratedKind = 0;
+    std::string GeneratedExpression;
+    bool SpareFlag = false;  // copied by Assign only
+    std::string SpareText;   // copied by Assign only
+    bool RowGuidCol = false;
+    bool Persisted = false;
+    std::string XmlSchemaCollection;
+    bool IsRef = false;
+    bool WithTimeZone = false;
+    bool WithLocalTimeZone = false;
+    std::string MySQLKeyName;  // the KEY name a MySQL column writes
+    std::unique_ptr<TTblData> TableType;
+    int Logged = -1;
+    int Compact = -1;
+    bool ForBitData = false;
+    bool IsJavaType = false;
+    std::string JavaClassName;
+
+    // Interfaces.
+    std::string GetDefaultValue() const;
+    std::uint8_t TypeFromIBFieldType(int fieldType) const;
+    void SetCharsetCollation(int charSetId, const std::string& charSetName,
+                             const std::string& collationName, int collationId);
+    bool IsComputed() const { return !Source.empty(); }
+    TDmnData* Domain() const;
+    TFldData* DomainType() const;  // the type of Domain(), nullptr without one
+    bool HasCharset() const;
+    std::string EffectiveCharSet() const;
+    bool DimensionsDiffer(const TFldData& other) const;
+    void Assign(const TFldData& source);
+    std::string TypeText() const override;
+    std::string Definition() const;
+    std::string IBDefinition() const;
+    bool HasDirectedParams() const;
+
+    // Slot operations.
+    std::string DisplayName() const override { return ObjName; }
+    std::string CreateSQL() const override;
+    void DropDependents() override;
+    void AfterDrop() override;
+    void CreateDependencies() override;
+    std::string CreateStatement() override;
+    std::string DropStatement() const override;
+
+    // Kind hooks.
+    std::string OwnerTableName() const override { return TableName; }
+    TDbObj* OwnerObj() const override { return Owner; }
+
+  private:
+    std::string DatabaseCharSet() const;
+};
+
+}  // namespace dbc

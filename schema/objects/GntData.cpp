@@ -1,0 +1,194 @@
+#include "schema/objects/GntData.h"
+
+#include <utility>
+#include <vector>
+
+namespace dbc {
+
+namespace {
+
+using Words = std::vector<std::pair<std::size_t, const char*>>;
+
+// Object privileges in the order the texts list them.
+const Words ObjectPrivileges = {
+    {privilege::Delete, "DELETE"},
+    {privilege::Insert, "INSERT"},
+    {privilege::Select, "SELECT"},
+    {privilege::Update, "UPDATE"},
+    {privilege::References, "REFERENCES"},
+    {privilege::TruncateTable, "TRUNCATE TABLE"},
+    {privilege::UpdateStatistics, "UPDATE STATISTICS"},
+    {privilege::DeleteStatistics, "DELETE STATISTICS"},
+};
+
+const Words SystemPrivileges = {
+    {25, "CREATE DATABASE"},  {23, "CREATE DEFAULT"},   {24, "CREATE FUNCTION"},
+    {13, "CREATE PROCEDURE"}, {22, "CREATE RULE"},      {19, "CREATE TABLE"},
+    {20, "CREATE VIEW"},      {26, "BACKUP DATABASE"},  {27, "BACKUP LOG"},
+    {28, "DUMP DATABASE"},    {29, "DUMP TRANSACTION"}, {30, "VIEW ANY DATABASE"},
+};
+
+std::string Join(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words)
+        text += (text.empty() ? "" : ", ") + word;
+    return text;
+}
+
+// The word in front of a routine or package name: Firebird needs it to know
+// what kind of object the name is (a package is never a procedure).
+std::string ObjectWord(TDbObject kind, bool interBase) {
+    switch (kind) {
+        case TDbObject::dboProcedure:
+            return "PROCEDURE ";
+        case TDbObject::dboTable:
+            return interBase ? "TABLE " : "";
+        case TDbObject::dboPackage:
+            return interBase ? "PACKAGE " : "";
+        case TDbObject::dboFunction:
+            return interBase ? "FUNCTION " : "";
+        default:
+            return "";
+    }
+}
+
+std::string GranteeWord(TDbObject kind) {
+    switch (kind) {
+        case TDbObject::dboProcedure:
+            return "PROCEDURE ";
+        case TDbObject::dboTrigger:
+            return "TRIGGER ";
+        case TDbObject::dboView:
+            return "VIEW ";
+        case TDbObject::dboPackage:
+            return "PACKAGE ";
+        case TDbObject::dboFunction:
+            return "FUNCTION ";
+        default:
+            return "";
+    }
+}
+
+}  // namespace
+
+bool TGntData::HasTablePrivilegeSet() const {
+    std::bitset<48> set;
+    for (std::size_t bit : {privilege::Insert, privilege::Update, privilege::Delete,
+                            privilege::Select, privilege::References})
+        set.set(bit);
+    return Privileges == set;
+}
+
+// The GRANT text. Firebird 3 stores WITH ADMIN OPTION as grant option 2, so
+// any option other than 0 is written.
+std::string TGntData::GrantSQL(bool quoted, bool withOption) const {
+    const bool option = withOption && GrantOption != 0;
+    if (IsRoleGrant())
+        return "GRANT " + Quote(ObjectName, quoted) + " TO " + Quote(Grantee, quoted) +
+               (option ? " WITH ADMIN OPTION" : "");
+    if (ObjectKind == TDbObject::dboUnknown && !GrantText.empty())
+        return GrantText;
+    const bool interBase = GetDatabaseType() == TDatabaseType::dbInterBase;
+    std::vector<std::string> words;
+    if (Privileges.test(privilege::All)) {
+        words.push_back("ALL");
+    } else if (ObjectKind == TDbObject::dboUnknown || ObjectKind == TDbObject::dboTable ||
+               ObjectKind == TDbObject::dboView) {
+        if (HasTablePrivilegeSet())
+            words.push_back("ALL");
+        else
+            for (const auto& [bit, word] : ObjectPrivileges)
+                if (Privileges.test(bit))
+                    words.push_back(word);
+    }
+    if (Privileges.test(privilege::Connect))
+        words.push_back("CONNECT");
+    if (Privileges.test(privilege::Execute))
+        words.push_back("EXECUTE");
+    std::string text = "GRANT " + Join(words);
+    if (!Columns.empty()) {
+        std::vector<std::string> columns;
+        for (const std::string& column : Columns)
+            columns.push_back(Quote(column, quoted));
+        text += " (" + Join(columns) + ")";
+    }
+    if (!ObjectName.empty())
+        text += " ON " + ObjectWord(ObjectKind, interBase) + Quote(ObjectName, quoted);
+    text += " TO " + GranteeWord(GranteeKind) + Quote(Grantee, quoted);
+    if (option)
+        text += " WITH GRANT OPTION";
+    return text;
+}
+
+std::string TGntData::RevokeSQL(bool optionOnly) const {
+    const TDatabaseType type = GetDatabaseType();
+    if (ObjectKind == TDbObject::dboUnknown) {
+        std::vector<std::string> words;
+        for (const auto& [bit, word] : SystemPrivileges)
+            if (Privileges.test(bit))
+                words.push_back(word);
+        return "REVOKE " + Join(words) + " FROM " + QuoteName(Grantee);
+    }
+    if (IsRoleGrant())
+        return "REVOKE " + std::string(optionOnly ? "ADMIN OPTION FOR " : "") +
+               QuoteName(ObjectName) + " FROM " + QuoteName(Grantee);
+    std::vector<std::string> words;
+    if (Privileges.test(privilege::All) ||
+        (ObjectKind == TDbObject::dboTable && HasTablePrivilegeSet() &&
+         type != TDatabaseType::dbSybaseASE)) {
+        words.push_back("ALL");
+    } else {
+        for (const auto& [bit, word] : ObjectPrivileges)
+            if (Privileges.test(bit))
+                words.push_back(word);
+    }
+    const bool execute = Privileges.test(privilege::Execute);
+    if (execute)
+        words.push_back(type == TDatabaseType::dbMSSQL
+                            ? std::string("EXECUTE ON")
+                            : "EXECUTE ON " + (ObjectKind == TDbObject::dboPackage ||
+                                                       ObjectKind == TDbObject::dboFunction
+                                                   ? ObjectWord(ObjectKind, true)
+                                                   : std::string("PROCEDURE ")));
+    std::string text = Join(words);
+    if (execute) {
+        // "EXECUTE ON PROCEDURE " already ends with its blank.
+        if (text.back() != ' ')
+            text += " ";
+        text += QuoteName(ObjectName) + " FROM ";
+    } else {
+        // A column grant is revoked with its columns: without them the
+        // REVOKE would also take the privilege on the whole table.
+        if (!Columns.empty()) {
+            std::vector<std::string> columns;
+            for (const std::string& column : Columns)
+                columns.push_back(QuoteName(column));
+            text += " (" + Join(columns) + ")";
+        }
+        text += " ON " + QuoteName(ObjectName) + " FROM ";
+    }
+    text += GranteeWord(GranteeKind) + QuoteName(Grantee);
+    return "REVOKE " + std::string(optionOnly ? "GRANT OPTION FOR " : "") + text;
+}
+
+std::string TGntData::KeyName() const {
+    return GrantSQL(false, true);
+}
+
+std::string TGntData::KeyWithoutOption() const {
+    return GrantSQL(false, false);
+}
+
+std::string TGntData::CreateSQL() const {
+    return GrantSQL(true, true);
+}
+
+std::string TGntData::DropStatement() const {
+    return RevokeSQL(false);
+}
+
+std::string TGntData::RevokeOptionSQL() const {
+    return RevokeSQL(true);
+}
+
+}  // namespace dbc

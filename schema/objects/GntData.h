@@ -1,0 +1,72 @@
+#pragma once
+
+#include <string>
+
+#include "schema/model/DbObj.h"
+#include "schema/model/GrantFields.h"
+
+namespace dbc {
+
+class TCompareContext;
+class TPassRegistry;
+
+// Privilege flags of a grant by bit number (TGrantFields::Privileges).
+// InterBase/Firebird use INSERT to REFERENCES.
+namespace privilege {
+constexpr std::size_t All = 0;
+constexpr std::size_t Insert = 1;
+constexpr std::size_t Update = 2;
+constexpr std::size_t Delete = 3;
+constexpr std::size_t Select = 4;
+constexpr std::size_t Execute = 5;
+constexpr std::size_t References = 6;
+constexpr std::size_t Connect = 7;
+constexpr std::size_t CreateDatabase = 25;
+constexpr std::size_t TruncateTable = 31;
+constexpr std::size_t UpdateStatistics = 32;
+constexpr std::size_t DeleteStatistics = 33;
+}  // namespace privilege
+
+// One grant of privileges, or of a role, to a grantee. Grants have no name:
+// a grant is known by its own text, so a changed grant is one grant to revoke
+// and another to add.
+class TGntData : public TDbObj, public TGrantFields {
+  public:
+    explicit TGntData(TObjs* objs) : TDbObj(objs) { ObjType = TDbObject::dboGrant; }
+    std::string ClassName() const override { return "TGntData"; }
+
+    // Fields besides those of TGrantFields (Privileges, Grantee, GranteeKind,
+    // ObjectName, ObjectKind, GrantOption, Columns).
+    std::string GrantText;  // a whole grant written unchanged (other servers)
+    TCmpObjType GrantCategory = TCmpObjType::coGrant;
+
+    std::string KeyName() const override;
+    std::string CreateSQL() const override;
+    // The REVOKE that removes the whole grant.
+    std::string DropStatement() const override;
+    // The REVOKE that removes only the grant or admin option.
+    std::string RevokeOptionSQL() const;
+    // The key the grant has once its option is dropped.
+    std::string KeyWithoutOption() const;
+
+    TKindList KindList() const override { return TKindList::Grants; }
+    TGrantFields* GrantFields() override { return this; }
+
+    bool IsRoleGrant() const { return ObjectKind == TDbObject::dboRole; }
+    // The five table privileges INSERT, UPDATE, DELETE, SELECT, REFERENCES.
+    bool HasTablePrivilegeSet() const;
+
+  private:
+    std::string GrantSQL(bool quoted, bool withOption) const;
+    std::string RevokeSQL(bool optionOnly) const;
+    std::string Quote(const std::string& name, bool quoted) const {
+        return quoted ? QuoteName(name) : name;
+    }
+};
+
+// The compare passes.
+void RevokeGrants(TCompareContext& comparer);
+void CreateGrants(TCompareContext& comparer);
+void RegisterGrantPasses(TPassRegistry& registry);
+
+}  // namespace dbc

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "schema/objects/DmnData.h"
+#include "schema/objects/TblData.h"
+#include "tests/schema/objects/CompareRun.h"
+
+using namespace dbc;
+using kindtests::AddTo;
+using kindtests::CompareRun;
+using kindtests::MakeIBObjs;
+
+namespace {
+
+struct DomainSpec {
+    std::uint8_t type;
+    int length;
+    std::string charSet;
+    std::string collation = {};
+    std::string defaultValue = {};
+    std::string check = {};
+    bool nullable = true;
+    int subType = 0;
+};
+
+TDmnData* AddDomain(TObjs& objs, const std::string& name, const DomainSpec& spec) {
+    TDmnData* d = AddTo<TDmnData>(objs, name);
+    TFldData& t = *d->DomainType;
+    t.DataType = spec.type;
+    t.CharLength = spec.length;
+    t.Length = spec.length;
+    t.CharSetName = spec.charSet;
+    t.CollationName = spec.collation;
+    t.DefaultValue = spec.defaultValue;
+    t.CheckSource = spec.check;
+    t.Nullable = spec.nullable;
+    t.SubType = spec.subType;
+    return d;
+}
+
+std::vector<std::string> Lines(const TSQLExec& exec) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < exec.Count(); ++i) {
+        std::string text;
+        for (const auto& line : exec.Statements(i)->SQL)
+            text += (text.empty() ? "" : "\n") + line;
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+TEST(DmnData, CreateAndDropTexts) {
+    auto objs = MakeIBObjs();
+    objs->IBServerOptions.SetDBCharSet("UTF8");
+    TDmnData* d = AddDomain(*objs, "D_NAME",
+                            {dtVarChar, 20, "WIN1252", "PXW_INTL", "'x'", " (VALUE <> '')", false});
+    EXPECT_EQ(d->CreateSQL(),
+              "CREATE DOMAIN D_NAME AS VARCHAR(20) CHARACTER SET WIN1252 DEFAULT 'x' NOT NULL "
+              "CHECK (VALUE <> '') COLLATE PXW_INTL");
+    EXPECT_EQ(d->DropStatement(), "/* Drop: D_NAME (TDmnData) */\r\nDROP DOMAIN D_NAME");
+    EXPECT_EQ(d->DisplayName(), "D_NAME");
+}
+
+// Default, check and nullability change by their own clauses: no TYPE
+// statement, nothing of the dependents dropped.
+TEST(DmnData, DefaultCheckAndNullabilityKeepTheType) {
+    auto build = [](const DomainSpec& spec) {
+        return [spec](TObjs& objs) {
+            objs.IBServerOptions.SetDBCharSet("UTF8");
+            AddDomain(objs, "D_NAME", spec);
+        };
+    };
+    CompareRun run(build({dtVarChar, 20, "WIN1252", "PXW_INTL", "'b'", " (VALUE <> 'x')", false}),
+                   build({dtVarChar, 20, "WIN1252", "PXW_INTL", "'a'", " (VALUE <> '')", true}));
+    EXPECT_EQ(Lines(run.exec), (std::vector<std::string>{
+                                   "/* Alter Domain: D_NAME - Check(...) */",
+                                   "ALTER DOMAIN D_NAME DROP CONSTRAINT",
+                                   "ALTER DOMAIN D_NAME ADD CHECK (VALUE <> 'x')",
+                                   "ALTER DOMAIN D_NAME SET DEFAULT 'b'",
+                                   "ALTER DOMAIN D_NAME SET NOT NULL",
+                               }));
+    EXPECT_TRUE(run.context->ConversionNotes().empty());
+
+    CompareRun back(build({dtVarChar, 20, "WIN1252", "", "", "", true}),
+                    build({dtVarChar, 20, "WIN1252", "", "'a'", "", false}));
+    EXPECT_EQ(Lines(back.exec), (std::vector<std::string>{"ALTER DOMAIN D_NAME DROP DEFAULT",
+                                                          "ALTER DOMAIN D_NAME DROP NOT NULL"}));
+}
+
+TEST(DmnData, TypeChangeKeepsTheCharacterSet) {
+    auto build = [](int length) {
+        return [length](TObjs& objs) {
+            objs.IBServerOptions.SetDBCharSet("UTF8");
+            AddDomain(objs, "D_CITY", {dtVarChar, length, "WIN1252"});
+        };
+    };
+    CompareRun run(build(40), build(20));
+    EXPECT_EQ(
+        Lines(run.exec),
+        (std::vector<std::string>{"ALTER DOMAIN D_CITY TYPE VARCHAR(40) CHARACTER SET WIN1252"}));
+    ASSERT_EQ(run.context->ConversionNotes().size(), 1u);
+    EXPECT_EQ(run.context->ConversionNotes()[0].Text,
+              "Domain D_CITY: DataType conversion VARCHAR(20) CHARACTER SET WIN1252 -> "
+              "VARCHAR(40)");
+}
+
+// Character sets are not compared by default: a widened domain keeps its own.
+TEST(DmnData, WithoutCharsetComparisonTheTypeChangeKeepsTheTargetsCharset) {
+    CompareRun run(
+        [](TObjs& objs) {
+            objs.IBServerOptions.SetDBCharSet("UTF8");
+            AddDomain(objs, "D_CITY", {dtVarChar, 40, ""});
+        },
+        [](TObjs& objs) {
+            objs.IBServerOptions.SetDBCharSet("UTF8");
+            AddDomain(objs, "D_CITY", {dtVarChar, 20, "WIN1252"});
+        });
+    EXPECT_EQ(
+        Lines(run.exec),
+        (std::vector<std::string>{"ALTER DOMAIN D_CITY TYPE VARCHAR(40) CHARACTER SET WIN1252"}));
+}
+
+TEST(DmnData, RefusedChangesWarn) {
+    auto collated = [](int length) {
+        return [length](TObjs& objs) {
+            AddDomain(objs, "D_NAME", {dtVarChar, length, "UTF8", "UNICODE_CI"});
+            AddDomain(objs, "D_MEMO", {dtBlob, 0, "", "", "", "", true, length == 40 ? 1 : 0});
+        };
+    };
+    CompareRun run(collated(40), collated(20));
+    const auto lines = Lines(run.exec);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0],
+              "/* WARNING: Domain D_MEMO: blob SUB_TYPE/SEGMENT SIZE BLOB -> BLOB SUB_TYPE 1 "
+              "cannot be changed */");
+    EXPECT_EQ(lines[1],
+              "/* WARNING: Domain D_NAME: type VARCHAR(20) -> VARCHAR(40) not changed: ALTER "
+              "DOMAIN would reset its collation UNICODE_CI */");
+    EXPECT_EQ(run.context->Warnings.size(), 2u);
+}
+
+TEST(DmnData, BeforeFirebird3NullabilityWarnsAndCollationIsWrittenBack) {
+    auto build = [](int length, bool nullable) {
+        return [length, nullable](TObjs& objs) {
+            objs.IBServerOptions.SQLServerVersion = TIBSQLServerVersionType::st_Firebird_25;
+            AddDomain(objs, "D_NAME", {dtVarChar, length, "UTF8", "UNICODE_CI", "", "", nullable});
+        };
+    };
+    CompareRun run(build(40, false), build(20, true));
+    EXPECT_EQ(Lines(run.exec),
+              (std::vector<std::string>{
+                  "ALTER DOMAIN D_NAME TYPE VARCHAR(40) CHARACTER SET UTF8",
+                  "Update Rdb$Fields set Rdb$Collation_ID =\n(Select C.Rdb$Collation_ID from "
+                  "Rdb$Collations C\nwhere C.Rdb$Collation_Name='UNICODE_CI')\nwhere "
+                  "Rdb$Field_Name='D_NAME'",
+                  "/* WARNING: Domain D_NAME: nullability NOT NULL needs Firebird 3 or a data "
+                  "type conversion; not changed */"}));
+}
+
+// "No character set" is the database's: it is never written as NULL, which
+// would make the domain NONE.
+TEST(DmnData, BeforeFirebird3AMissingCharsetMeansTheDatabasesOne) {
+    auto build = [](const std::string& charSet) {
+        return [charSet](TObjs& objs) {
+            objs.IBServerOptions.SQLServerVersion = TIBSQLServerVersionType::st_Firebird_25;
+            objs.IBServerOptions.SetDBCharSet("UTF8");
+            AddDomain(objs, "D_NAME", {dtVarChar, 20, charSet});
+        };
+    };
+    auto master = MakeIBObjs(TIBSQLServerVersionType::st_Firebird_25);
+    auto target = MakeIBObjs(TIBSQLServerVersionType::st_Firebird_25);
+    build("")(*master);
+    build("WIN1252")(*target);
+    TSQLExec exec;
+    testsupport::TestCompareContext context(*master, *target, exec);
+    context.Prepare();
+    context.IBServerOptions().IBCompareOptions().FldCharsetCompare = true;
+    context.RunPasses();
+    const auto lines = Lines(exec);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "ALTER DOMAIN D_NAME TYPE VARCHAR(20) CHARACTER SET UTF8");
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "Update Rdb$Fields set Rdb$Character_Set_ID =\n(Select "
+                        "C.Rdb$Character_Set_ID from Rdb$Character_Sets C\nwhere "
+                        "C.Rdb$Character_Set_Name='UTF8')\nwhere Rdb$Field_Name='D_NAME'"),
+              lines.end());
+    for (const auto& line : lines)
+        EXPECT_EQ(line.find("= NULL"), std::string::npos) << line;
+}
+
+TEST(DmnData, CreateAndDropPasses) {
+    CompareRun run(
+        [](TObjs& m) {
+            AddDomain(m, "D_NEW", {dtInteger, 0, ""});
+            TDmnData* based = AddDomain(m, "D_BASED", {dtInteger, 0, ""});
+            m.LinkDependency(based, m.FindDomain("D_NEW"), {}, 0, 0);
+        },
+        [](TObjs& t) {
+            AddDomain(t, "D_OLD", {dtInteger, 0, ""});
+        });
+    EXPECT_EQ(Lines(run.exec),
+              (std::vector<std::string>{"/* Create Domains... */", "CREATE DOMAIN D_NEW AS INTEGER",
+                                        "CREATE DOMAIN D_BASED AS INTEGER", "/* Drop domains... */",
+                                        "/* Drop: D_OLD (TDmnData) */\nDROP DOMAIN D_OLD"}));
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// Package scripts on the real server: a package whose header gains a
+// function and whose body changes is rewritten, and the new function runs.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/fb/FbAttachment.h"
+#include "platform/fb/FbStatement.h"
+#include "schema/model/TextHelpers.h"
+#include "schema/objects/PkgData.h"
+#include "tests/schema/objects/TrgGntPkgContext.h"
+#include "tests/schema/objects/TrgGntPkgIsql.h"
+#include "tests/support/ScratchDatabase.h"
+
+namespace dbc {
+namespace {
+
+using trggntpkg::RunIsql;
+using trggntpkg::TestComparer;
+
+std::string CrLfTrimmed(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        if (text[i] == '\n' || text[i] == '\r')
+            out += "\r\n";
+        else
+            out += text[i];
+    }
+    return TrimText(out);
+}
+
+// Reads the packages as the live extractor does.
+void ReadPackages(const testsupport::ScratchDatabase& db, TObjs& objs) {
+    fb::Attachment a;
+    db.Attach(a);
+    fb::Statement q(a);
+    q.Prepare(
+        "select trim(RDB$PACKAGE_NAME), RDB$PACKAGE_HEADER_SOURCE, RDB$PACKAGE_BODY_SOURCE "
+        "from RDB$PACKAGES where coalesce(RDB$SYSTEM_FLAG, 0) = 0 order by RDB$PACKAGE_NAME");
+    q.Open();
+    while (q.Fetch()) {
+        auto package = std::make_unique<TPkgData>(&objs);
+        package->ObjName = q.Fields(0).AsString();
+        package->Header = CrLfTrimmed(q.Fields(1).AsString());
+        package->Source = CrLfTrimmed(q.Fields(2).AsString());
+        std::unique_ptr<TDbObj> obj = std::move(package);
+        objs.AddObject(obj, true);
+    }
+}
+
+void AddPackage(TObjs& objs, const std::string& name, const std::string& header,
+                const std::string& body) {
+    auto package = std::make_unique<TPkgData>(&objs);
+    package->ObjName = name;
+    package->Header = header;
+    package->Source = body;
+    std::unique_ptr<TDbObj> obj = std::move(package);
+    objs.AddObject(obj, true);
+}
+
+void BuildMaster(TObjs& master) {
+    AddPackage(master, "PK",
+               "BEGIN\r\n  FUNCTION F RETURNS INTEGER;\r\n  FUNCTION G RETURNS INTEGER;\r\nEND",
+               "BEGIN\r\n  FUNCTION F RETURNS INTEGER AS BEGIN RETURN 2; END\r\n"
+               "  FUNCTION G RETURNS INTEGER AS BEGIN RETURN F() + 1; END\r\nEND");
+    AddPackage(master, "BODY_ONLY_CHANGES", "BEGIN\r\n  PROCEDURE P RETURNS (N INTEGER);\r\nEND",
+               "BEGIN\r\n  PROCEDURE P RETURNS (N INTEGER) AS BEGIN N = 20; SUSPEND; END\r\nEND");
+    AddPackage(master, "Pk new", "BEGIN\r\n  FUNCTION H RETURNS INTEGER;\r\nEND",
+               "BEGIN\r\n  FUNCTION H RETURNS INTEGER AS BEGIN RETURN 7; END\r\nEND");
+}
+
+const char* Fixture =
+    "SET TERM ^ ;\n"
+    "CREATE PACKAGE PK AS BEGIN\n  FUNCTION F RETURNS INTEGER;\nEND^\n"
+    "CREATE PACKAGE BODY PK AS BEGIN\n"
+    "  FUNCTION F RETURNS INTEGER AS BEGIN RETURN 1; END\nEND^\n"
+    "CREATE PACKAGE BODY_ONLY_CHANGES AS BEGIN\n  PROCEDURE P RETURNS (N INTEGER);\nEND^\n"
+    "CREATE PACKAGE BODY BODY_ONLY_CHANGES AS BEGIN\n"
+    "  PROCEDURE P RETURNS (N INTEGER) AS BEGIN N = 10; SUSPEND; END\nEND^\n"
+    "CREATE PACKAGE OLD_PK AS BEGIN\n  FUNCTION X RETURNS INTEGER;\nEND^\n"
+    "CREATE PROCEDURE Q RETURNS (N INTEGER) AS BEGIN N = PK.F(); SUSPEND; END^\n"
+    "SET TERM ; ^\n"
+    "COMMIT;\n";
+
+int SelectInt(fb::Attachment& a, const std::string& sql) {
+    fb::Statement q(a);
+    q.Prepare(sql);
+    q.Open();
+    EXPECT_TRUE(q.Fetch()) << sql;
+    return q.Fields(0).AsInteger();
+}
+
+TEST(PkgServerTest, ChangedPackageIsRewrittenAndRuns) {
+    testsupport::ScratchDatabase db;
+    std::string output;
+    ASSERT_EQ(RunIsql(db, Fixture, output, "fixture.sql"), 0) << output;
+
+    TestComparer c;
+    ReadPackages(db, c.Target);
+    ASSERT_EQ(c.Target.Packages().Count(), 3u);
+    BuildMaster(c.Master);
+    c.Prepare();
+    DropPackages(c);
+    AlterPackages(c);
+    CreatePackages(c);
+    const std::string script = c.IsqlScript();
+    output.clear();
+    ASSERT_EQ(RunIsql(db, script, output), 0) << output << "\n" << script;
+
+    {
+        fb::Attachment a;
+        db.Attach(a);
+        EXPECT_EQ(SelectInt(a, "SELECT PK.G() FROM RDB$DATABASE"), 3);
+        EXPECT_EQ(SelectInt(a, "SELECT N FROM Q"), 2);
+        EXPECT_EQ(SelectInt(a, "SELECT N FROM BODY_ONLY_CHANGES.P"), 20);
+        EXPECT_EQ(SelectInt(a, "SELECT \"Pk new\".H() FROM RDB$DATABASE"), 7);
+        EXPECT_EQ(SelectInt(a,
+                            "SELECT COUNT(*) FROM RDB$PACKAGES WHERE RDB$PACKAGE_NAME = "
+                            "'OLD_PK'"),
+                  0);
+    }
+
+    TestComparer again;
+    ReadPackages(db, again.Target);
+    BuildMaster(again.Master);
+    again.Prepare();
+    DropPackages(again);
+    AlterPackages(again);
+    CreatePackages(again);
+    EXPECT_EQ(again.Exec.Count(), 0) << again.IsqlScript();
+}
+
+// A routine body restored between the header pass and the package passes
+// may call a function that only the new header declares.
+TEST(PkgServerTest, HeaderComesBeforeTheRoutinesThatCallIt) {
+    testsupport::ScratchDatabase db;
+    std::string output;
+    ASSERT_EQ(RunIsql(db, Fixture, output, "fixture.sql"), 0) << output;
+
+    TestComparer c;
+    ReadPackages(db, c.Target);
+    BuildMaster(c.Master);
+    c.Prepare();
+    CreatePackageHeaders(c);
+    // What the procedure alteration would write here.
+    c.Exec.AddStatement(
+        "ALTER PROCEDURE Q RETURNS (N INTEGER) AS BEGIN N = PK.G() + "
+        "\"Pk new\".H(); SUSPEND; END",
+        TStatType::stProcedure, "Q", TDbObject::dboProcedure, TDbOperation::odbAlter);
+    DropPackages(c);
+    AlterPackages(c);
+    CreatePackages(c);
+    const std::string script = c.IsqlScript();
+    output.clear();
+    ASSERT_EQ(RunIsql(db, script, output), 0) << output << "\n" << script;
+
+    fb::Attachment a;
+    db.Attach(a);
+    EXPECT_EQ(SelectInt(a, "SELECT N FROM Q"), 10);
+}
+
+}  // namespace
+}  // namespace dbc

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "schema/execute/SQLExec.h"
+#include "schema/objects/TblData.h"
+#include "tests/schema/objects/CompareRun.h"
+#include "tests/schema/objects/IBObjs.h"
+
+using namespace dbc;
+using kindtests::AddTo;
+using kindtests::MakeIBObjs;
+
+namespace {
+
+TFldData* AddTyped(TTblData& table, const std::string& name, std::uint8_t type, int length = 0) {
+    TFldData* field = table.AddField(name);
+    field->DataType = type;
+    field->CharLength = length;
+    return field;
+}
+
+class TblDataTexts : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        objs = MakeIBObjs();
+        table = AddTo<TTblData>(*objs, "ORDERS");
+        AddTyped(*table, "ID", dtInteger)->Nullable = false;
+        AddTyped(*table, "NAME", dtVarChar, 40);
+        AddTyped(*table, "TOTAL", dtInteger)->Source = "(ID * 2)";
+    }
+    std::unique_ptr<TObjs> objs;
+    TTblData* table = nullptr;
+};
+
+TEST_F(TblDataTexts, CreateTextListsEveryFieldInOrder) {
+    EXPECT_EQ(table->CreateSQL(),
+              "CREATE TABLE ORDERS(ID INTEGER NOT NULL,\r\n"
+              "NAME VARCHAR(40),\r\n"
+              "TOTAL COMPUTED BY (ID * 2))");
+    EXPECT_EQ(table->CreateStatement(), table->CreateSQL());
+    EXPECT_EQ(table->DropStatement(), "DROP TABLE ORDERS");
+}
+
+TEST_F(TblDataTexts, SkippedComputedFieldsAreLeftOut) {
+    table->SetSkipComputedFields(true);
+    EXPECT_EQ(table->CreateSQL(),
+              "CREATE TABLE ORDERS(ID INTEGER NOT NULL,\r\n"
+              "NAME VARCHAR(40))");
+}
+
+TEST_F(TblDataTexts, ATableOfComputedFieldsOnlyKeepsItsNameAndFields) {
+    TTblData* calc = AddTo<TTblData>(*objs, "CALC");
+    AddTyped(*calc, "ONE", dtInteger)->Source = "(1)";
+    calc->SetSkipComputedFields(true);
+    EXPECT_EQ(calc->CreateSQL(), "CREATE TABLE CALC(ONE COMPUTED BY (1))");
+}
+
+TEST_F(TblDataTexts, GlobalTemporaryTablesWithBothCommitActions) {
+    TTblData* temp = AddTo<TTblData>(*objs, "TMP");
+    AddTyped(*temp, "A", dtInteger);
+    temp->GlobalTemporary = true;
+    temp->OnCommit = 1;
+    EXPECT_EQ(temp->CreateSQL(),
+              "CREATE GLOBAL TEMPORARY TABLE TMP(A INTEGER)\r\n ON COMMIT DELETE ROWS");
+    temp->OnCommit = 2;
+    EXPECT_EQ(temp->CreateSQL(),
+              "CREATE GLOBAL TEMPORARY TABLE TMP(A INTEGER)\r\n ON COMMIT PRESERVE ROWS");
+}
+
+TEST_F(TblDataTexts, ExternalFileIsALiteral) {
+    TTblData* ext = AddTo<TTblData>(*objs, "EXT");
+    AddTyped(*ext, "A", dtChar, 10);
+    ext->ExternalFile = "/data/it's.txt";
+    EXPECT_EQ(ext->CreateSQL(),
+              "CREATE TABLE EXT\r\nEXTERNAL FILE '/data/it''s.txt'\r\n(A CHAR(10))");
+}
+
+TEST_F(TblDataTexts, FieldStatementsNameTheirTable) {
+    TFldData* name = table->FindField("NAME");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->CreateStatement(), "ALTER TABLE ORDERS ADD NAME VARCHAR(40)");
+    EXPECT_EQ(name->DropStatement(), "ALTER TABLE ORDERS DROP NAME");
+    EXPECT_EQ(table->FindField("name"), nullptr);
+    EXPECT_EQ(table->AddField("NAME"), nullptr);
+}
+
+TEST_F(TblDataTexts, CreatingANewTableAddsItsComputedFieldsAfterward) {
+    TSQLExec exec;
+    exec.DatabaseType = TDatabaseType::dbInterBase;
+    objs->SQLExec = &exec;
+    table->SetExists(false);
+    for (TDbObj* field : table->Parts())
+        field->SetExists(false);
+
+    table->SetSkipComputedFields(true);
+    table->CreateInTarget();
+    table->SetSkipComputedFields(false);
+    table->CreateInTarget();
+
+    ASSERT_EQ(exec.Count(), 3);
+    EXPECT_EQ(exec.Statements(0)->Operation, TDbOperation::odbCreate);
+    EXPECT_EQ(exec.Statements(0)->SQL.back(), "NAME VARCHAR(40))");
+    EXPECT_EQ(exec.Statements(1)->StatType, TStatType::stComment);
+    EXPECT_EQ(exec.Statements(2)->SQL,
+              std::vector<std::string>{"ALTER TABLE ORDERS ADD TOTAL COMPUTED BY (ID * 2)"});
+    EXPECT_EQ(exec.Statements(2)->ParentName, "ORDERS");
+    EXPECT_TRUE(table->Altered);
+    table->CreateInTarget();
+    EXPECT_EQ(exec.Count(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+void Orders(TObjs& objs, std::uint8_t qtyType, bool temporary) {
+    TTblData* t = AddTo<TTblData>(objs, "ORDERS");
+    AddTyped(*t, "ID", dtInteger);
+    AddTyped(*t, "QTY", qtyType);
+    t->GlobalTemporary = temporary;
+}
+
+TEST(TablePasses, AChangedColumnIsWarnedNotAltered) {
+    kindtests::CompareRun run([](TObjs& m) { Orders(m, dtBigInt, false); },
+                              [](TObjs& t) { Orders(t, dtInteger, false); });
+    ASSERT_EQ(run.exec.Count(), 1);
+    EXPECT_EQ(run.exec.Statements(0)->SQL.front(),
+              "/* WARNING: Column ORDERS.QTY differs (INTEGER -> BIGINT); its alteration is not "
+              "scripted */");
+    EXPECT_EQ(run.context->Warnings.size(), 1u);
+}
+
+TEST(TablePasses, GlobalTemporaryChangeDropsAndCreatesTheTable) {
+    kindtests::CompareRun run([](TObjs& m) { Orders(m, dtInteger, true); },
+                              [](TObjs& t) { Orders(t, dtInteger, false); });
+    ASSERT_EQ(run.exec.Count(), 2);
+    EXPECT_EQ(run.exec.Statements(0)->SQL.front(), "DROP TABLE ORDERS");
+    EXPECT_EQ(run.exec.Statements(1)->SQL.front(),
+              "CREATE GLOBAL TEMPORARY TABLE ORDERS(ID INTEGER,");
+}
+
+TEST(TablePasses, ReorderedFieldsGetTheirPositions) {
+    kindtests::CompareRun run(
+        [](TObjs& m) {
+            TTblData* t = AddTo<TTblData>(m, "T");
+            AddTyped(*t, "B", dtInteger);
+            AddTyped(*t, "A", dtInteger);
+        },
+        [](TObjs& t) {
+            TTblData* table = AddTo<TTblData>(t, "T");
+            AddTyped(*table, "A", dtInteger);
+            AddTyped(*table, "B", dtInteger);
+        });
+    ASSERT_EQ(run.exec.Count(), 2);
+    EXPECT_EQ(run.exec.Statements(0)->SQL.front(), "ALTER TABLE T ALTER COLUMN B POSITION 1");
+    EXPECT_EQ(run.exec.Statements(1)->SQL.front(), "ALTER TABLE T ALTER COLUMN A POSITION 2");
+}
+
+}  // namespace

@@ -1,0 +1,319 @@
+#include "updater/dbupdate/BackupWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/DataSet.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/Timer.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TestSettings.h"
+#include "tests/updater/support/LocalDatabase.h"
+#include "tests/updater/support/MainWindowFixture.h"
+#include "updater/dbupdate/IbBackupService.h"
+
+namespace {
+
+using updater::TFrmBackupInterno;
+namespace fs = std::filesystem;
+
+// The lines the window writes before the service's output, for the
+// check boxes at their design-time states.
+QStringList Preamble(const QString& server, const QStringList& flags) {
+    return {"Preparando para gerar o backup...",
+            "",
+            "  Ignorar checksum: " + flags[0],
+            "  Ignorar transações em limbo: " + flags[1],
+            "  Coletar lixo: " + flags[2],
+            "  Formato transportável: " + flags[3],
+            "  Verbose: " + flags[4],
+            "  Nome do servidor: " + server,
+            "",
+            "",
+            "/***INICIO***\\",
+            ""};
+}
+
+const QStringList kEnd = {"", "/****FIM DO GBAK****\\", "Backup concluído."};
+
+// Restores a backup file with gbak into a new database; the credentials
+// travel in the environment, never on the command line.
+int RestoreWithGbak(const std::string& backup, const std::string& database, std::string& output) {
+    setenv("ISC_USER", "SYSDBA", 1);
+    setenv("ISC_PASSWORD", testsupport::AdminPassword().c_str(), 1);
+    const std::string command = "gbak -c '" + backup + "' '127.0.0.1:" + database + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    unsetenv("ISC_PASSWORD");
+    if (!pipe)
+        return -1;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
+        output.append(buf, n);
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class BackupWindowTest : public testsupport::MainWindowFixture {
+  protected:
+    BackupWindowTest() {
+        ui::SetClock([] { return QDateTime(QDate(2026, 12, 14), QTime(19, 5, 12)); });
+        CreateWindow();
+        database = install.DataPath("LOJA.FDB");
+        testsupport::CreateFirebirdDatabase(
+            database,
+            {"CREATE TABLE CLIENTES (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40))",
+             "INSERT INTO CLIENTES VALUES (1, 'Ana')", "INSERT INTO CLIENTES VALUES (2, 'Bruno')"});
+    }
+
+    // Appends a row to the local database list; it becomes the current row.
+    void AddRow(const std::string& nome, const std::string& ip, const std::string& endereco) {
+        ui::TClientDataSet& list = *w->ClientDataSet1;
+        list.Append();
+        list.FieldByName("Nome").SetAsString(nome);
+        list.FieldByName("Ip").SetAsString(ip);
+        list.FieldByName("Endereco").SetAsString(endereco);
+        list.FieldByName("Conectou").SetAsString("SIM");
+        list.Post();
+    }
+
+    // A window that waits to be started by the test.
+    std::unique_ptr<TFrmBackupInterno> NewWindow() {
+        auto window = std::make_unique<TFrmBackupInterno>();
+        window->Timer1->SetEnabled(false);
+        return window;
+    }
+
+    std::string ExpectedFile() const {
+        return install.Path("BACKUP/UPDATE_DB_0114122026_190512.FBK");
+    }
+
+    std::string database;
+};
+
+TEST(SomenteNumero, KeepsTheDigitsInOrder) {
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"14/12/2026", "14122026"}, {"19:05:12", "190512"}, {"a1b2-c3 ", "123"}, {"", ""},
+        {"sem digitos", ""},        {"0099", "0099"},
+    };
+    for (const auto& [text, digits] : cases)
+        EXPECT_EQ(updater::somenteNumero(text), digits) << text.toStdString();
+}
+
+TEST_F(BackupWindowTest, HasItsComponentsAndTexts) {
+    auto window = NewWindow();
+    EXPECT_EQ(window->objectName(), "FrmBackupInterno");
+    EXPECT_EQ(updater::FrmBackupInterno, window.get());
+    EXPECT_EQ(window->Caption(), "Backup do Banco de Dados");
+    EXPECT_EQ(window->size(), QSize(781, 402));
+    EXPECT_EQ(window->BTGeraBack->text(), "&Gerar");
+    EXPECT_TRUE(window->BTGeraBack->isDefault());
+    EXPECT_EQ(window->btnfechar->text(), "&Fechar");
+    struct Box {
+        QCheckBox* box;
+        const char* caption;
+        bool checked;
+    };
+    for (const Box& b : {Box{window->CBIgnoChec, "Ignorar CheckSum", false},
+                         Box{window->CBIgnoLimb, "Ignorar transações em limbo", true},
+                         Box{window->CBRecoLixo, "Coletar Lixo", false},
+                         Box{window->CBTran, "Formato transportável", true},
+                         Box{window->CBDetalhes, "Verbose - Detalhes", true}}) {
+        EXPECT_EQ(b.box->text(), QString::fromUtf8(b.caption));
+        EXPECT_EQ(b.box->isChecked(), b.checked) << b.caption;
+    }
+    EXPECT_GT(window->Memo1->Count(), 3);  // the advice page
+    EXPECT_EQ(window->Memo1->palette().color(QPalette::Base), QColor(0xA6, 0xCA, 0xF0));
+    EXPECT_EQ(window->Timer1->Interval(), 1000);
+    EXPECT_EQ(window->TimerClose->Interval(), 1000);
+    EXPECT_FALSE(window->TimerClose->Enabled());
+    EXPECT_FALSE(window->BackupDone());
+    // FormCreate made the backup folder.
+    EXPECT_TRUE(fs::is_directory(install.Path("BACKUP")));
+
+    // A new window starts its timer.
+    window.reset();
+    TFrmBackupInterno started;
+    EXPECT_TRUE(started.Timer1->Enabled());
+}
+
+// The whole life of the window as the database update opens it: it starts
+// itself, backs up the current row's database and closes itself.
+TEST_F(BackupWindowTest, BacksUpTheCurrentRowAndClosesItself) {
+    AddRow("02.ini", "127.0.0.1", "/nao/existe.fdb");
+    AddRow("01.ini", "localhost", database);
+    auto window = std::make_unique<TFrmBackupInterno>();
+    // Should it never close, the test ends instead of hanging.
+    QTimer::singleShot(60000, window.get(), [&] { window->close(); });
+
+    window->ShowModal();
+
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(window->BackupDone());
+    EXPECT_FALSE(window->TimerClose->Enabled());
+    EXPECT_TRUE(window->BTGeraBack->isEnabled());
+    EXPECT_EQ(window->IBBackupService1->BackupFile, std::vector<std::string>{ExpectedFile()});
+    EXPECT_EQ(window->SDArquBack->selectedFiles(),
+              QStringList{QString::fromStdString(ExpectedFile())});
+    EXPECT_EQ(window->IBBackupService1->DatabaseName, database);
+    EXPECT_EQ(window->IBBackupService1->ServerName, "localhost");
+    const fb::BackupOptions& o = window->IBBackupService1->Options;
+    EXPECT_TRUE(!o.ignoreChecksums && o.ignoreLimbo && o.noGarbageCollect && !o.nonTransportable &&
+                o.verbose);
+
+    const QStringList lines = window->Memo1->Lines();
+    const QStringList preamble = Preamble("localhost", {"0", "-1", "0", "-1", "-1"});
+    ASSERT_GT(lines.size(), preamble.size() + kEnd.size());
+    EXPECT_EQ(lines.mid(0, preamble.size()), preamble);
+    EXPECT_EQ(lines.mid(lines.size() - kEnd.size()), kEnd);
+    const QStringList output =
+        lines.mid(preamble.size(), lines.size() - preamble.size() - kEnd.size());
+    EXPECT_GT(output.size(), 10);
+    // The service's lines as it sends them, trailing blank included.
+    EXPECT_TRUE(output.contains("gbak:    writing table CLIENTES "))
+        << output.join('\n').toStdString();
+
+    ASSERT_TRUE(fs::exists(ExpectedFile()));
+    std::string gbak;
+    const std::string restored = install.DataPath("RESTORED.FDB");
+    ASSERT_EQ(RestoreWithGbak(ExpectedFile(), restored, gbak), 0) << gbak;
+    EXPECT_EQ(testsupport::QueryValue(restored, "SELECT LIST(NOME, ',') FROM CLIENTES"),
+              "Ana,Bruno");
+}
+
+TEST_F(BackupWindowTest, OptionsFollowTheCheckBoxesAndAnEmptyIpIsTheLocalServer) {
+    AddRow("01.ini", "", database);
+    auto window = NewWindow();
+    window->CBIgnoChec->setChecked(true);
+    window->CBIgnoLimb->setChecked(false);
+    window->CBRecoLixo->setChecked(true);
+    window->CBTran->setChecked(false);
+    window->CBDetalhes->setChecked(false);
+
+    window->BTGeraBack->Click();
+
+    EXPECT_TRUE(window->BackupDone());
+    EXPECT_TRUE(window->TimerClose->Enabled());
+    EXPECT_EQ(window->IBBackupService1->ServerName, "127.0.0.1");
+    const fb::BackupOptions& o = window->IBBackupService1->Options;
+    EXPECT_TRUE(o.ignoreChecksums && !o.ignoreLimbo && !o.noGarbageCollect && o.nonTransportable &&
+                !o.verbose);
+    // Without verbose output nothing comes between the markers.
+    EXPECT_EQ(window->Memo1->Lines(), Preamble("127.0.0.1", {"-1", "0", "-1", "0", "0"}) + kEnd);
+    EXPECT_TRUE(fs::exists(ExpectedFile()));
+}
+
+// The user presses "Gerar" at once; the start timer fires while that backup
+// lets messages through and does not start a second one.
+TEST_F(BackupWindowTest, OneBackupAtATime) {
+    AddRow("01.ini", "127.0.0.1", database);
+    TFrmBackupInterno window;
+    window.Timer1->SetInterval(1);
+
+    window.BTGeraBack->Click();
+
+    EXPECT_FALSE(window.Timer1->Enabled());  // it fired
+    EXPECT_TRUE(window.BackupDone());
+    const QStringList lines = window.Memo1->Lines();
+    EXPECT_EQ(lines.count("Preparando para gerar o backup..."), 1);
+    EXPECT_EQ(lines.count("/****FIM DO GBAK****\\"), 1);
+    EXPECT_EQ(lines.last(), "Backup concluído.");
+}
+
+// The server cannot write into the backup folder: here a file stands where
+// the folder should be, which stops the server even when it runs as root.
+TEST_F(BackupWindowTest, AFailedBackupIsReportedAndLeavesTheWindowOpen) {
+    AddRow("01.ini", "127.0.0.1", database);
+    for (const bool verbose : {true, false}) {
+        SCOPED_TRACE(verbose ? "verbose" : "quiet");
+        fs::remove_all(install.Path("BACKUP"));
+        testsupport::WriteFile(install.Path("BACKUP"), "not a folder");
+        auto window = NewWindow();
+        window->CBDetalhes->setChecked(verbose);
+
+        window->BTGeraBack->Click();
+
+        EXPECT_FALSE(window->BackupDone());
+        EXPECT_FALSE(window->TimerClose->Enabled());
+        EXPECT_TRUE(window->BTGeraBack->isEnabled());
+        const QStringList lines = window->Memo1->Lines();
+        // The server's message may take several lines.
+        const qsizetype info = lines.indexOf("Informações da exceção:");
+        ASSERT_GT(info, 0) << lines.join('\n').toStdString();
+        ASSERT_LT(info + 1, lines.size());
+        EXPECT_EQ(lines[info - 1], "Ocorreu um erro inesperado. O backup não foi concluído.");
+        EXPECT_TRUE(lines[info + 1].startsWith("  ")) << lines[info + 1].toStdString();
+        EXPECT_TRUE(lines.join('\n').contains("UPDATE_DB_0114122026_190512.FBK"))
+            << lines.join('\n').toStdString();
+        EXPECT_FALSE(lines.contains("Backup concluído."));
+    }
+}
+
+// Opened as the database update opens it: the failure keeps it open past the
+// close timer's second; once the folder can be written, "Gerar" again backs
+// up and the window closes itself.
+TEST_F(BackupWindowTest, AfterAFailureGerarRetriesAndThenTheWindowCloses) {
+    AddRow("01.ini", "127.0.0.1", database);
+    auto window = std::make_unique<TFrmBackupInterno>();
+    fs::remove_all(install.Path("BACKUP"));
+    testsupport::WriteFile(install.Path("BACKUP"), "not a folder");
+    bool openAfterFailure = false;
+    QTimer::singleShot(3500, window.get(), [&] {
+        openAfterFailure = window->isVisible() && !window->BackupDone() &&
+                           window->Memo1->Lines().contains("Informações da exceção:");
+        fs::remove(install.Path("BACKUP"));
+        QTest::mouseClick(window->BTGeraBack, Qt::LeftButton);
+    });
+    QTimer::singleShot(60000, window.get(), [&] { window->close(); });
+
+    window->ShowModal();
+
+    EXPECT_TRUE(openAfterFailure);
+    EXPECT_TRUE(window->BackupDone());
+    EXPECT_EQ(window->Memo1->Lines().last(), "Backup concluído.");
+    EXPECT_TRUE(fs::exists(ExpectedFile()));
+}
+
+TEST_F(BackupWindowTest, EscFromAnyControlFecharAndTheCloseTimerCloseTheWindow) {
+    auto window = NewWindow();
+    for (QWidget* control :
+         std::vector<QWidget*>{window->Memo1, window->CBTran, window->BTGeraBack, window.get()}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        window->Show();
+        QTest::keyClick(control, Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible());
+    }
+    window->Show();
+    QTest::mouseClick(window->btnfechar, Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+
+    window->Show();
+    window->TimerClose->SetEnabled(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+    EXPECT_FALSE(window->TimerClose->Enabled());
+}
+
+// Enter presses the default button "Gerar" from a control that is not a
+// button. With no database in the list the backup fails at once.
+TEST_F(BackupWindowTest, EnterPressesGerar) {
+    auto window = NewWindow();
+    window->Show();
+    QTest::keyClick(window->CBTran, Qt::Key_Return);
+    EXPECT_EQ(window->Memo1->Lines().value(0), "Preparando para gerar o backup...");
+    EXPECT_TRUE(
+        window->Memo1->Lines().contains("Ocorreu um erro inesperado. O backup não foi concluído."));
+    EXPECT_FALSE(window->BackupDone());
+}
+
+}  // namespace
