@@ -88,7 +88,7 @@ void TIBSQLExec::ParseConnectStatement(const std::string& text) {
         std::string* target = text::EqualsNoCase(word, "USER")       ? &ConnectionOptions.UserName
                               : text::EqualsNoCase(word, "PASSWORD") ? &ConnectionOptions.Password
                               : text::EqualsNoCase(word, "ROLE")     ? &ConnectionOptions.RoleName
-                                                                      : nullptr;
+                                                                     : nullptr;
         if (target)
             *target = SQLPartValue(parts[++k].second);
     }
