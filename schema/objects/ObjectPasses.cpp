@@ -7,9 +7,11 @@
 #include "schema/objects/GntData.h"
 #include "schema/objects/IdxData.h"
 #include "schema/objects/PkgData.h"
+#include "schema/objects/PrcData.h"
 #include "schema/objects/RolData.h"
 #include "schema/objects/TblData.h"
 #include "schema/objects/TrgData.h"
+#include "schema/objects/ViwData.h"
 
 namespace dbc {
 
@@ -26,6 +28,8 @@ void RegisterObjectPasses(TPassRegistry& registry) {
     RegisterRolePasses(registry);
     RegisterGrantPasses(registry);
     RegisterPackagePasses(registry);
+    RegisterViewPasses(registry);
+    RegisterProcedurePasses(registry);
 }
 
 }  // namespace dbc
