@@ -79,8 +79,10 @@ class TAlterProcedures {
             return;
         const bool replaceOnly =
             type_ == TDatabaseType::dbMySQL || type_ == TDatabaseType::dbSybaseASE;
-        if ((replaceOnly && !SameRoutineText(m->CreateSQL(), t->CreateSQL())) ||
-            (!replaceOnly && m->IsFunction != t->IsFunction)) {
+        // The compare text tells whether an earlier call replaced it already.
+        const bool replaced = SameRoutineText(m->CreateSQL(), t->CompareText);
+        if (!replaced && ((replaceOnly && !SameRoutineText(m->CreateSQL(), t->CreateSQL())) ||
+                          (!replaceOnly && m->IsFunction != t->IsFunction))) {
             t->DropFromTarget();
             m->CreateInTarget();
             t->CompareText = m->CreateSQL();
