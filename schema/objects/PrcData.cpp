@@ -19,10 +19,25 @@ TFldData* FindIn(const std::vector<std::unique_ptr<TFldData>>& list, const std::
     return nullptr;
 }
 
+// Firebird reads a parameter as: name, type, NOT NULL, COLLATE, then the
+// default; the field's text puts the default first, which the server
+// refuses when NOT NULL or COLLATE follows.
+std::string ParamText(const TFldData& param) {
+    const std::string defaultValue = param.GetDefaultValue();
+    if (defaultValue.empty())
+        return param.CreateSQL();
+    TFldData bare(param.Objs);
+    bare.Assign(param);
+    bare.ObjType = param.ObjType;
+    bare.Owner = param.Owner;
+    bare.DefaultValue.clear();
+    return bare.CreateSQL() + " = " + defaultValue;
+}
+
 std::string Joined(const std::vector<std::unique_ptr<TFldData>>& list) {
     std::string text;
     for (std::size_t i = 0; i < list.size(); ++i)
-        text += (i ? std::string(",") + CRLF : std::string()) + list[i]->CreateSQL();
+        text += (i ? std::string(",") + CRLF : std::string()) + ParamText(*list[i]);
     return text;
 }
 

@@ -46,6 +46,11 @@ TEST(PrcData, ParametersOfEveryForm) {
     TFldData* f = Typed(p->AddInputParam("F"), dtVarChar, 20);
     f->CharSetName = "WIN1252";
     f->CollationName = "PXW_INTL";
+    TFldData* g = Typed(p->AddInputParam("G"), dtVarChar, 5);
+    g->Nullable = false;
+    g->CharSetName = "WIN1252";
+    g->CollationName = "PXW_INTL";
+    g->DefaultValue = "'x'";
     Typed(p->AddOutputParam("X"), dtInteger);
     TFldData* y = Typed(p->AddOutputParam("Y"), dtNumeric);
     y->Precision = 15;
@@ -56,7 +61,8 @@ TEST(PrcData, ParametersOfEveryForm) {
               "C TYPE OF COLUMN ITEMS.QTY,\r\n"
               "D INTEGER = 0,\r\n"
               "E INTEGER NOT NULL,\r\n"
-              "F VARCHAR(20) CHARACTER SET WIN1252 COLLATE PXW_INTL)\r\n"
+              "F VARCHAR(20) CHARACTER SET WIN1252 COLLATE PXW_INTL,\r\n"
+              "G VARCHAR(5) CHARACTER SET WIN1252 NOT NULL COLLATE PXW_INTL = 'x')\r\n"
               " RETURNS(X INTEGER,\r\n"
               "Y NUMERIC(15,2))\r\n"
               " AS\r\n"
