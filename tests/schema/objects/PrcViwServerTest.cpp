@@ -216,4 +216,104 @@ TEST(PrcViwServer, RoutinesAndViewsAreCreatedFromNothing) {
     EXPECT_EQ(SecondComparison(db, BuildShop), Ops{});
 }
 
+const char* CallersFixture =
+    "CREATE TABLE ITEMS (ID INTEGER NOT NULL, QTY INTEGER);\r\n"
+    "CREATE TABLE LOG_T (N INTEGER);\r\n"
+    "SET TERM ^ ;\r\n"
+    "CREATE PROCEDURE P(A INTEGER)\r\n RETURNS(N INTEGER)\r\n AS\r\n"
+    "BEGIN\r\n  N = A;\r\n  SUSPEND;\r\nEND^\r\n"
+    "CREATE PROCEDURE Q RETURNS(R INTEGER)\r\n AS\r\n"
+    "BEGIN\r\n  SELECT N FROM P(1) INTO :R;\r\n  SUSPEND;\r\nEND^\r\n"
+    "CREATE TRIGGER ITEMS_BI FOR ITEMS\r\nACTIVE BEFORE INSERT POSITION 0\r\n"
+    "AS\r\nBEGIN\r\n  INSERT INTO LOG_T (N) SELECT N FROM P(NEW.ID);\r\nEND^\r\n"
+    "SET TERM ; ^\r\n"
+    "CREATE VIEW V_P AS SELECT N FROM P(5);\r\n"
+    "COMMIT;\r\n";
+
+// The fixture with P's new parameter B (default 0); its callers' texts are
+// unchanged.
+void BuildCallers(TObjs& objs) {
+    Table(objs, "ITEMS", {"ID", "QTY"})->FindField("ID")->Nullable = false;
+    Table(objs, "LOG_T", {"N"});
+    TPrcData* p = Routine(objs, "P", "BEGIN\r\n  N = A + B;\r\n  SUSPEND;\r\nEND");
+    Typed(p->AddInputParam("A"), dtInteger);
+    Typed(p->AddInputParam("B"), dtInteger)->DefaultValue = "0";
+    Typed(p->AddOutputParam("N"), dtInteger);
+    TPrcData* q = Routine(objs, "Q", "BEGIN\r\n  SELECT N FROM P(1) INTO :R;\r\n  SUSPEND;\r\nEND");
+    Typed(q->AddOutputParam("R"), dtInteger);
+    Uses(q, p);
+    TTrgData* trigger =
+        Trigger(objs, "ITEMS_BI", "ITEMS", 1,
+                "AS\r\nBEGIN\r\n  INSERT INTO LOG_T (N) SELECT N FROM P(NEW.ID);\r\nEND");
+    Uses(trigger, p);
+    Uses(trigger, objs.FindTable("LOG_T"));
+    TViwData* view = View(objs, "V_P", "SELECT N FROM P(5)");
+    view->AddColumn("N");
+    Uses(view, p);
+}
+
+// P's parameter list changes while a procedure, a trigger and a view use
+// it: the callers are emptied, P altered, the callers restored and the view
+// created again; everything is valid and runs afterwards.
+TEST(PrcViwServer, ParameterChangeKeepsCallersValid) {
+    testsupport::ScratchDatabase db;
+    RunOk(db, CallersFixture);
+    Comparison cmp;
+    BuildCallers(cmp.Master());
+    ReadStructure(db, cmp.Target());
+    ASSERT_TRUE(cmp.Run()) << cmp.Errors();
+    // The users in the order the dependencies were read (by name).
+    EXPECT_EQ(cmp.Changes(), (Ops{{TDbOperation::odbAlter, "ITEMS_BI"},
+                                  {TDbOperation::odbEmpty, "Q"},
+                                  {TDbOperation::odbDrop, "V_P"},
+                                  {TDbOperation::odbEmpty, "P"},
+                                  {TDbOperation::odbAlter, "P"},
+                                  {TDbOperation::odbAlter, "Q"},
+                                  {TDbOperation::odbCreate, "V_P"},
+                                  {TDbOperation::odbAlter, "ITEMS_BI"}}));
+    const std::string script = cmp.Script();
+    RunOk(db, script);
+    EXPECT_TRUE(InvalidObjects(db).empty()) << script;
+    EXPECT_EQ(Column(db, "select R from Q"), std::vector<std::string>{"1"});
+    EXPECT_EQ(Column(db, "select N from V_P"), std::vector<std::string>{"5"});
+    RunOk(db, "INSERT INTO ITEMS (ID, QTY) VALUES (7, 1);\r\nCOMMIT;\r\n");
+    EXPECT_EQ(Column(db, "select N from LOG_T"), std::vector<std::string>{"7"});
+    EXPECT_EQ(SecondComparison(db, BuildCallers), Ops{});
+}
+
+void BuildViewChain(TObjs& objs) {
+    TTblData* items = Table(objs, "ITEMS", {"ID", "QTY"});
+    TViwData* first = View(objs, "V1", "SELECT ID, QTY FROM ITEMS WHERE ID > 0");
+    first->AddColumn("ID");
+    first->AddColumn("QTY");
+    Uses(first, items);
+    TViwData* second = View(objs, "V2", "SELECT ID FROM V1 WHERE QTY > 0");
+    second->AddColumn("ID");
+    Uses(second, first);
+}
+
+// A changed view is dropped and created; the view on it goes first and
+// comes back after it.
+TEST(PrcViwServer, ChangedViewTakesItsDependentViewAlong) {
+    testsupport::ScratchDatabase db;
+    RunOk(db,
+          "CREATE TABLE ITEMS (ID INTEGER, QTY INTEGER);\r\n"
+          "CREATE VIEW V1 AS SELECT ID, QTY FROM ITEMS;\r\n"
+          "CREATE VIEW V2 AS SELECT ID FROM V1 WHERE QTY > 0;\r\nCOMMIT;\r\n");
+    Comparison cmp;
+    BuildViewChain(cmp.Master());
+    ReadStructure(db, cmp.Target());
+    ASSERT_TRUE(cmp.Run()) << cmp.Errors();
+    EXPECT_EQ(cmp.Changes(), (Ops{{TDbOperation::odbDrop, "V2"},
+                                  {TDbOperation::odbDrop, "V1"},
+                                  {TDbOperation::odbCreate, "V1"},
+                                  {TDbOperation::odbCreate, "V2"}}));
+    RunOk(db, cmp.Script());
+    EXPECT_EQ(Column(db,
+                     "select RDB$RELATION_NAME from RDB$RELATIONS where RDB$VIEW_BLR is not null "
+                     "order by 1"),
+              (std::vector<std::string>{"V1", "V2"}));
+    EXPECT_EQ(SecondComparison(db, BuildViewChain), Ops{});
+}
+
 }  // namespace
