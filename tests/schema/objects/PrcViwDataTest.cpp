@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "schema/model/ErrorHook.h"
+#include "schema/objects/DmnData.h"
 #include "tests/schema/objects/IBObjs.h"
 #include "tests/schema/objects/RoutineBuild.h"
 #include "tests/schema/objects/RoutineComparison.h"
@@ -340,6 +341,43 @@ TEST(ViewPasses, DroppedViewEmptiesItsUsersFirst) {
     ASSERT_LT(drop, ops.size());
     EXPECT_LT(IndexOf(ops, TDbOperation::odbEmpty, "P"), drop);
     EXPECT_LT(IndexOf(ops, TDbOperation::odbDrop, "V_BI"), drop);
+}
+
+// A computed field that calls a function whose parameters change goes
+// before the change and comes back after it.
+TEST(ProcedureAlter, ParameterChangeTakesComputedFieldAlong) {
+    Comparison cmp;
+    for (TObjs* objs : {&cmp.Master(), &cmp.Target()}) {
+        TTblData* items = Table(*objs, "ITEMS", {"ID", "QTY"});
+        TPrcData* f = Routine(*objs, "DOUBLED", "BEGIN\r\n  RETURN A * 2;\r\nEND", true);
+        Typed(f->AddInputParam("A"), dtInteger);
+        if (objs == &cmp.Master())
+            Typed(f->AddInputParam("B"), dtInteger)->DefaultValue = "1";
+        Typed(f->AddOutputParam(""), dtInteger);
+        TFldData* twice = Typed(items->AddField("TWICE"), dtInteger);
+        twice->Source = "(DOUBLED(QTY))";
+        Uses(twice, f);
+    }
+    ASSERT_TRUE(cmp.Run()) << cmp.Errors();
+    EXPECT_EQ(cmp.Changes(), (Ops{{TDbOperation::odbDrop, "TWICE"},
+                                  {TDbOperation::odbAlter, "DOUBLED"},
+                                  {TDbOperation::odbCreate, "TWICE"}}))
+        << cmp.Script();
+}
+
+// A surplus routine that a check of a kept domain calls does not take the
+// domain along: only what the master lacks is dropped with it.
+TEST(ProcedurePasses, SurplusRoutineLeavesKeptDomain) {
+    Comparison cmp;
+    for (TObjs* objs : {&cmp.Master(), &cmp.Target()}) {
+        Base(*objs);
+        Add<TDmnData>(*objs, "D_POS")->DomainType->DataType = dtInteger;
+    }
+    TPrcData* surplus = Routine(cmp.Target(), "CHECKER", "BEGIN RETURN 1; END", true);
+    Typed(surplus->AddOutputParam(""), dtInteger);
+    Uses(cmp.Target().FindDomain("D_POS"), surplus);
+    ASSERT_TRUE(cmp.Run()) << cmp.Errors();
+    EXPECT_EQ(cmp.Changes(), (Ops{{TDbOperation::odbDrop, "CHECKER"}})) << cmp.Script();
 }
 
 }  // namespace
