@@ -316,4 +316,41 @@ TEST(PrcViwServer, ChangedViewTakesItsDependentViewAlong) {
     EXPECT_EQ(SecondComparison(db, BuildViewChain), Ops{});
 }
 
+void BuildComputed(TObjs& objs) {
+    TTblData* items = Table(objs, "ITEMS", {"ID", "QTY"});
+    TPrcData* f = Routine(objs, "DOUBLED", "BEGIN\r\n  RETURN A * B * 2;\r\nEND", true);
+    Typed(f->AddInputParam("A"), dtInteger);
+    Typed(f->AddInputParam("B"), dtInteger)->DefaultValue = "1";
+    Typed(f->AddOutputParam(""), dtInteger);
+    TFldData* twice = Typed(items->AddField("TWICE"), dtInteger);
+    twice->Source = "(DOUBLED(QTY))";
+    Uses(twice, f);
+}
+
+// A function that a computed field calls gets a new parameter: the field
+// goes before the change and comes back after it.
+TEST(PrcViwServer, ParameterChangeOfFunctionKeepsComputedField) {
+    testsupport::ScratchDatabase db;
+    RunOk(db,
+          "CREATE TABLE ITEMS (ID INTEGER, QTY INTEGER);\r\n"
+          "SET TERM ^ ;\r\n"
+          "CREATE FUNCTION DOUBLED(A INTEGER) RETURNS INTEGER AS\r\n"
+          "BEGIN\r\n  RETURN A * 2;\r\nEND^\r\n"
+          "SET TERM ; ^\r\n"
+          "ALTER TABLE ITEMS ADD TWICE COMPUTED BY (DOUBLED(QTY));\r\n"
+          "INSERT INTO ITEMS (ID, QTY) VALUES (1, 4);\r\nCOMMIT;\r\n");
+    Comparison cmp;
+    BuildComputed(cmp.Master());
+    ReadStructure(db, cmp.Target());
+    ASSERT_TRUE(cmp.Run()) << cmp.Errors();
+    EXPECT_EQ(cmp.Changes(), (Ops{{TDbOperation::odbDrop, "TWICE"},
+                                  {TDbOperation::odbAlter, "DOUBLED"},
+                                  {TDbOperation::odbCreate, "TWICE"}}));
+    const std::string script = cmp.Script();
+    RunOk(db, script);
+    EXPECT_TRUE(InvalidObjects(db).empty()) << script;
+    EXPECT_EQ(Column(db, "select TWICE from ITEMS"), std::vector<std::string>{"8"});
+    EXPECT_EQ(SecondComparison(db, BuildComputed), Ops{});
+}
+
 }  // namespace

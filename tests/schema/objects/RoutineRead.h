@@ -4,6 +4,7 @@
 // tests create: integer domains, tables of integer and domain columns,
 // procedures, PSQL functions, views, triggers and the dependencies between
 // them, in the form the live extractor will give (trimmed texts, CR LF).
+#include <map>
 #include <string>
 
 #include "platform/fb/FbAttachment.h"
@@ -96,6 +97,7 @@ inline void ReadStructure(const testsupport::ScratchDatabase& database, dbc::TOb
             domain->DomainType->Nullable = q.Fields(1).AsInteger() == 0;
         }
     }
+    std::map<std::string, TFldData*> computed;  // by field source
     {
         fb::Statement q(db);
         q.Prepare(
@@ -115,7 +117,7 @@ inline void ReadStructure(const testsupport::ScratchDatabase& database, dbc::TOb
         fb::Statement q(db);
         q.Prepare(std::string("select RF.RDB$RELATION_NAME, RF.RDB$FIELD_NAME, "
                               "RF.RDB$FIELD_SOURCE, coalesce(RF.RDB$NULL_FLAG, 0), ") +
-                  TypeFields +
+                  TypeFields + ", F.RDB$COMPUTED_SOURCE" +
                   " from RDB$RELATION_FIELDS RF join RDB$FIELDS F on F.RDB$FIELD_NAME = "
                   "RF.RDB$FIELD_SOURCE where coalesce(RF.RDB$SYSTEM_FLAG, 0) = 0 "
                   "order by RF.RDB$RELATION_NAME, RF.RDB$FIELD_POSITION");
@@ -131,7 +133,11 @@ inline void ReadStructure(const testsupport::ScratchDatabase& database, dbc::TOb
                 continue;
             TFldData* field = table->AddField(Text(q, 1));
             const std::string source = Text(q, 2);
-            if (source.rfind("RDB$", 0) == 0) {
+            if (!q.Fields(9).IsNull()) {
+                field->DataType = dtInteger;
+                field->Source = CrLfText(q.Fields(9).AsString());
+                computed[source] = field;
+            } else if (source.rfind("RDB$", 0) == 0) {
                 ReadType(q, 4, *field);
             } else {
                 field->DataType = dtDomain;
@@ -223,8 +229,12 @@ inline void ReadStructure(const testsupport::ScratchDatabase& database, dbc::TOb
             "RDB$DEPENDED_ON_TYPE from RDB$DEPENDENCIES");
         q.Open();
         while (q.Fetch()) {
-            auto find = [&objs](const std::string& name, int type) -> TDbObj* {
+            auto find = [&objs, &computed](const std::string& name, int type) -> TDbObj* {
                 switch (type) {
+                    case 3: {
+                        const auto it = computed.find(name);
+                        return it == computed.end() ? nullptr : it->second;
+                    }
                     case 0:
                     case 1:
                         if (TDbObj* view = objs.FindView(name))
