@@ -142,7 +142,8 @@ class TAlterProcedures {
 
     void Phase3(TPrcData* m) {
         auto* t = dynamic_cast<TPrcData*>(m->Counterpart);
-        if (!t || !SameRoutineText(m->CreateSQL(), t->CompareText)) {
+        const bool changed = !t || !SameRoutineText(m->CreateSQL(), t->CompareText);
+        if (changed) {
             if (!header_)
                 exec_->AddComment(m->CommentText("Alter Procedure..."));
             header_ = true;
@@ -167,7 +168,7 @@ class TAlterProcedures {
             AddParamDescriptions(comparer_, m);
         }
         if (t)
-            Descriptions(m, t);
+            Descriptions(m, t, changed);
     }
 
     // Step 2: the target routine calls one whose parameters change.
@@ -230,7 +231,9 @@ class TAlterProcedures {
         }
     }
 
-    void Descriptions(TPrcData* m, TPrcData* t) {
+    // Steps 7 and 8. A changed routine wrote the descriptions of its
+    // parameters that have one already (step 6).
+    void Descriptions(TPrcData* m, TPrcData* t, bool changed) {
         if (!descriptions_)
             return;
         if (m->Description != t->Description) {
@@ -241,16 +244,22 @@ class TAlterProcedures {
                     TDbOperation::odbDescription);
             else if (type_ == TDatabaseType::dbInterBase)
                 exec_->AddDescription(m);
+            // The target follows the script, so the second call does not
+            // write the same description again.
+            t->Description = m->Description;
         }
         if (m->Objs->DatabaseType() != TDatabaseType::dbInterBase)
             return;
         for (const bool output : {false, true}) {
             const auto& params = output ? m->OutputParams : m->InputParams;
             for (const auto& param : params) {
-                const TFldData* other =
+                TFldData* other =
                     output ? t->FindOutputParam(param->ObjName) : t->FindInputParam(param->ObjName);
-                if (other && other->Description != param->Description)
-                    exec_->AddDescription(param.get());
+                if (other && other->Description != param->Description) {
+                    if (!changed || param->Description.empty())
+                        exec_->AddDescription(param.get());
+                    other->Description = param->Description;
+                }
             }
         }
     }

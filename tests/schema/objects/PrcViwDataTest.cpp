@@ -380,4 +380,24 @@ TEST(ProcedurePasses, SurplusRoutineLeavesKeptDomain) {
     EXPECT_EQ(cmp.Changes(), (Ops{{TDbOperation::odbDrop, "CHECKER"}})) << cmp.Script();
 }
 
+// A routine whose only change is its description: one description
+// statement with coDescription, nothing without it.
+TEST(ProcedureAlter, DescriptionOnlyChange) {
+    for (const bool describe : {true, false}) {
+        Comparison cmp;
+        if (!describe)
+            cmp.comparer.SetCompareObjects(AllCmpObjTypes() -
+                                           TCmpObjSetType{TCmpObjType::coDescription});
+        for (TObjs* objs : {&cmp.Master(), &cmp.Target()}) {
+            Base(*objs);
+            TPrcData* p = Routine(*objs, "P", "BEGIN EXIT; EXIT; END");
+            if (objs == &cmp.Master())
+                p->Description = "Counts the items";
+        }
+        ASSERT_TRUE(cmp.Run()) << cmp.Errors();
+        const Ops expected = describe ? Ops{{TDbOperation::odbDescription, "P"}} : Ops{};
+        EXPECT_EQ(cmp.Changes(), expected) << cmp.Script();
+    }
+}
+
 }  // namespace
