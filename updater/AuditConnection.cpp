@@ -1,7 +1,6 @@
 #include "updater/AuditConnection.h"
 
 #include "platform/shell/Settings.h"
-#include "updater/IbDatabaseComponent.h"
 
 namespace updater {
 
@@ -16,18 +15,18 @@ fb::TransactionOptions ReadCommitted() {
 }  // namespace
 
 TAuditConnection::TAuditConnection(QObject* owner, const QString& name)
-    : QObject(owner), transaction_(attachment_, ReadCommitted()) {
+    : QObject(owner), transaction_(database_.Handle(), ReadCommitted()) {
     setObjectName(name);
-    attachment_.Params().Set("user_name", "SYSDBA");
-    attachment_.Params().Set("password", shell::Settings::Current().AdminPassword);
-    attachment_.Params().Set("lc_ctype", "ISO8859_1");
+    database_.Params().Set("user_name", "SYSDBA");
+    database_.Params().Set("password", shell::Settings::Current().AdminPassword);
+    database_.Params().Set("lc_ctype", "ISO8859_1");
 }
 
 void TAuditConnection::Connect() {
-    // Without a host the path is local: open it through the local server too.
-    attachment_.SetDatabaseName(HostName.empty() ? ServerDatabaseName(Database)
-                                                 : HostName + ":" + Database);
-    attachment_.Connect();
+    // Without a host the path is local: the component opens it through the
+    // local server too.
+    database_.SetDatabaseName(HostName.empty() ? Database : HostName + ":" + Database);
+    database_.Connect();
 }
 
 }  // namespace updater

@@ -3,8 +3,8 @@
 #include <QObject>
 #include <string>
 
-#include "platform/fb/FbAttachment.h"
 #include "platform/fb/FbTransaction.h"
+#include "schema/connect/IBDatabase.h"
 
 namespace updater {
 
@@ -20,15 +20,15 @@ class TAuditConnection : public QObject {
     std::string Database;  // a path on the host's disk
 
     void Connect();
-    void Disconnect() { attachment_.Disconnect(); }
-    bool Connected() const { return attachment_.Connected(); }
+    void Disconnect() { database_.Disconnect(); }
+    bool Connected() const { return database_.Connected(); }
     void Commit() { transaction_.Commit(); }
 
-    fb::Attachment& Handle() { return attachment_; }
+    fb::Attachment& Handle() { return database_.Handle(); }
     fb::Transaction& Transaction() { return transaction_; }
 
   private:
-    fb::Attachment attachment_;
+    dbc::TIBDatabase database_;  // the one database component of the program
     fb::Transaction transaction_;
 };
 

@@ -1,31 +1,11 @@
 #include "schema/connect/DBCConnectionIBX.h"
 
-#include "platform/fb/FbStatement.h"
 #include "platform/fb/FbTransaction.h"
 #include "schema/connect/DBCIBXQuery.h"
 #include "schema/connect/FbGuard.h"
-#include "schema/model/TextHelpers.h"
+#include "schema/connect/IBXFacts.h"
 
 namespace dbc {
-
-namespace {
-
-fb::TransactionOptions ConcurrencyNoWait() {
-    fb::TransactionOptions options;
-    options.isolation = fb::TransactionOptions::Isolation::Concurrency;
-    options.wait = false;
-    return options;
-}
-
-// A database without a default character set reports NONE (Firebird 3) or
-// nothing (older servers); both mean what a connection without lc_ctype
-// already talks, so neither asks for a second attempt.
-bool SameCharSet(const std::string& database, const std::string& option) {
-    auto plain = [](const std::string& s) { return s.empty() ? std::string("NONE") : s; };
-    return plain(database) == plain(option);
-}
-
-}  // namespace
 
 TIBSQLServerVersionType ServerVersionFromODS(int major, int minor,
                                              TIBSQLServerVersionType current) {
@@ -64,7 +44,8 @@ void TDBCConnectionIBX::SetDatabase(TIBDatabase* value) {
         FTransaction.reset();
         FDatabase = nullptr;
     });
-    FTransaction = std::make_unique<fb::Transaction>(FDatabase->Handle(), ConcurrencyNoWait());
+    FTransaction =
+        std::make_unique<fb::Transaction>(FDatabase->Handle(), detail::ConcurrencyNoWait());
 }
 
 bool TDBCConnectionIBX::GetConnected() {
@@ -113,11 +94,17 @@ void TDBCConnectionIBX::SetConnected(bool value) {
         }
         if (!FDatabase->Connected())
             return;
-        ReadDatabaseInfo();
-        const std::string charSet = ReadDatabaseCharSet();
+        std::string charSet;
+        try {
+            detail::ReadDatabaseInfo(*FDatabase, IBServerOptions);
+            charSet = detail::ReadDatabaseCharSet(*FDatabase, *FTransaction);
+        } catch (const EDatabaseError&) {
+            // Not half open: without its facts the connection is no use.
+            CloseQuietly();
+            throw;
+        }
         const int dialect = IBServerOptions.DatabaseOptions().DBSQLDialect;
-        if (SameCharSet(charSet, IBServerOptions.DBCharSet()) &&
-            dialect == IBServerOptions.SQLDialect) {
+        if (detail::MatchesDatabase(charSet, dialect, IBServerOptions)) {
             if (!charSet.empty())
                 IBServerOptions.SetDBCharSet(charSet);
             DoAfterConnect();
@@ -126,11 +113,7 @@ void TDBCConnectionIBX::SetConnected(bool value) {
         if (attempt == 2) {
             const std::string expected = IBServerOptions.DBCharSet();
             const int expectedDialect = IBServerOptions.SQLDialect;
-            detail::FbGuard([&] {
-                if (FTransaction->Active())
-                    FTransaction->Rollback();
-                FDatabase->Disconnect();
-            });
+            CloseQuietly();
             DoError(
                 "Character set and dialect of the database differ after reconnecting: "
                 "database " +
@@ -151,37 +134,6 @@ void TDBCConnectionIBX::SetConnected(bool value) {
         else
             FDatabase->Params().Set("lc_ctype", IBServerOptions.DBCharSet());
     }
-}
-
-void TDBCConnectionIBX::ReadDatabaseInfo() {
-    const fb::DatabaseInfo info = detail::FbGuard([&] { return FDatabase->Handle().Info(); });
-    TIBDatabaseOptions& d = IBServerOptions.DatabaseOptions();
-    d.ServerVersionText = info.firebirdVersion.empty() ? info.version : info.firebirdVersion;
-    d.ODSMajorVersion = info.odsMajor;
-    d.ODSMinorVersion = info.odsMinor;
-    d.PageSize = info.pageSize;
-    d.ForcedWrites = info.forcedWrites ? 1 : 0;
-    d.SweepInterval = info.sweepInterval;
-    d.ReadOnly = info.readOnly ? 1 : 0;
-    d.NumBuffers = info.buffers;
-    d.DBSQLDialect = info.sqlDialect;
-    // Every later rule reads the version: take it from the database, not
-    // from whatever the options said before.
-    IBServerOptions.SQLServerVersion =
-        ServerVersionFromODS(info.odsMajor, info.odsMinor, IBServerOptions.SQLServerVersion);
-}
-
-std::string TDBCConnectionIBX::ReadDatabaseCharSet() {
-    return detail::FbGuard([&] {
-        fb::Statement q(FDatabase->Handle(), *FTransaction);
-        q.Prepare("SELECT RDB$CHARACTER_SET_NAME FROM RDB$DATABASE");
-        q.Open();
-        std::string charSet;
-        if (q.Fetch())
-            charSet = TrimText(q.FieldByName("RDB$CHARACTER_SET_NAME").AsString());
-        q.Close();
-        return charSet;
-    });
 }
 
 std::unique_ptr<TDBCQuery> TDBCConnectionIBX::CreateQuery() {
@@ -208,6 +160,15 @@ void TDBCConnectionIBX::Rollback() {
 
 bool TDBCConnectionIBX::InTransaction() {
     return FTransaction && FTransaction->Active();
+}
+
+void TDBCConnectionIBX::CloseQuietly() noexcept {
+    try {
+        if (FTransaction->Active())
+            FTransaction->Rollback();
+        FDatabase->Disconnect();
+    } catch (const fb::Error&) {
+    }
 }
 
 void TDBCConnectionIBX::CommitIfActive() {
@@ -244,24 +205,7 @@ bool TDBCConnectionIBX::CreateDatabase() {
 void TDBCConnectionIBX::ReconnectWithCharset(const std::string& charSet) {
     if (!FDatabase)
         throw EDatabaseError(ClassName() + "(" + Name + "): Database not assigned.");
-    detail::FbGuard([&] {
-        if (FDatabase->Connected())
-            FDatabase->Disconnect();
-        if (!charSet.empty()) {
-            fb::DatabaseParams& p = FDatabase->Params();
-            p.Clear();
-            if (!ConnectionOptions.UserName.empty())
-                p.Set("user_name", ConnectionOptions.UserName);
-            if (!ConnectionOptions.Password.empty())
-                p.Set("password", ConnectionOptions.Password);
-            if (!ConnectionOptions.RoleName.empty())
-                p.Set("sql_role_name", ConnectionOptions.RoleName);
-            p.Set("lc_ctype", charSet);
-        }
-        FDatabase->Connect();
-        // The next query needs a transaction of its own.
-        FTransaction->Start();
-    });
+    detail::ReconnectWithCharset(*FDatabase, *FTransaction, ConnectionOptions, charSet);
 }
 
 }  // namespace dbc

@@ -44,9 +44,8 @@ class TDBCConnectionIBX : public TDBCCustomConnection {
     void ReconnectWithCharset(const std::string& charSet) override;
 
   private:
-    void ReadDatabaseInfo();
-    std::string ReadDatabaseCharSet();
     void CommitIfActive();
+    void CloseQuietly() noexcept;
 
     TIBDatabase* FDatabase = nullptr;
     std::unique_ptr<fb::Transaction> FTransaction;

@@ -5,6 +5,7 @@
 #include "platform/fb/FbStatement.h"
 #include "platform/fb/FbTransaction.h"
 #include "schema/connect/DBCError.h"
+#include "schema/connect/DBCIBXDatabase.h"
 #include "schema/connect/FbGuard.h"
 #include "schema/connect/IBDatabase.h"
 #include "schema/connect/SQLParamScanner.h"
@@ -55,10 +56,18 @@ void T_IBQuery::Bind(TIBDatabase* database, fb::Transaction* transaction) {
     transaction_ = transaction;
 }
 
+void T_IBQuery::SetParamCheck(bool value) {
+    if (value == paramCheck_)
+        return;
+    Close();
+    statement_.reset();
+    paramCheck_ = value;
+}
+
 void T_IBQuery::SQLChanged() {
     Close();
     statement_.reset();
-    if (!ParamCheck)
+    if (!paramCheck_)
         return;
     TDBCParams fresh;
     ScanSQLParams(SQL.Text(), true, &fresh);
@@ -75,7 +84,7 @@ void T_IBQuery::PrepareIfNeeded() {
         throw EDatabaseError("Database not assigned");
     // With ParamCheck off the text goes as written: bodies keep their
     // ":VARIABLE" references.
-    const std::string text = ParamCheck ? ScanSQLParams(SQL.Text(), false, nullptr) : SQL.Text();
+    const std::string text = paramCheck_ ? ScanSQLParams(SQL.Text(), false, nullptr) : SQL.Text();
     detail::FbGuard([&] {
         auto statement = std::make_unique<fb::Statement>(database_->Handle(), *transaction_);
         statement->Prepare(text);
@@ -182,7 +191,9 @@ TDBCIBXQuery::TDBCIBXQuery(TDBCCustomConnection* connection, TIBDatabase* databa
 
 void TDBCIBXQuery::SetDatabase(TDBCDatabase* database) {
     TDBCQuery::SetDatabase(database);
-    if (!database)
+    if (auto* ibx = dynamic_cast<TDBCIBXDatabase*>(database))
+        query_.Bind(&ibx->Database(), &ibx->Transaction());
+    else if (!database)
         query_.Bind(nullptr, nullptr);
 }
 

@@ -31,7 +31,9 @@ class T_IBQuery {
     TSQLStrings SQL;
     TDBCParams Params;
     TDBCFields Fields;
-    bool ParamCheck = true;
+    bool ParamCheck() const { return paramCheck_; }
+    // The text sent changes with it, so a prepared statement is dropped.
+    void SetParamCheck(bool value);
 
     void Prepare();
     void Open();
@@ -53,6 +55,7 @@ class T_IBQuery {
     fb::Transaction* transaction_;
     std::unique_ptr<fb::Statement> statement_;
     bool eof_ = true;
+    bool paramCheck_ = true;
 };
 
 // The Firebird binding's query: forwards every operation to its T_IBQuery.
@@ -64,8 +67,8 @@ class TDBCIBXQuery : public TDBCQuery {
 
     TSQLStrings* SQL() override { return &query_.SQL; }
     bool Eof() override { return query_.Eof(); }
-    void SetParamCheck(bool value) override { query_.ParamCheck = value; }
-    bool ParamCheck() const override { return query_.ParamCheck; }
+    void SetParamCheck(bool value) override { query_.SetParamCheck(value); }
+    bool ParamCheck() const override { return query_.ParamCheck(); }
     TDBCParams* Params() override { return &query_.Params; }
     TDBCFields* Fields() override { return &query_.Fields; }
     void SetDatabase(TDBCDatabase* database) override;

@@ -39,7 +39,7 @@ std::string PgOwnerWord(const TDbObj& obj) {
         case TDbObject::dboTable:
             return "ALTER TABLE";
         case TDbObject::dboDomain:
-            return "ALTER DOMAIN";
+            return obj.IsPGBaseType() ? "ALTER TYPE" : "ALTER DOMAIN";
         case TDbObject::dboProcedure:
             return "ALTER FUNCTION";
         case TDbObject::dboOperator:
@@ -116,9 +116,10 @@ void TObjs::ScriptHeader() {
             const std::string setNames = IBServerOptions.SetNamesStatement();
             if (ScriptOptions.DBCharSet && !setNames.empty())
                 line(setNames);
-            if (ScriptOptions.SQLDialect &&
-                (IBServerOptions.SQLDialect == 2 || IBServerOptions.SQLDialect == 3))
-                line("SET SQL DIALECT 3");
+            // A dialect 1 or 2 database must not be told it is dialect 3.
+            const std::string dialect = IBServerOptions.DialectStatement();
+            if (ScriptOptions.SQLDialect && !dialect.empty())
+                line(dialect);
             const TIBDatabaseOptions& facts = IBServerOptions.DatabaseOptions();
             if (ScriptOptions.Connect && !conn.DatabaseName.empty()) {
                 std::string text = "CREATE DATABASE " + SingleQuoted(conn.DatabaseName);

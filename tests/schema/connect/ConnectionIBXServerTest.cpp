@@ -4,6 +4,8 @@
 #include "platform/fb/FbStatement.h"
 #include "schema/connect/DBCConnectionIBX.h"
 #include "schema/connect/DBCError.h"
+#include "schema/connect/DBCIBXDatabase.h"
+#include "schema/connect/DBCIBXQuery.h"
 #include "tests/support/ScratchDatabase.h"
 #include "tests/support/TestSettings.h"
 
@@ -185,11 +187,12 @@ TEST(ConnectionIBX, QueryReadsRowsAndCarriesParameterValues) {
     EXPECT_THROW(q->FieldByName("RDB$RELATION_NAME"), EDatabaseError);
     EXPECT_THROW(q->ParamByName("NOPE"), EDatabaseError);
 
-    // With the parameter check off, colons reach the server as written.
-    q->SetParamCheck(false);
+    // With the parameter check off, colons reach the server as written (also
+    // when it is switched off after the text was set).
     q->SQL()->SetText(
         "EXECUTE BLOCK RETURNS (N INTEGER) AS DECLARE X INTEGER = 4; "
         "BEGIN N = :X + 1; SUSPEND; END");
+    q->SetParamCheck(false);
     q->Open();
     ASSERT_FALSE(q->Eof());
     EXPECT_EQ(q->FieldByName("N")->AsInteger(), 5);
@@ -245,6 +248,39 @@ TEST(ConnectionIBX, CreateDatabaseFromTheOptions) {
     // The file is there now: a second creation is reported, not raised.
     EXPECT_FALSE(c.CreateDatabase());
     EXPECT_EQ(errors.size(), 1u);
+}
+
+// The older database binding takes its login from a connection's options,
+// adopts like the connection and raises instead of reporting.
+TEST(IBXDatabase, ConnectsFromTheOptionsAndServesAQuery) {
+    testsupport::ScratchDatabase scratch("WIN1252");
+    const std::string path = scratch.Name().substr(scratch.Name().find(':') + 1);
+    TDBCConnectionIBX options;
+    options.ConnectionOptions.HostName = "127.0.0.1";
+    options.ConnectionOptions.DatabaseName = path;
+    options.ConnectionOptions.UserName = "SYSDBA";
+    options.ConnectionOptions.Password = testsupport::AdminPassword();
+    TDBCIBXDatabase db(&options);
+    db.SetConnected(true);
+    ASSERT_TRUE(db.GetConnected());
+    EXPECT_EQ(options.IBServerOptions.DBCharSet(), "WIN1252");
+    EXPECT_EQ(db.Database().Params().Get("lc_ctype").value_or(""), "WIN1252");
+    EXPECT_TRUE(db.InTransaction());
+
+    TDBCIBXQuery q(&options, nullptr, nullptr);
+    q.SetDatabase(&db);
+    q.SQL()->SetText("SELECT COUNT(*) AS N FROM RDB$DATABASE");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("N")->AsInteger(), 1);
+    q.Close();
+    q.SetDatabase(nullptr);
+    EXPECT_THROW(q.Open(), EDatabaseError);
+
+    db.SetConnected(false);
+    EXPECT_FALSE(db.GetConnected());
+    options.ConnectionOptions.DatabaseName = path + ".missing";
+    EXPECT_THROW(db.SetConnected(true), EDatabaseError);
+    EXPECT_FALSE(db.GetConnected());
 }
 
 }  // namespace

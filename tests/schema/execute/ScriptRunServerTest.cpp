@@ -150,4 +150,34 @@ TEST(ScriptRun, IsqlRunsARenderedScript) {
     c.SetConnected(false);
 }
 
+// The executor connects through its connection and logs both ends; it
+// forgets a connection that goes away.
+TEST(IBSQLExec, ConnectDisconnectAndAConnectionThatGoes) {
+    testsupport::ScratchDatabase scratch;
+    TIBDatabase db;
+    db.SetDatabaseName(scratch.Name());
+    db.Params().Set("user_name", "SYSDBA");
+    db.Params().Set("password", testsupport::AdminPassword());
+    TIBSQLExec exec;
+    std::vector<std::string> log;
+    exec.OnLogNextLine = [&](TObject*, const std::string& text) { log.push_back(text); };
+    {
+        TDBCConnectionIBX c;
+        c.SetDatabase(&db);
+        exec.SetDBCConnection(&c);
+        exec.ConnectionOptions.DatabaseName = scratch.Name();
+        exec.IBServerOptions.SetDBCharSet("WIN1252");
+        exec.Connect();
+        EXPECT_TRUE(c.GetConnected());
+        EXPECT_EQ(c.IBServerOptions.DBCharSet(), "WIN1252");
+        exec.Disconnect();
+        EXPECT_FALSE(c.GetConnected());
+        exec.Disconnect();
+    }
+    EXPECT_EQ(exec.DBCConnection(), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"Connect: \"" + scratch.Name() + "\"",
+                                             "Disconnect: \"" + scratch.Name() + "\""}));
+    EXPECT_EQ(exec.ErrorCount, 0);
+}
+
 }  // namespace

@@ -79,7 +79,7 @@ TEST(WholeScript, HeaderByDatabaseType) {
              o.SetDatabaseType(TDatabaseType::dbInterBase);
              o.IBServerOptions.SQLDialect = 2;
          },
-         {"SET SQL DIALECT 3;\r\n"}},
+         {}},
         {"InterBase with database facts",
          [](TObjs& o) {
              o.SetDatabaseType(TDatabaseType::dbInterBase);
