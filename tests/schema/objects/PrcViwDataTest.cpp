@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "schema/model/DependObj.h"
 #include "schema/model/ErrorHook.h"
 #include "schema/objects/DmnData.h"
 #include "tests/schema/objects/IBObjs.h"
@@ -398,6 +399,48 @@ TEST(ProcedureAlter, DescriptionOnlyChange) {
         const Ops expected = describe ? Ops{{TDbOperation::odbDescription, "P"}} : Ops{};
         EXPECT_EQ(cmp.Changes(), expected) << cmp.Script();
     }
+}
+
+// R comes before the routine U it calls, and U's parameters change: in R's
+// turn U gets its full text first, then R its body.
+TEST(ProcedureAlter, CalleeWithNewParametersIsAlteredInCallersTurn) {
+    Comparison cmp;
+    for (TObjs* objs : {&cmp.Master(), &cmp.Target()}) {
+        Base(*objs);
+        const bool master = objs == &cmp.Master();
+        TPrcData* u = Routine(*objs, "U", "BEGIN\r\n  EXIT;\r\nEND");
+        Typed(u->AddInputParam("A"), dtInteger);
+        if (master)
+            Typed(u->AddInputParam("B"), dtInteger)->DefaultValue = "0";
+        TPrcData* r = Routine(*objs, "R",
+                              master ? "BEGIN\r\n  EXECUTE PROCEDURE U(1, 2);\r\nEND"
+                                     : "BEGIN\r\n  EXECUTE PROCEDURE U(1);\r\nEND");
+        Uses(r, u);
+    }
+    ASSERT_TRUE(cmp.Run()) << cmp.Errors();
+    EXPECT_EQ(cmp.Changes(), (Ops{{TDbOperation::odbEmpty, "R"},
+                                  {TDbOperation::odbEmpty, "U"},
+                                  {TDbOperation::odbAlter, "U"},
+                                  {TDbOperation::odbAlter, "R"}}))
+        << cmp.Script();
+}
+
+// A missing view reached through a link that is no longer active is created
+// with its own comment, written as a comment.
+TEST(ViewPasses, ViewForViewCommentIsWrapped) {
+    Comparison cmp;
+    Base(cmp.Master());
+    Base(cmp.Target());
+    TViwData* user = View(cmp.Master(), "A_V", "SELECT ID FROM B_V");
+    TViwData* used = View(cmp.Master(), "B_V", "SELECT ID FROM ITEMS");
+    Uses(user, used);
+    user->UseOf.front()->Active = false;
+    ASSERT_TRUE(cmp.Run()) << cmp.Errors();
+    EXPECT_EQ(cmp.Changes(),
+              (Ops{{TDbOperation::odbCreate, "B_V"}, {TDbOperation::odbCreate, "A_V"}}));
+    const std::vector<std::string> comments = cmp.Comments();
+    EXPECT_NE(std::find(comments.begin(), comments.end(), "/* Create view: B_V for view: A_V */"),
+              comments.end());
 }
 
 }  // namespace
