@@ -113,7 +113,7 @@ class TAlterProcedures {
                 // go before the change and come back after it.
                 if (auto* view = dynamic_cast<TViwData*>(user))
                     view->SetRecreate(true);
-                if (user->Exists() && user->Counterpart && user->ObjType != TDbObject::dboView)
+                if (user->Exists() && user->Counterpart)
                     dropped_.push_back(user->Counterpart);
                 user->DropFromTarget();
                 link.Active = false;
@@ -286,12 +286,19 @@ class TAlterProcedures {
         AddParamDescriptions(comparer_, m);
     }
 
-    // Computed fields and checks that phase 1 dropped come back once the
-    // routines have their new parameters and bodies.
+    // Views, computed fields and checks that phase 1 dropped come back once
+    // the routines have their new parameters and bodies (also when the view
+    // passes do not run).
     void RecreateDropped() {
-        for (TDbObj* obj : dropped_)
+        for (TDbObj* obj : dropped_) {
             if (!obj->Exists())
                 obj->CreateInTarget();
+            if (auto* view = dynamic_cast<TViwData*>(obj)) {
+                view->SetRecreate(false);
+                if (view->Counterpart)
+                    view->Counterpart->CompareText = view->CompareText;
+            }
+        }
         dropped_.clear();
     }
 
