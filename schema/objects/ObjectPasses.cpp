@@ -10,11 +10,13 @@
 #include "schema/objects/OpcData.h"
 #include "schema/objects/OprData.h"
 #include "schema/objects/PkgData.h"
+#include "schema/objects/PrcData.h"
 #include "schema/objects/RolData.h"
 #include "schema/objects/RulData.h"
 #include "schema/objects/TblData.h"
 #include "schema/objects/TrgData.h"
 #include "schema/objects/UdfData.h"
+#include "schema/objects/ViwData.h"
 
 namespace dbc {
 
@@ -36,6 +38,8 @@ void RegisterObjectPasses(TPassRegistry& registry) {
     RegisterOperatorPasses(registry);
     RegisterOperatorClassPasses(registry);
     RegisterUdfPasses(registry);
+    RegisterViewPasses(registry);
+    RegisterProcedurePasses(registry);
 }
 
 }  // namespace dbc
