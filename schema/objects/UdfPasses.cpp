@@ -197,72 +197,131 @@ class TCheckRelease {
 };
 
 // The routines, triggers, computed fields and views that call the function:
-// emptied or dropped before it goes (their own passes bring them back). The
-// server keeps bodies trimmed, so an empty body is recognised without its
-// outer blanks.
-void ReleaseUsers(TCompareContext& comparer, const TUdfData& master, TUdfData& udf) {
-    TObjs* target = comparer.TargetObjs();
-    TStatementSink* exec = comparer.SQLExec();
-    for (std::size_t i = 0; i < udf.UseIn.size(); ++i) {
-        TDependObj& link = *udf.UseIn[i];
-        TDbObj* user = link.DependObj;
-        if (!user)
-            continue;
-        switch (user->ObjType) {
-            case TDbObject::dboProcedure:
-                if (TDbObj* routine = target->FindProcedure(link.ObjName)) {
-                    if (routine->Exists() &&
-                        TrimText(routine->Source) != TrimText(routine->EmptyBodyText())) {
-                        exec->AddComment(
-                            "/* Empty dependent procedure body before Function Alter "
-                            "(Drop/Create) */");
-                        routine->EmptyBody(true);
+// emptied or dropped before it goes; their own passes bring them back. Those
+// of a kind the comparison leaves alone get back what the target had once
+// the function is declared again. The server keeps bodies trimmed, so an
+// empty body is recognised without its outer blanks.
+class TUserRelease {
+  public:
+    TUserRelease(TCompareContext& comparer, const TUdfData& master, TUdfData& udf)
+        : comparer_(comparer), master_(master), udf_(udf) {}
+
+    void Release() {
+        TObjs* target = comparer_.TargetObjs();
+        TStatementSink* exec = comparer_.SQLExec();
+        for (std::size_t i = 0; i < udf_.UseIn.size(); ++i) {
+            TDependObj& link = *udf_.UseIn[i];
+            TDbObj* user = link.DependObj;
+            if (!user)
+                continue;
+            switch (user->ObjType) {
+                case TDbObject::dboProcedure:
+                    if (TDbObj* routine = target->FindProcedure(link.ObjName)) {
+                        if (HasBody(routine)) {
+                            exec->AddComment(
+                                "/* Empty dependent procedure body before Function Alter "
+                                "(Drop/Create) */");
+                            Empty(routine);
+                        }
+                        link.Active = false;
                     }
-                    link.Active = false;
-                }
-                break;
-            case TDbObject::dboTrigger:
-                if (TDbObj* trigger = target->FindTrigger(link.ObjName)) {
-                    if (trigger->Exists() &&
-                        TrimText(trigger->Source) != TrimText(trigger->EmptyBodyText())) {
-                        exec->AddComment(
-                            "/* Empty dependent trigger body before Function Alter "
-                            "(Drop/Create) */");
-                        trigger->EmptyBody(true);
+                    break;
+                case TDbObject::dboTrigger:
+                    if (TDbObj* trigger = target->FindTrigger(link.ObjName)) {
+                        if (HasBody(trigger)) {
+                            exec->AddComment(
+                                "/* Empty dependent trigger body before Function Alter "
+                                "(Drop/Create) */");
+                            Empty(trigger);
+                        }
+                        link.Active = false;
                     }
-                    link.Active = false;
-                }
-                break;
-            case TDbObject::dboTable:
-                if (TDbObj* field = target->FindTableField(link.ObjName, link.FieldName);
-                    field && field->IsComputedField()) {
-                    exec->AddComment(
-                        "/* Drop Computed field before Function Alter (Drop/Create) */");
-                    field->DropFromTarget();
-                }
-                break;
-            case TDbObject::dboField:
-                if (user->IsComputedField()) {
-                    exec->AddComment(master.CommentText("drop calc-field for UDF alter"));
-                    user->DropFromTarget();
-                } else if (TDbObj* view = target->FindView(user->OwnerTableName())) {
-                    exec->AddComment(master.CommentText("drop view (field) for UDF alter"));
-                    view->DropFromTarget();
-                    if (auto* mark = dynamic_cast<TRecreateMark*>(view))
-                        mark->SetRecreate(true);
-                }
-                break;
-            case TDbObject::dboView:
-                exec->AddComment(master.CommentText("drop view for UDF alter"));
-                user->DropFromTarget();
-                if (auto* mark = dynamic_cast<TRecreateMark*>(user))
-                    mark->SetRecreate(true);
-                break;
-            default:
-                break;
+                    break;
+                case TDbObject::dboTable:
+                    if (TDbObj* field = target->FindTableField(link.ObjName, link.FieldName);
+                        field && field->IsComputedField()) {
+                        exec->AddComment(
+                            "/* Drop Computed field before Function Alter (Drop/Create) */");
+                        DropField(field);
+                    }
+                    break;
+                case TDbObject::dboField:
+                    if (user->IsComputedField()) {
+                        exec->AddComment(master_.CommentText("drop calc-field for UDF alter"));
+                        DropField(user);
+                    } else if (TDbObj* view = target->FindView(user->OwnerTableName())) {
+                        exec->AddComment(master_.CommentText("drop view (field) for UDF alter"));
+                        DropView(view);
+                    }
+                    break;
+                case TDbObject::dboView:
+                    exec->AddComment(master_.CommentText("drop view for UDF alter"));
+                    DropView(user);
+                    break;
+                default:
+                    break;
+            }
         }
     }
-}
+
+    void Restore() {
+        const TCmpObjSetType set = comparer_.CompareObjects();
+        // Bodies last: a body may read a view, a view only the outputs of an
+        // emptied routine.
+        if (!set.Contains(TCmpObjType::coTable))
+            for (TDbObj* field : fields_)
+                field->CreateInTarget();
+        if (!set.Contains(TCmpObjType::coView))
+            for (TDbObj* view : views_) {
+                view->CreateInTarget();
+                if (auto* mark = dynamic_cast<TRecreateMark*>(view))
+                    mark->SetRecreate(false);
+            }
+        for (const TEmptied& emptied : emptied_) {
+            TDbObj* obj = emptied.Obj;
+            const bool routine = obj->ObjType == TDbObject::dboProcedure;
+            if (set.Contains(routine ? TCmpObjType::coProcedure : TCmpObjType::coTrigger))
+                continue;
+            obj->Source = emptied.Source;
+            comparer_.SQLExec()->AddStatement(
+                obj->AlterStatement(), routine ? TStatType::stProcedure : TStatType::stTrigger,
+                obj->ObjName, obj->ObjType, TDbOperation::odbAlter);
+        }
+    }
+
+  private:
+    struct TEmptied {
+        TDbObj* Obj;
+        std::string Source;
+    };
+
+    static bool HasBody(const TDbObj* obj) {
+        return obj->Exists() && TrimText(obj->Source) != TrimText(obj->EmptyBodyText());
+    }
+    void Empty(TDbObj* obj) {
+        emptied_.push_back({obj, obj->Source});
+        obj->EmptyBody(true);
+    }
+    void DropField(TDbObj* field) {
+        if (field->Exists())
+            fields_.push_back(field);
+        field->DropFromTarget();
+    }
+    void DropView(TDbObj* view) {
+        if (view->Exists())
+            views_.push_back(view);
+        view->DropFromTarget();
+        if (auto* mark = dynamic_cast<TRecreateMark*>(view))
+            mark->SetRecreate(true);
+    }
+
+    TCompareContext& comparer_;
+    const TUdfData& master_;
+    TUdfData& udf_;
+    std::vector<TEmptied> emptied_;
+    std::vector<TDbObj*> fields_;
+    std::vector<TDbObj*> views_;
+};
 
 }  // namespace
 
@@ -291,7 +350,8 @@ void AlterUdfs(TCompareContext& comparer) {
         if (changed) {
             section.Begin();
             wrote = true;
-            ReleaseUsers(comparer, *m, *t);
+            TUserRelease users(comparer, *m, *t);
+            users.Release();
             TCheckRelease checks(comparer, CheckUsersOf(target, *t));
             checks.Release();
             AddFunctionStatement(comparer,
@@ -299,6 +359,7 @@ void AlterUdfs(TCompareContext& comparer) {
                                  t->ObjName, TDbOperation::odbDrop);
             AddFunctionStatement(comparer, m->CreateSQL(), m->ObjName, TDbOperation::odbCreate);
             checks.Restore();
+            users.Restore();
         }
         // The drop took the description with it: a declared-again function
         // gets its description back even when it did not change.

@@ -8,9 +8,11 @@
 #include "schema/objects/CtrData.h"
 #include "schema/objects/DmnData.h"
 #include "schema/objects/IdxData.h"
+#include "schema/objects/PrcData.h"
 #include "schema/objects/TblData.h"
 #include "schema/objects/TrgData.h"
 #include "schema/objects/UdfData.h"
+#include "schema/objects/ViwData.h"
 #include "tests/schema/objects/IBObjs.h"
 
 namespace udftests {
@@ -54,7 +56,8 @@ inline void AddCheck(dbc::TObjs& objs, const std::string& name, const std::strin
 }
 
 // A table whose CHECK constraint, expression index and trigger call F_DIV,
-// a domain whose check calls it, and a check that only quotes its name.
+// a domain whose check calls it, a check that only quotes its name, and a
+// procedure and a view that call it.
 inline void AddDivUsers(dbc::TObjs& objs) {
     dbc::TDmnData* half = AddTo<dbc::TDmnData>(objs, "D_HALF");
     half->DomainType->DataType = dbc::dtInteger;
@@ -86,6 +89,20 @@ inline void AddDivUsers(dbc::TObjs& objs) {
     std::unique_ptr<dbc::TDbObj> obj = std::move(trigger);
     objs.AddObject(obj, true);
     objs.LinkDependency(raw, objs.FindUdf("F_DIV"), {}, 0, 0);
+
+    dbc::TPrcData* routine = AddTo<dbc::TPrcData>(objs, "P_HALF");
+    routine->AddInputParam("X")->DataType = dbc::dtInteger;
+    routine->AddOutputParam("H")->DataType = dbc::dtDoublePrecision;
+    routine->Source = "BEGIN\r\n  H = F_DIV(X, 2);\r\n  SUSPEND;\r\nEND";
+    objs.LinkDependency(routine, objs.FindUdf("F_DIV"), {}, 0, 0);
+
+    // The body parser links the view column that calls the function.
+    dbc::TViwData* view = AddTo<dbc::TViwData>(objs, "V_HALF");
+    view->AddColumn("ID");
+    dbc::TFldData* column = view->AddColumn("H");
+    view->Source = "SELECT ID, F_DIV(QTY, 2) FROM ITEMS";
+    objs.LinkDependency(view, objs.FindTable("ITEMS"), {}, 0, 0);
+    objs.LinkDependency(column, objs.FindUdf("F_DIV"), {}, 0, 0);
 }
 
 }  // namespace udftests

@@ -170,8 +170,9 @@ TEST(UdfServer, DeclaredFunctionsReadBackAsTheMaster) {
 }
 
 // The target's F_DIV is used by a CHECK constraint, a domain check, an
-// expression index and a trigger; the script drops and declares it and the
-// database then reads back as one created from the master.
+// expression index, a trigger, a procedure and a view; the script drops and
+// declares it and the database then reads back as one created from the
+// master.
 TEST(UdfServer, AChangedFunctionConvergesWithItsUsers) {
     testsupport::ScratchDatabase expected("WIN1252", "expected.fdb");
     Create(expected, true);
@@ -198,6 +199,17 @@ TEST(UdfServer, AChangedFunctionConvergesWithItsUsers) {
         q.Open();
         ASSERT_TRUE(q.Fetch());
         EXPECT_EQ(q.Fields(0).AsInteger(), 2);
+        // So do the procedure and the view.
+        fb::Statement routine(a);
+        routine.Prepare("select H from P_HALF(8)");
+        routine.Open();
+        ASSERT_TRUE(routine.Fetch());
+        EXPECT_EQ(routine.Fields(0).AsDouble(), 4.0);
+        fb::Statement view(a);
+        view.Prepare("select H from V_HALF");
+        view.Open();
+        ASSERT_TRUE(view.Fetch());
+        EXPECT_EQ(view.Fields(0).AsDouble(), 2.0);
     }
 
     // The functions as the server now holds them against the master: nothing.
