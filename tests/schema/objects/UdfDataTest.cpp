@@ -2,6 +2,7 @@
 
 #include "schema/objects/TblData.h"
 #include "schema/objects/UdfData.h"
+#include "schema/objects/ViwData.h"
 #include "tests/schema/objects/CompareRun.h"
 #include "tests/schema/objects/UdfFixtures.h"
 
@@ -307,6 +308,31 @@ TEST(UdfData, ADroppedFunctionTakesItsComputedFieldFirst) {
     ASSERT_NE(field, std::string::npos) << script;
     EXPECT_LT(field, udf) << script;
     EXPECT_EQ(script.find("DROP CALC", udf), std::string::npos) << script;
+}
+
+// A view linked as a whole is dropped before the function and created again
+// by AlterViews.
+TEST(UdfData, AViewThatCallsAChangedFunctionIsCreatedAgain) {
+    const auto build = [](bool master) {
+        return [master](TObjs& objs) {
+            udftests::AddDiv(objs, master);
+            TTblData* items = udftests::AddTo<TTblData>(objs, "ITEMS");
+            items->AddField("QTY")->DataType = dtInteger;
+            TViwData* view = udftests::AddTo<TViwData>(objs, "V_ALL");
+            view->AddColumn("H");
+            view->Source = "SELECT F_DIV(QTY, 2) FROM ITEMS";
+            objs.LinkDependency(view, objs.FindUdf("F_DIV"), {}, 0, 0);
+        };
+    };
+    CompareRun run(build(true), build(false));
+    const std::string script = run.Script();
+    const auto drop = script.find("/* drop view for UDF alter */\r\nDROP VIEW V_ALL;");
+    const auto udf = script.find("DROP EXTERNAL FUNCTION F_DIV;");
+    const auto create = script.find("CREATE VIEW V_ALL");
+    ASSERT_NE(drop, std::string::npos) << script;
+    EXPECT_LT(drop, udf) << script;
+    ASSERT_NE(create, std::string::npos) << script;
+    EXPECT_LT(udf, create) << script;
 }
 
 }  // namespace
