@@ -1,0 +1,96 @@
+// Script runs that need no server: the checks before anything runs, blob
+// parameter names and the COMMENT ON texts of descriptions.
+#include <gtest/gtest.h>
+
+#include "schema/execute/IBSQLExec.h"
+#include "schema/model/ErrorHook.h"
+
+using namespace dbc;
+
+namespace {
+
+TEST(ExecuteScript, EmptyListSucceedsWithoutAConnection) {
+    TIBSQLExec exec;
+    std::vector<std::string> log;
+    exec.OnLogNextLine = [&](TObject*, const std::string& text) { log.push_back(text); };
+    EXPECT_TRUE(exec.ExecuteScript());
+    EXPECT_EQ(log, std::vector<std::string>{"Update script is empty."});
+}
+
+// Without a connection nothing runs; without an error handler the text goes
+// to the error hook, never to a window.
+TEST(ExecuteScript, NoConnectionIsAnErrorThroughTheHook) {
+    std::vector<std::string> hooked;
+    const TErrorHookProc saved = ErrorHook;
+    ErrorHook = [&](const std::string& text) { hooked.push_back(text); };
+    TIBSQLExec exec;
+    exec.Name = "Exec1";
+    exec.AddStatement("CREATE TABLE T (A INTEGER)", TStatType::stStatement, "T",
+                      TDbObject::dboTable, TDbOperation::odbCreate);
+    const bool result = exec.ExecuteScript();
+    ErrorHook = saved;
+    EXPECT_FALSE(result);
+    EXPECT_EQ(exec.ErrorCount, 1);
+    EXPECT_EQ(hooked,
+              std::vector<std::string>{"TIBSQLExec(Exec1): Connection property not assigned."});
+}
+
+TEST(BlobParamRange, Names) {
+    const struct {
+        const char* name;
+        bool blob;
+        std::uint64_t offset;
+        std::uint64_t length;
+    } cases[] = {
+        {"H00000000_00000010", true, 0, 16},
+        {"h0000abCD_FFFFFFFF", true, 0xabcd, 0xffffffff},
+        {"H0000000G_00000001", false, 0, 0},  // not hexadecimal
+        {"H00000000-00000001", false, 0, 0},  // no underscore
+        {"X00000000_00000001", false, 0, 0},
+        {"H00000000_0000001", false, 0, 0},  // 17 characters
+        {"H00000000_000000010", false, 0, 0},
+        {"ID", false, 0, 0},
+    };
+    for (const auto& k : cases) {
+        std::uint64_t offset = 99;
+        std::uint64_t length = 99;
+        EXPECT_EQ(BlobParamRange(k.name, offset, length), k.blob) << k.name;
+        if (k.blob) {
+            EXPECT_EQ(offset, k.offset) << k.name;
+            EXPECT_EQ(length, k.length) << k.name;
+        }
+    }
+}
+
+// Names go through the quoting rule and texts through the literal helper.
+TEST(IBSQLExec, CommentOnTexts) {
+    TIBSQLExec exec;
+    exec.IBServerOptions.SQLServerVersion = TIBSQLServerVersionType::st_Firebird_30;
+    const struct {
+        TDbObject kind;
+        const char* name;
+        const char* parent;
+        const char* expected;
+    } cases[] = {
+        {TDbObject::dboTable, "ITEMS", "", "COMMENT ON TABLE ITEMS IS 'It''s'"},
+        {TDbObject::dboView, "v_items", "", "COMMENT ON VIEW \"v_items\" IS 'It''s'"},
+        {TDbObject::dboField, "QTY", "ITEMS", "COMMENT ON COLUMN ITEMS.QTY IS 'It''s'"},
+        {TDbObject::dboParam, "A", "ADD_ONE", "COMMENT ON PARAMETER ADD_ONE.A IS 'It''s'"},
+        {TDbObject::dboProcedure, "ADD_ONE", "", "COMMENT ON PROCEDURE ADD_ONE IS 'It''s'"},
+        {TDbObject::dboFunction, "F", "", "COMMENT ON EXTERNAL FUNCTION F IS 'It''s'"},
+        {TDbObject::dboGenerator, "G", "", "COMMENT ON GENERATOR G IS 'It''s'"},
+        {TDbObject::dboDomain, "D", "", "COMMENT ON DOMAIN D IS 'It''s'"},
+        {TDbObject::dboDatabase, "", "", "COMMENT ON DATABASE IS 'It''s'"},
+        {TDbObject::dboGrant, "G", "", ""},
+    };
+    for (const auto& k : cases) {
+        TStatement st(&exec);
+        st.ObjKind = k.kind;
+        st.ObjName = k.name;
+        st.ParentName = k.parent;
+        st.Description = "It's";
+        EXPECT_EQ(exec.CommentOnText(st), k.expected) << k.name;
+    }
+}
+
+}  // namespace
