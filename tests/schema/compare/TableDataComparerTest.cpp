@@ -20,10 +20,9 @@ TEST(TableDataComparer, Defaults) {
     EXPECT_TRUE(c.IncludeBlobs);
     EXPECT_FALSE(c.TrimCharFields);
     EXPECT_TRUE(c.IgnoreComputedFields);
-    EXPECT_EQ(c.AllowedOperations,
-              (TDataCompareOperations{TDataCompareOperation::dcopInsert,
-                                      TDataCompareOperation::dcopUpdate,
-                                      TDataCompareOperation::dcopDelete}));
+    EXPECT_EQ(c.AllowedOperations, (TDataCompareOperations{TDataCompareOperation::dcopInsert,
+                                                           TDataCompareOperation::dcopUpdate,
+                                                           TDataCompareOperation::dcopDelete}));
     EXPECT_EQ(c.ScriptFileName(), ProgramFolder() + "/Result.SQL");
     EXPECT_EQ(c.BlobFileName, ProgramFolder() + "/Result.LOB");
     EXPECT_EQ(c.DBCConnectionMaster(), nullptr);

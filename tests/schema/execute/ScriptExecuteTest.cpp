@@ -42,14 +42,11 @@ TEST(BlobParamRange, Names) {
         std::uint64_t offset;
         std::uint64_t length;
     } cases[] = {
-        {"H00000000_00000010", true, 0, 16},
-        {"h0000abCD_FFFFFFFF", true, 0xabcd, 0xffffffff},
+        {"H00000000_00000010", true, 0, 16},  {"h0000abCD_FFFFFFFF", true, 0xabcd, 0xffffffff},
         {"H0000000G_00000001", false, 0, 0},  // not hexadecimal
         {"H00000000-00000001", false, 0, 0},  // no underscore
-        {"X00000000_00000001", false, 0, 0},
-        {"H00000000_0000001", false, 0, 0},  // 17 characters
-        {"H00000000_000000010", false, 0, 0},
-        {"ID", false, 0, 0},
+        {"X00000000_00000001", false, 0, 0},  {"H00000000_0000001", false, 0, 0},  // 17 characters
+        {"H00000000_000000010", false, 0, 0}, {"ID", false, 0, 0},
     };
     for (const auto& k : cases) {
         std::uint64_t offset = 99;
