@@ -2,6 +2,7 @@
 // parameter names and the COMMENT ON texts of descriptions.
 #include <gtest/gtest.h>
 
+#include "schema/connect/DBCConnectionIBX.h"
 #include "schema/execute/IBSQLExec.h"
 #include "schema/model/ErrorHook.h"
 
@@ -33,6 +34,33 @@ TEST(ExecuteScript, NoConnectionIsAnErrorThroughTheHook) {
     EXPECT_EQ(exec.ErrorCount, 1);
     EXPECT_EQ(hooked,
               std::vector<std::string>{"TIBSQLExec(Exec1): Connection property not assigned."});
+}
+
+class FullLogExec : public TIBSQLExec {
+  public:
+    bool FullLog() const override { return true; }
+};
+
+// Statements already done are skipped; the full log shows their lines, and
+// a password as PASSWORD '*****'. Nothing reaches a database.
+TEST(ExecuteScript, FullLogOfSkippedStatementsHidesThePassword) {
+    TDBCConnectionIBX connection;  // no database behind it
+    FullLogExec exec;
+    exec.SetDBCConnection(&connection);
+    std::vector<std::string> log;
+    exec.OnLogNextLine = [&](TObject*, const std::string& text) { log.push_back(text); };
+    exec.AddStatement("CONNECT 'x.fdb' USER 'SYSDBA' PASSWORD 'se''cret'", TStatType::stConnect, {},
+                      TDbObject::dboUnknown, TDbOperation::odbUnknown)
+        ->Done = true;
+    exec.AddStatement("CREATE TABLE T (\r\n  A INTEGER)", TStatType::stStatement, "T",
+                      TDbObject::dboTable, TDbOperation::odbCreate)
+        ->Done = true;
+    EXPECT_TRUE(exec.ExecuteScript());
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"Updating target database...", "< Skipping statement >:",
+                                        "// CONNECT 'x.fdb' USER 'SYSDBA' PASSWORD '*****'",
+                                        "< Skipping statement >:", "// CREATE TABLE T (",
+                                        "//   A INTEGER)", "< Script executed succesfully! >"}));
 }
 
 TEST(BlobParamRange, Names) {
