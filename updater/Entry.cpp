@@ -1,5 +1,9 @@
 #include "updater/Entry.h"
 
+#include <QMessageBox>
+#include <cstdio>
+
+#include "platform/shell/Settings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
 #include "schema/model/Msg.h"
@@ -13,6 +17,17 @@ namespace updater {
 void InstallSchemaHooks() {
     dbc::SetShowErrorTextHandler([](const std::string& text) { ui::ShowMessage(text); });
     dbc::SetProcessPendingMessagesHandler([] { ui::ProcessPendingMessages(); });
+}
+
+bool SettingsUsable() {
+    try {
+        shell::Settings::Current().Validate();
+        return true;
+    } catch (const shell::SettingsError& e) {
+        std::fprintf(stderr, "quorvane: %s\n", e.what());
+        QMessageBox::critical(nullptr, QStringLiteral("Quorvane"), QString::fromUtf8(e.what()));
+        return false;
+    }
 }
 
 void CreateAutoForms() {

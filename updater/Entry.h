@@ -10,4 +10,9 @@ void CreateAutoForms();
 // handler go to the message box, and its long loops pump window messages.
 void InstallSchemaHooks();
 
+// Checks the settings before anything touches a file; on a refused setting
+// writes the reason to standard error, shows it in a box and returns false,
+// and the program ends.
+bool SettingsUsable();
+
 }  // namespace updater

@@ -18,6 +18,11 @@ void DeleteFile(const std::string& path);
 // exists already (whatever the case of its name) and when `from` is in use.
 void MoveFile(const std::string& from, const std::string& to);
 
+// Puts `from` in the place of `to` in one rename (same file system): there is
+// never a moment without a file under `to`. Fails, leaving both as they
+// were, when either is in use or the rename fails.
+void ReplaceFile(const std::string& from, const std::string& to);
+
 // Copies a file with its permissions and modification time. An existing `to`
 // is replaced unless `failIfExists`; it must not be in use.
 void CopyFile(const std::string& from, const std::string& to, bool failIfExists = false);

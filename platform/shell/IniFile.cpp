@@ -59,7 +59,10 @@ IniFile IniFile::Load(const std::string& path) {
 IniFile IniFile::Parse(const std::string& text) {
     IniFile ini;
     Section* current = nullptr;
-    std::istringstream lines(text);
+    // A UTF-8 byte order mark (Notepad writes one) is not part of the first
+    // line: it would hide the first section.
+    const bool bom = text.rfind("\xEF\xBB\xBF", 0) == 0;
+    std::istringstream lines(bom ? text.substr(3) : text);
     std::string line;
     while (std::getline(lines, line)) {
         const std::string trimmed = Trim(line);
@@ -109,7 +112,13 @@ std::optional<std::string> IniFile::Find(const std::string& section, const std::
 
 std::string IniFile::ReadString(const std::string& section, const std::string& key,
                                 const std::string& fallback) const {
-    return Find(section, key).value_or(fallback);
+    const std::optional<std::string> value = Find(section, key);
+    if (!value)
+        return fallback;
+    // Windows' rule: a value in double quotes is read without them.
+    if (value->size() >= 2 && value->front() == '"' && value->back() == '"')
+        return value->substr(1, value->size() - 2);
+    return *value;
 }
 
 void IniFile::WriteString(const std::string& section, const std::string& key,

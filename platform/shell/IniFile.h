@@ -8,8 +8,9 @@ namespace shell {
 
 // An INI file read with Windows' rules: sections and keys are matched without
 // regard to (ASCII) case, the first of two equal keys wins, values are bytes
-// with surrounding blanks trimmed. Writing keeps the order and the case of
-// what was read, so a file written back differs only where a value changed.
+// with surrounding blanks trimmed, a UTF-8 byte order mark at the start is
+// skipped, and ReadString gives a value in double quotes without them. Writing keeps the order and
+// the case of what was read, so a file written back differs only where a value changed.
 class IniFile {
   public:
     IniFile() = default;
@@ -18,6 +19,7 @@ class IniFile {
     static IniFile Load(const std::string& path);
     static IniFile Parse(const std::string& text);
 
+    // The value as written in the file (quotes kept).
     std::optional<std::string> Find(const std::string& section, const std::string& key) const;
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& fallback = {}) const;

@@ -39,7 +39,7 @@ std::string PgOwnerWord(const TDbObj& obj) {
         case TDbObject::dboTable:
             return "ALTER TABLE";
         case TDbObject::dboDomain:
-            return "ALTER DOMAIN";
+            return obj.IsPGBaseType() ? "ALTER TYPE" : "ALTER DOMAIN";
         case TDbObject::dboProcedure:
             return "ALTER FUNCTION";
         case TDbObject::dboOperator:

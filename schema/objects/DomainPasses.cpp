@@ -54,7 +54,7 @@ class TDomainAlteration {
     void ConvertLength();
     void ConvertOldType();
     void ConvertCharSet();
-    void ConvertCollation();
+    void ConvertCollation(const std::string& collation);
     void ConvertBlob();
     void AlterCheck();
     void AlterDefault();
@@ -94,7 +94,7 @@ void TDomainAlteration::Run() {
         if (mt_.CharSetName != tt_.CharSetName)
             ConvertCharSet();
         if (mt_.CollationName != tt_.CollationName)
-            ConvertCollation();
+            ConvertCollation(mt_.CollationName);
     }
     if (mt_.DataType == dtBlob && tt_.DataType == dtBlob)
         ConvertBlob();
@@ -109,18 +109,20 @@ void TDomainAlteration::Run() {
 void TDomainAlteration::AlterType() {
     if (mt_.DataType == dtBlob && tt_.DataType == dtBlob)
         return;
+    // Without the character set comparison the domain keeps what it has.
+    const TFldData& kept = options_.FldCharsetCompare ? mt_ : tt_;
     // ALTER DOMAIN ... TYPE resets the collation to the character set's
     // default and takes no COLLATE; Firebird 3 offers no other way to set it
     // back, so a collated domain keeps its type there.
-    if (Firebird3() && !mt_.CollationName.empty()) {
+    if (Firebird3() && !kept.CollationName.empty()) {
         Warn("type " + tt_.TypeText() + " -> " + mt_.TypeText() +
-             " not changed: ALTER DOMAIN would reset its collation " + mt_.CollationName);
+             " not changed: ALTER DOMAIN would reset its collation " + kept.CollationName);
         return;
     }
     std::string text = "ALTER DOMAIN " + name_ + " TYPE " + mt_.TypeText();
     // TYPE alone would give the domain the database's character set.
     if (mt_.HasCharset()) {
-        const std::string charSet = mt_.EffectiveCharSet();
+        const std::string charSet = kept.EffectiveCharSet();
         if (!charSet.empty())
             text += " CHARACTER SET " + charSet;
     }
@@ -128,8 +130,8 @@ void TDomainAlteration::AlterType() {
     Note("Domain " + name_ + ": DataType conversion " + tt_.Definition() + " -> " + mt_.TypeText(),
          st);
     // Before Firebird 3 the collation the type change reset is written back.
-    if (!Firebird3() && !mt_.CollationName.empty())
-        ConvertCollation();
+    if (!Firebird3() && !kept.CollationName.empty())
+        ConvertCollation(kept.CollationName);
 }
 
 void TDomainAlteration::ConvertLength() {
@@ -189,14 +191,14 @@ void TDomainAlteration::ConvertCharSet() {
     Note("Domain " + name_ + ": CharSet difference", st);
 }
 
-void TDomainAlteration::ConvertCollation() {
+void TDomainAlteration::ConvertCollation(const std::string& collation) {
     if (Firebird3())
         return;
     TStatement* st;
-    if (!mt_.CollationName.empty())
+    if (!collation.empty())
         st = Add("Update Rdb$Fields set Rdb$Collation_ID =" + std::string(CRLF) +
                  "(Select C.Rdb$Collation_ID from Rdb$Collations C" + CRLF +
-                 "where C.Rdb$Collation_Name=" + SingleQuoted(mt_.CollationName) + ")" + CRLF +
+                 "where C.Rdb$Collation_Name=" + SingleQuoted(collation) + ")" + CRLF +
                  "where Rdb$Field_Name=" + SingleQuoted(m_.ObjName));
     else
         st = Add("Update Rdb$Fields set Rdb$Collation_ID = NULL" + std::string(CRLF) +

@@ -152,10 +152,11 @@ void AlterTables(TCompareContext& comparer) {
         }
         for (const auto& field : m->Fields())
             if (field->Matched && !field->Unchanged && field->Counterpart)
-                AddWarning(comparer, "Column " + comparer.QuoteName(m->ObjName) + "." +
-                                         comparer.QuoteName(field->ObjName) + " differs (" +
-                                         field->Counterpart->TypeText() + " -> " +
-                                         field->TypeText() + "); its alteration is not scripted");
+                if (const auto* other = dynamic_cast<const TFldData*>(field->Counterpart))
+                    AddWarning(comparer, "Column " + comparer.QuoteName(m->ObjName) + "." +
+                                             comparer.QuoteName(field->ObjName) + " differs (" +
+                                             other->Definition() + " -> " + field->Definition() +
+                                             "); its alteration is not scripted");
     }
     for (TTblData* m : tables)
         CheckFieldOrder(*m);

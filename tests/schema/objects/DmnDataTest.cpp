@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "schema/objects/DmnData.h"
 #include "schema/objects/TblData.h"
 #include "tests/schema/objects/CompareRun.h"
@@ -103,6 +105,22 @@ TEST(DmnData, TypeChangeKeepsTheCharacterSet) {
               "VARCHAR(40)");
 }
 
+// Character sets are not compared by default: a widened domain keeps its own.
+TEST(DmnData, WithoutCharsetComparisonTheTypeChangeKeepsTheTargetsCharset) {
+    CompareRun run(
+        [](TObjs& objs) {
+            objs.IBServerOptions.SetDBCharSet("UTF8");
+            AddDomain(objs, "D_CITY", {dtVarChar, 40, ""});
+        },
+        [](TObjs& objs) {
+            objs.IBServerOptions.SetDBCharSet("UTF8");
+            AddDomain(objs, "D_CITY", {dtVarChar, 20, "WIN1252"});
+        });
+    EXPECT_EQ(
+        Lines(run.exec),
+        (std::vector<std::string>{"ALTER DOMAIN D_CITY TYPE VARCHAR(40) CHARACTER SET WIN1252"}));
+}
+
 TEST(DmnData, RefusedChangesWarn) {
     auto collated = [](int length) {
         return [length](TObjs& objs) {
@@ -138,6 +156,37 @@ TEST(DmnData, BeforeFirebird3NullabilityWarnsAndCollationIsWrittenBack) {
                   "Rdb$Field_Name='D_NAME'",
                   "/* WARNING: Domain D_NAME: nullability NOT NULL needs Firebird 3 or a data "
                   "type conversion; not changed */"}));
+}
+
+// "No character set" is the database's: it is never written as NULL, which
+// would make the domain NONE.
+TEST(DmnData, BeforeFirebird3AMissingCharsetMeansTheDatabasesOne) {
+    auto build = [](const std::string& charSet) {
+        return [charSet](TObjs& objs) {
+            objs.IBServerOptions.SQLServerVersion = TIBSQLServerVersionType::st_Firebird_25;
+            objs.IBServerOptions.SetDBCharSet("UTF8");
+            AddDomain(objs, "D_NAME", {dtVarChar, 20, charSet});
+        };
+    };
+    auto master = MakeIBObjs(TIBSQLServerVersionType::st_Firebird_25);
+    auto target = MakeIBObjs(TIBSQLServerVersionType::st_Firebird_25);
+    build("")(*master);
+    build("WIN1252")(*target);
+    TSQLExec exec;
+    testsupport::TestCompareContext context(*master, *target, exec);
+    context.Prepare();
+    context.IBServerOptions().IBCompareOptions().FldCharsetCompare = true;
+    context.RunPasses();
+    const auto lines = Lines(exec);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "ALTER DOMAIN D_NAME TYPE VARCHAR(20) CHARACTER SET UTF8");
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "Update Rdb$Fields set Rdb$Character_Set_ID =\n(Select "
+                        "C.Rdb$Character_Set_ID from Rdb$Character_Sets C\nwhere "
+                        "C.Rdb$Character_Set_Name='UTF8')\nwhere Rdb$Field_Name='D_NAME'"),
+              lines.end());
+    for (const auto& line : lines)
+        EXPECT_EQ(line.find("= NULL"), std::string::npos) << line;
 }
 
 TEST(DmnData, CreateAndDropPasses) {

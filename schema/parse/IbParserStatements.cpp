@@ -1,0 +1,399 @@
+// GRANT, REVOKE, DROP, DESCRIBE and COMMENT ON.
+#include "platform/shell/IniFile.h"
+#include "schema/model/Objs.h"
+#include "schema/parse/IbParser.h"
+#include "schema/parse/IbSymbols.h"
+
+namespace dbc {
+
+namespace {
+
+// Bits of the grant kind's privilege flags.
+constexpr int PrivInsert = 1;
+constexpr int PrivUpdate = 2;
+constexpr int PrivDelete = 3;
+constexpr int PrivSelect = 4;
+constexpr int PrivExecute = 5;
+constexpr int PrivReferences = 6;
+
+}  // namespace
+
+TDbObj* TIbParser::FindObjectOfKind(TDbObject Kind, const std::string& Name) {
+    if (!Objs)
+        return nullptr;
+    switch (Kind) {
+        case TDbObject::dboDomain:
+            return Objs->FindDomain(Name);
+        case TDbObject::dboException:
+            return Objs->FindException(Name);
+        case TDbObject::dboFunction:
+            return Objs->FindUdf(Name);
+        case TDbObject::dboGenerator:
+            return Objs->FindGenerator(Name);
+        case TDbObject::dboIndex:
+            return Objs->FindIndex(Name);
+        case TDbObject::dboProcedure:
+            return Objs->FindProcedure(Name);
+        case TDbObject::dboRole:
+            return Objs->FindRole(Name);
+        case TDbObject::dboTable:
+            return Objs->FindTable(Name);
+        case TDbObject::dboTrigger:
+            return Objs->FindTrigger(Name);
+        case TDbObject::dboView:
+            return Objs->FindView(Name);
+        case TDbObject::dboPackage:
+            return Objs->FindPackage(Name);
+        default:
+            return nullptr;
+    }
+}
+
+void TIbParser::ParseGrant() {
+    using K = TDbObject;
+    TParsedGrant grant;
+    TGrantFields& g = grant.Fields;
+    NextToken();
+    auto isPrivilege = [this] {
+        switch (TokenKind) {
+            case kw::ALL:
+            case kw::DELETE:
+            case kw::EXECUTE:
+            case kw::INSERT:
+            case kw::REFERENCES:
+            case kw::SELECT:
+            case kw::UPDATE:
+                return true;
+            default:
+                return IsWord("USAGE");
+        }
+    };
+    if (isPrivilege()) {
+        for (;;) {
+            switch (TokenKind) {
+                case kw::ALL:
+                    for (int bit : {PrivInsert, PrivUpdate, PrivDelete, PrivSelect, PrivReferences})
+                        g.Privileges.set(bit);
+                    break;
+                case kw::INSERT:
+                    g.Privileges.set(PrivInsert);
+                    break;
+                case kw::UPDATE:
+                    g.Privileges.set(PrivUpdate);
+                    break;
+                case kw::DELETE:
+                    g.Privileges.set(PrivDelete);
+                    break;
+                case kw::SELECT:
+                    g.Privileges.set(PrivSelect);
+                    break;
+                case kw::EXECUTE:
+                    g.Privileges.set(PrivExecute);
+                    break;
+                case kw::REFERENCES:
+                    g.Privileges.set(PrivReferences);
+                    break;
+                default:
+                    grant.OtherPrivileges.push_back(TokenText);
+                    break;
+            }
+            NextToken();
+            if (TokenKind == kw::PRIVILEGES || IsWord("PRIVILEGES"))
+                NextToken();
+            // UPDATE (A, B) and REFERENCES (A): the columns of the grant.
+            if (TokenKind == tk::LParen) {
+                NextToken();
+                while (TokenKind == tk::Ident) {
+                    g.Columns.push_back(TokenText);
+                    NextToken();
+                    if (TokenKind != tk::Comma)
+                        break;
+                    NextToken();
+                }
+                ExpectAndNext(tk::RParen);
+            }
+            if (TokenKind != tk::Comma)
+                break;
+            NextToken();
+            if (!isPrivilege())
+                break;
+        }
+        ExpectAndNext(kw::ON);
+        bool objectWord = true;
+        if (TokenKind == kw::TABLE)
+            g.ObjectKind = K::dboTable;
+        else if (TokenKind == kw::VIEW)
+            g.ObjectKind = K::dboView;
+        else if (TokenKind == kw::PROCEDURE || TokenKind == kw::FUNCTION)
+            g.ObjectKind = K::dboProcedure;
+        else if (TokenKind == kw::TRIGGER)
+            g.ObjectKind = K::dboTrigger;
+        else if (IsWord("PACKAGE"))
+            g.ObjectKind = K::dboPackage;
+        else if (IsKeywordOrWord(kw::GENERATOR, "GENERATOR") || IsWord("SEQUENCE"))
+            g.ObjectKind = K::dboGenerator;
+        else if (IsKeywordOrWord(kw::EXCEPTION, "EXCEPTION"))
+            g.ObjectKind = K::dboException;
+        else
+            objectWord = false;
+        if (objectWord)
+            NextToken();
+        Expect(tk::Ident);
+        g.ObjectName = TokenText;
+        if (!objectWord && Objs) {
+            if (Objs->FindTable(g.ObjectName))
+                g.ObjectKind = K::dboTable;
+            else if (Objs->FindView(g.ObjectName))
+                g.ObjectKind = K::dboView;
+            else if (shell::UpperAscii(g.ObjectName.substr(0, 4)) == "RDB$" &&
+                     g.Privileges.test(PrivSelect))
+                g.ObjectKind = K::dboTable;
+        }
+    } else {
+        Expect(tk::Ident);
+        g.ObjectName = TokenText;
+        g.ObjectKind = K::dboRole;
+    }
+    NextToken();
+    ExpectAndNext(kw::TO);
+    bool granteeWord = true;
+    if (TokenKind == kw::VIEW) {
+        g.GranteeKind = K::dboView;
+        grant.GrantCategory = TCmpObjType::coObjGrant;
+    } else if (TokenKind == kw::PROCEDURE || TokenKind == kw::FUNCTION) {
+        g.GranteeKind = K::dboProcedure;
+        grant.GrantCategory = TCmpObjType::coObjGrant;
+    } else if (TokenKind == kw::TRIGGER) {
+        g.GranteeKind = K::dboTrigger;
+        grant.GrantCategory = TCmpObjType::coObjGrant;
+    } else if (IsWord("PACKAGE")) {
+        g.GranteeKind = K::dboPackage;
+        grant.GrantCategory = TCmpObjType::coObjGrant;
+    } else if (TokenKind == kw::USER) {
+        g.GranteeKind = K::dboUser;
+        grant.GrantCategory = TCmpObjType::coUserGrant;
+    } else if (IsKeywordOrWord(kw::ROLE, "ROLE")) {
+        g.GranteeKind = K::dboRole;
+        grant.GrantCategory = TCmpObjType::coRoleGrant;
+    } else {
+        granteeWord = false;
+    }
+    if (granteeWord)
+        NextToken();
+    Expect(tk::Ident);
+    g.Grantee = TokenText;
+    if (!granteeWord)
+        g.GranteeKind = Objs && Objs->FindRole(g.Grantee) ? K::dboRole : K::dboUser;
+    NextToken();
+    if (TokenKind == kw::WITH) {
+        g.GrantOption = 1;
+        NextToken();
+        if (TokenKind != kw::GRANT && !IsKeywordOrWord(kw::ADMIN, "ADMIN"))
+            Error("Must be: with GRANT/ADMIN option");
+        NextToken();
+        if (!IsKeywordOrWord(kw::OPTION, "OPTION"))
+            Expect(kw::OPTION);
+        NextToken();
+    }
+    ExpectAndNext(tk::Terminator);
+    if (Objs && Objs->IBServerOptions.IBCompareOptions().IgnoreIBEObjects &&
+        g.ObjectName.compare(0, 4, "IBE$") == 0)
+        return;
+    AddParsedGrant(grant);
+}
+
+void TIbParser::ParseRevoke() {
+    Expect(kw::REVOKE);
+    SkipStatement(TStatType::stStatement, {}, TDbObject::dboGrant, TDbOperation::odbDrop);
+}
+
+void TIbParser::ParseDrop() {
+    using K = TDbObject;
+    ExpectAndNext(kw::DROP);
+    // The Firebird 3 identifier forms of DOMAIN, EXCEPTION and GENERATOR
+    // are read as the keywords.
+    K kind = K::dboUnknown;
+    if (IsKeywordOrWord(kw::DOMAIN, "DOMAIN"))
+        kind = K::dboDomain;
+    else if (IsKeywordOrWord(kw::EXCEPTION, "EXCEPTION"))
+        kind = K::dboException;
+    else if (TokenKind == kw::EXTERNAL) {
+        NextAndExpect(kw::FUNCTION);
+        kind = K::dboFunction;
+    } else if (TokenKind == kw::INDEX)
+        kind = K::dboIndex;
+    else if (TokenKind == kw::PROCEDURE)
+        kind = K::dboProcedure;
+    else if (IsKeywordOrWord(kw::ROLE, "ROLE"))
+        kind = K::dboRole;
+    else if (TokenKind == kw::TABLE)
+        kind = K::dboTable;
+    else if (TokenKind == kw::TRIGGER)
+        kind = K::dboTrigger;
+    else if (TokenKind == kw::VIEW)
+        kind = K::dboView;
+    else if (IsKeywordOrWord(kw::GENERATOR, "GENERATOR") || IsWord("SEQUENCE"))
+        kind = K::dboGenerator;
+    else
+        Error("Unknown DROP statement");
+    NextAndExpect(tk::Ident);
+    const std::string name = TokenText;
+    NextToken();
+    ReportStatement(TStatType::stStatement, name, kind, TDbOperation::odbDrop);
+    ExpectAndNext(tk::Terminator);
+}
+
+void TIbParser::ParseDescribe() {
+    using K = TDbObject;
+    NextToken();
+    K kind = K::dboUnknown;
+    TDbObj* obj = nullptr;
+    std::string name;
+    std::string parent;
+    if (IsKeywordOrWord(kw::DOMAIN, "DOMAIN"))
+        kind = K::dboDomain;
+    else if (IsKeywordOrWord(kw::EXCEPTION, "EXCEPTION"))
+        kind = K::dboException;
+    else if (TokenKind == kw::FUNCTION)
+        kind = K::dboFunction;
+    else if (IsKeywordOrWord(kw::GENERATOR, "GENERATOR") || IsWord("SEQUENCE"))
+        kind = K::dboGenerator;
+    else if (TokenKind == kw::INDEX)
+        kind = K::dboIndex;
+    else if (TokenKind == kw::PROCEDURE)
+        kind = K::dboProcedure;
+    else if (IsKeywordOrWord(kw::ROLE, "ROLE"))
+        kind = K::dboRole;
+    else if (TokenKind == kw::TABLE)
+        kind = K::dboTable;
+    else if (TokenKind == kw::TRIGGER)
+        kind = K::dboTrigger;
+    else if (TokenKind == kw::VIEW)
+        kind = K::dboView;
+    if (kind != K::dboUnknown) {
+        NextAndExpect(tk::Ident);
+        name = TokenText;
+        obj = FindObjectOfKind(kind, name);
+    } else if (TokenKind == kw::PARAMETER) {
+        kind = K::dboParam;
+        NextAndExpect(tk::Ident);
+        name = TokenText;
+        NextAndExpect(kw::PROCEDURE);
+        NextAndExpect(tk::Ident);
+        parent = TokenText;
+        if (Objs)
+            obj = Objs->FindProcedureParam(parent, name);
+    } else if (IsWord("FIELD")) {
+        kind = K::dboField;
+        NextAndExpect(tk::Ident);
+        name = TokenText;
+        NextToken();
+        if (TokenKind == kw::TABLE || TokenKind == kw::VIEW) {
+            const bool table = TokenKind == kw::TABLE;
+            NextAndExpect(tk::Ident);
+            parent = TokenText;
+            if (Objs)
+                obj =
+                    table ? Objs->FindTableField(parent, name) : Objs->FindViewField(parent, name);
+        } else {
+            Error("Unknown DESCRIBE statement.");
+        }
+    } else if (TokenKind == tk::Ident) {
+        Error("Unknown DESCRIBE statement.");
+    }
+    NextAndExpect(tk::String);
+    const std::string description = StringValue;
+    if (obj)
+        obj->SetDescription(description);
+    NextToken();
+    ReportStatement(TStatType::stDescription, name, kind, TDbOperation::odbDescription, parent);
+    if (CurrentStatement && OnStatementDescription)
+        OnStatementDescription(CurrentStatement, description);
+}
+
+void TIbParser::ParseCommentOn() {
+    using K = TDbObject;
+    ExpectWord("COMMENT");
+    NextAndExpect(kw::ON);
+    NextToken();
+    TDbObj* obj = nullptr;
+    auto named = [this](K kind) {
+        NextAndExpect(tk::Ident);
+        return FindObjectOfKind(kind, TokenText);
+    };
+    // relation.part: the part is read into `part`.
+    auto qualified = [this](std::string& owner, std::string& part) {
+        NextAndExpect(tk::Ident);
+        owner = TokenText;
+        NextAndExpect(tk::Dot);
+        NextAndExpect(tk::Ident);
+        part = TokenText;
+    };
+    std::string owner;
+    std::string part;
+    if (IsKeywordOrWord(kw::ROLE, "ROLE")) {
+        obj = named(K::dboRole);
+    } else if (IsWord("SEQUENCE") || IsKeywordOrWord(kw::GENERATOR, "GENERATOR")) {
+        obj = named(K::dboGenerator);
+    } else if (IsKeywordOrWord(kw::COLUMN, "COLUMN")) {
+        qualified(owner, part);
+        if (Objs) {
+            obj = Objs->FindTableField(owner, part);
+            if (!obj)
+                obj = Objs->FindViewField(owner, part);
+        }
+    } else if (IsKeywordOrWord(kw::DOMAIN, "DOMAIN")) {
+        obj = named(K::dboDomain);
+    } else if (IsKeywordOrWord(kw::EXCEPTION, "EXCEPTION")) {
+        obj = named(K::dboException);
+    } else if (TokenKind == kw::EXTERNAL) {
+        NextAndExpect(kw::FUNCTION);
+        obj = named(K::dboFunction);
+    } else if (TokenKind == kw::PROCEDURE || TokenKind == kw::FUNCTION) {
+        // A stored function is kept with the procedures; an external one
+        // may be named the same way. PROCEDURE PARAMETER and FUNCTION
+        // PARAMETER name a parameter.
+        const bool function = TokenKind == kw::FUNCTION;
+        NextToken();
+        if (TokenKind == kw::PARAMETER) {
+            qualified(owner, part);
+            if (Objs)
+                obj = Objs->FindProcedureParam(owner, part);
+        } else {
+            Expect(tk::Ident);
+            obj = FindObjectOfKind(K::dboProcedure, TokenText);
+            if (!obj && function)
+                obj = FindObjectOfKind(K::dboFunction, TokenText);
+        }
+    } else if (TokenKind == kw::INDEX) {
+        obj = named(K::dboIndex);
+    } else if (TokenKind == kw::PARAMETER) {
+        qualified(owner, part);
+        if (Objs)
+            obj = Objs->FindProcedureParam(owner, part);
+    } else if (TokenKind == kw::TABLE) {
+        obj = named(K::dboTable);
+    } else if (TokenKind == kw::TRIGGER) {
+        obj = named(K::dboTrigger);
+    } else if (TokenKind == kw::VIEW) {
+        obj = named(K::dboView);
+    } else if (IsWord("PACKAGE")) {
+        obj = named(K::dboPackage);
+    } else if (IsKeywordOrWord(kw::DATABASE, "DATABASE")) {
+        // The database itself has no object in the structure.
+    } else {
+        Error("Unknown Comment-statement");
+    }
+    NextAndExpect(kw::IS);
+    NextToken();
+    std::string description;
+    if (TokenKind == tk::String)
+        description = StringValue;
+    else if (TokenKind != kw::NULL_)
+        Error("Invalid comment text");
+    NextToken();
+    if (obj)
+        obj->SetDescription(description);
+}
+
+}  // namespace dbc

@@ -1,0 +1,105 @@
+// The dependency links the parser records: column references through the
+// select contexts, names of other objects, and grants.
+#include <gtest/gtest.h>
+
+#include "schema/model/DBStructure.h"
+#include "schema/model/DependObj.h"
+#include "tests/schema/model/TestKinds.h"
+#include "tests/schema/parse/ParserTestSupport.h"
+
+namespace {
+
+using namespace parsetest;
+using K = TDbObject;
+using L = TDbObj::TKindList;
+
+class Dependencies : public ::testing::Test {
+  protected:
+    Dependencies() {
+        objs = structure.Objs();
+        parser.Objs = objs;
+        auto table = std::make_unique<testkinds::Table>(objs, "T");
+        table->AddField("A");
+        auto view = std::make_unique<testkinds::View>(objs, "V");
+        view->AddField("B");
+        std::unique_ptr<TDbObj> owner = std::make_unique<testkinds::Procedure>(objs, "P");
+        std::unique_ptr<TDbObj> generator =
+            std::make_unique<testkinds::Simple>(objs, K::dboGenerator, L::Generators, "G", "");
+        t = table.get();
+        v = view.get();
+        p = owner.get();
+        std::unique_ptr<TDbObj> t1 = std::move(table);
+        std::unique_ptr<TDbObj> v1 = std::move(view);
+        for (auto* o : {&t1, &v1, &owner, &generator})
+            objs->AddObject(*o, true);
+    }
+    // "relation" or "relation.part" of each link of P, in order.
+    std::vector<std::string> Links() const {
+        std::vector<std::string> out;
+        for (const auto& link : p->UseOf) {
+            const TDbObj* used = link->DependObj;
+            out.push_back(used->OwnerObj() ? used->OwnerObj()->ObjName + "." + used->ObjName
+                                           : used->ObjName);
+        }
+        return out;
+    }
+
+    TDBStructure structure;
+    TObjs* objs = nullptr;
+    TIbParser parser;
+    TDbObj* t = nullptr;
+    TDbObj* v = nullptr;
+    TDbObj* p = nullptr;
+};
+
+TEST_F(Dependencies, ColumnsThroughTheSelectContexts) {
+    auto ctx = std::make_unique<TSelectContext>();
+    ctx->Tables = {"T", "V"};
+    ctx->Aliases = {"X", ""};
+    ctx->RelationsKnown = true;
+    parser.SelectContexts.push_back(std::move(ctx));
+    parser.LinkColumn(p, "X", "A");
+    parser.LinkColumn(p, "", "B");
+    parser.LinkColumn(p, "", "NOWHERE");
+    parser.LinkColumn(p, "UNKNOWN", "A");
+    EXPECT_EQ(Links(), (std::vector<std::string>{"T.A", "V.B"}));
+    parser.LinkColumn(p, "", "*");
+    EXPECT_EQ(Links(), (std::vector<std::string>{"T.A", "V.B", "T", "V"}));
+}
+
+TEST_F(Dependencies, OutsideASelectANameIsAGenerator) {
+    parser.LocalNames = {"LOCAL_G"};
+    parser.LinkColumn(p, "", "G");
+    parser.LinkColumn(p, "", "T");
+    EXPECT_EQ(Links(), std::vector<std::string>{"G"});
+    auto pending = std::make_unique<TSelectContext>();  // relations not read yet
+    parser.SelectContexts.push_back(std::move(pending));
+    parser.LinkColumn(p, "", "G");
+    EXPECT_EQ(Links(), std::vector<std::string>{"G"});
+}
+
+TEST_F(Dependencies, LinkDependFollowsTheKindOrderAndSkipsSystemNames) {
+    parser.LinkDepend(p, "V", {K::dboTable, K::dboView});
+    parser.LinkDepend(p, "RDB$DATABASE", {K::dboTable});
+    parser.LinkDepend(p, "P", {K::dboProcedure});  // never itself
+    parser.LinkDepend(p, "V", {K::dboView});       // once
+    EXPECT_EQ(Links(), std::vector<std::string>{"V"});
+}
+
+TEST_F(Dependencies, GrantsDependOnTheirObjectAndObjectGrantee) {
+    auto grant = std::make_unique<testkinds::Grant>(objs);
+    grant->ObjectName = "T";
+    grant->ObjectKind = K::dboTable;
+    grant->Grantee = "P";
+    grant->GranteeKind = K::dboProcedure;
+    grant->Privileges.set(4);
+    TDbObj* g = grant.get();
+    std::unique_ptr<TDbObj> owned = std::move(grant);
+    ASSERT_TRUE(objs->AddGrant(owned));
+    parser.LinkDependencies();
+    ASSERT_EQ(g->UseOf.size(), 2u);
+    EXPECT_EQ(g->UseOf[0]->DependObj, t);
+    EXPECT_EQ(g->UseOf[1]->DependObj, p);
+}
+
+}  // namespace

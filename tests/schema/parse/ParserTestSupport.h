@@ -1,0 +1,93 @@
+#pragma once
+
+// Helpers of the parser tests: a tokenizer run into a list of tokens, and a
+// statement collector.
+#include <string>
+#include <vector>
+
+#include "schema/model/Keywords.h"
+#include "schema/parse/IbParser.h"
+
+namespace parsetest {
+
+using namespace dbc;
+
+struct Token {
+    int kind;
+    int line;
+    int column;
+    std::string text;
+    bool operator==(const Token&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Token& t) {
+    return os << "{" << t.kind << ", " << t.line << ", " << t.column << ", \"" << t.text << "\"}";
+}
+
+// A parser whose tokenizer the tests drive directly.
+class TokenParser : public TIbParser {
+  public:
+    explicit TokenParser(TIBSQLServerVersionType version = TIBSQLServerVersionType::st_FireBird_15,
+                         int dialect = 3) {
+        IBServerOptions.SQLServerVersion = version;
+        IBServerOptions.SQLDialect = static_cast<TIBSQLDialectType>(dialect);
+        OnErrorMessage = [](TObject*, const std::string&) {};
+    }
+    std::vector<Token> Tokens(const std::string& source) {
+        SetSourceText(source);
+        std::vector<Token> out;
+        for (NextToken(); TokenKind != tk::EndOfSource; NextToken())
+            out.push_back({TokenKind, TokenLine, TokenColumn, Text()});
+        return out;
+    }
+    std::string Text() const {
+        switch (TokenKind) {
+            case tk::String:
+                return StringValue;
+            case tk::Float:
+                return StringValue;
+            case tk::Integer:
+                return std::to_string(IntValue);
+            default:
+                return TokenKind == tk::Ident || TokenKind > tk::LastOwnKind ? TokenText : "";
+        }
+    }
+    using TIbParser::SetTerminator;
+};
+
+// One statement event.
+struct Event {
+    std::string sql;
+    TStatType type;
+    std::string name;
+    TDbObject kind;
+    TDbOperation operation;
+    std::string parent;
+    bool operator==(const Event&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Event& e) {
+    return os << "{\"" << e.sql << "\", " << int(e.type) << ", \"" << e.name << "\", "
+              << int(e.kind) << ", " << int(e.operation) << ", \"" << e.parent << "\"}";
+}
+
+inline void CollectEvents(TCustomParser& parser, std::vector<Event>& events) {
+    parser.OnStatement = [&events](TObject*, const std::string& sql, TStatType type,
+                                   const std::string& name, TDbObject kind, TDbOperation op,
+                                   const std::string& parent, TStatement*&) {
+        events.push_back({sql, type, name, kind, op, parent});
+    };
+}
+
+// The error texts of a parse with their positions, "line:column text".
+inline std::vector<std::string> Errors(const TCustomParser& parser) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < parser.Messages.Count(); ++i) {
+        const auto& m = parser.Messages.Items(i);
+        if (m.Kind == TMsgManager::KindError)
+            out.push_back(std::to_string(m.Line) + ":" + std::to_string(m.Column) + " " + m.Text);
+    }
+    return out;
+}
+
+}  // namespace parsetest
