@@ -33,6 +33,10 @@ class TIBSQLExec : public TSQLExec {
     // The COMMENT ON statement of a description statement, from its kind,
     // names and Description; empty for a kind without one.
     std::string CommentOnText(const TStatement& st) const;
+    // Replaces the statement list by the statements of a DDL script, read
+    // by the script parser; the script's CONNECT and SET statements set the
+    // connection and server options.
+    void LoadFromStrings(const std::vector<std::string>& lines) override;
 };
 
 }  // namespace dbc

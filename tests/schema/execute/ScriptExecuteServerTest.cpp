@@ -262,4 +262,33 @@ TEST_F(RunTest, ExecuteStatementMarksDone) {
                                              "< Script executed succesfully! >"}));
 }
 
+// A script file loads through the parser and runs: its CONNECT names the
+// database, its blob file lies beside it.
+TEST_F(RunTest, LoadedScriptRuns) {
+    const std::string folder = scratch.FolderPath();
+    std::ofstream(folder + "/data.lob", std::ios::binary) << "BLOB!";
+    {
+        std::ofstream script(folder + "/update.sql", std::ios::binary);
+        script << "SET SQL DIALECT 3;\r\n"
+                  "SET NAMES WIN1252;\r\n"
+                  "CONNECT '"
+               << scratch.Name()
+               << "' USER 'SYSDBA';\r\n"
+                  "/* tables */\r\n"
+                  "CREATE TABLE DOCS (ID INTEGER, BODY BLOB SUB_TYPE 0);\r\n"
+                  "SET BLOBFILE 'data.lob';\r\n"
+                  "INSERT INTO DOCS (ID, BODY) VALUES (1, :H00000000_00000005);\r\n"
+                  "CREATE GENERATOR G_DOCS;\r\n"
+                  "SET GENERATOR G_DOCS TO 5;\r\n";
+    }
+    exec.LoadFromFile(folder + "/update.sql");
+    EXPECT_EQ(exec.ScriptFileName, folder + "/update.sql");
+    EXPECT_FALSE(exec.Messages.HasErrors());
+    EXPECT_EQ(exec.Count(), 8);
+
+    EXPECT_TRUE(exec.ExecuteScript()) << (errors.empty() ? "" : errors[0]);
+    EXPECT_EQ(Scalar("SELECT BODY FROM DOCS WHERE ID = 1"), "BLOB!");
+    EXPECT_EQ(Count("SELECT GEN_ID(G_DOCS, 0) FROM RDB$DATABASE"), 5);
+}
+
 }  // namespace

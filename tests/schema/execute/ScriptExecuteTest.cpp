@@ -119,3 +119,70 @@ TEST(IBSQLExec, CommentOnTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A script loads into typed statements; its CONNECT and SET statements set
+// the options, which a load does not reset beforehand.
+TEST(LoadFromStrings, StatementsAndOptions) {
+    TIBSQLExec exec;
+    std::vector<std::string> log;
+    exec.OnLogNextLine = [&](TObject*, const std::string& text) { log.push_back(text); };
+    exec.IBServerOptions.SQLServerVersion = TIBSQLServerVersionType::st_Firebird_30;
+    exec.AddComment("/* an earlier list */");
+    exec.LoadFromStrings({
+        "SET SQL DIALECT 3;",
+        "SET NAMES WIN1252;",
+        "CONNECT 'h:/x.fdb' USER 'SYSDBA' PASSWORD 'pw' ROLE 'R';",
+        "CREATE TABLE ITEMS (ID INTEGER);",
+        "INSERT INTO ITEMS (ID) VALUES (1);",
+        "SET BLOBFILE 'x.lob';",
+    });
+    struct Expected {
+        TStatType type;
+        const char* name;
+        const char* text;
+    };
+    const Expected expected[] = {
+        {TStatType::stSqlDialect, "3", "SET SQL DIALECT 3"},
+        {TStatType::stSetNames, "WIN1252", "SET NAMES WIN1252"},
+        {TStatType::stConnect, "h:/x.fdb",
+         "CONNECT 'h:/x.fdb' USER 'SYSDBA' PASSWORD 'pw' ROLE 'R'"},
+        {TStatType::stStatement, "ITEMS", "CREATE TABLE ITEMS (ID INTEGER)"},
+        {TStatType::stInsert, "ITEMS", "INSERT INTO ITEMS (ID) VALUES (1)"},
+        {TStatType::stSetBlobFile, "x.lob", "SET BLOBFILE 'x.lob'"},
+    };
+    ASSERT_EQ(exec.Count(), static_cast<int>(std::size(expected)));
+    for (int i = 0; i < exec.Count(); ++i) {
+        const TStatement& st = *exec.Statements(i);
+        EXPECT_EQ(st.StatType, expected[i].type) << i;
+        EXPECT_EQ(st.ObjName, expected[i].name) << i;
+        EXPECT_EQ(StatementText(st), expected[i].text) << i;
+        EXPECT_EQ(st.Terminator, ";\r\n") << i;
+    }
+    EXPECT_EQ(exec.ConnectionOptions.DatabaseName, "h:/x.fdb");
+    EXPECT_EQ(exec.ConnectionOptions.UserName, "SYSDBA");
+    EXPECT_EQ(exec.ConnectionOptions.Password, "pw");
+    EXPECT_EQ(exec.ConnectionOptions.RoleName, "R");
+    EXPECT_EQ(exec.IBServerOptions.SQLDialect, 3);
+    EXPECT_EQ(exec.IBServerOptions.DBCharSet(), "WIN1252");
+    EXPECT_EQ(exec.IBServerOptions.SQLServerVersion, TIBSQLServerVersionType::st_Firebird_30);
+    EXPECT_EQ(log.front(), "Loading script...");
+    EXPECT_EQ(log.back(), "Script loaded.");
+    EXPECT_FALSE(exec.Messages.HasErrors());
+}
+
+// The parser's errors land in the executor's messages.
+TEST(LoadFromStrings, ParseErrorsInMessages) {
+    TIBSQLExec exec;
+    std::vector<std::string> errors;
+    exec.OnErrorMessage = [&](TObject*, const std::string& text) { errors.push_back(text); };
+    exec.ScriptFileName = "update.sql";
+    exec.LoadFromStrings({"CREATE TABLE ITEMS (ID INTEGER);", "FOO BAR;"});
+    EXPECT_TRUE(exec.Messages.HasErrors());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Script: update.sql"), std::string::npos) << errors[0];
+    EXPECT_EQ(exec.Count(), 1);
+}
+
+}  // namespace
