@@ -14,6 +14,7 @@
 #include "schema/model/MSSQLOptions.h"
 #include "schema/model/MySQLOptions.h"
 #include "schema/model/OtherServerOptions.h"
+#include "schema/parse/CustomSQLParser.h"
 
 namespace dbc {
 
@@ -79,6 +80,8 @@ class TSQLExec : public TCustomSQLExec {
     virtual bool OpenBlobFile();
     virtual bool ExecDML();
     virtual bool ExecSQL();
+    // A plain SQL parser without owner; the caller owns it.
+    virtual std::unique_ptr<TCustomSQLParser> CreateParser();
     virtual bool DispatchStatement(TStatement* st);
 
   protected:
