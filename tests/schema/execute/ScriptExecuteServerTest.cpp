@@ -155,6 +155,42 @@ TEST_F(RunTest, FailedConnectEndsTheRun) {
     EXPECT_FALSE(TableExists("NEVER_T"));
 }
 
+// A RECONNECT that cannot connect again ends the run as well.
+TEST_F(RunTest, FailedReconnectEndsTheRun) {
+    Add("CREATE TABLE BEFORE_T (ID INTEGER)", TStatType::stStatement, "BEFORE_T");
+    Add("RECONNECT", TStatType::stReconnect, {}, TDbObject::dboUnknown, TDbOperation::odbUnknown);
+    Add("CREATE TABLE NEVER_T (ID INTEGER)", TStatType::stStatement, "NEVER_T");
+    exec.OnAfterStatementExecute = [this](TObject*, int index) {
+        if (index == 0)
+            db.SetDatabaseName(scratch.FolderPath() + "/missing.fdb");
+    };
+    EXPECT_FALSE(exec.ExecuteScript());
+    EXPECT_EQ(exec.ErrorCount, 1);
+    EXPECT_TRUE(Logged("ReConnect..."));
+    EXPECT_EQ(log.back(), "< Script executed: 1 errors... >");
+    db.SetDatabaseName(scratch.Name());
+    EXPECT_TRUE(TableExists("BEFORE_T"));
+    EXPECT_FALSE(TableExists("NEVER_T"));
+}
+
+// CREATE DATABASE creates the database of the connection options and the
+// statements after it run there.
+TEST_F(RunTest, CreateDatabaseThenRunThere) {
+    const std::string created = scratch.FolderPath() + "/created.fdb";
+    exec.ConnectionOptions.DatabaseName = "127.0.0.1:" + created;
+    exec.ConnectionOptions.UserName = "SYSDBA";
+    exec.ConnectionOptions.Password = testsupport::AdminPassword();
+    exec.IBServerOptions.SetDBCharSet("WIN1252");
+    Add("CREATE DATABASE '127.0.0.1:" + created + "' USER 'SYSDBA'", TStatType::stCreateDb, {},
+        TDbObject::dboUnknown, TDbOperation::odbUnknown);
+    Add("CREATE TABLE IN_NEW (ID INTEGER)", TStatType::stStatement, "IN_NEW");
+    EXPECT_TRUE(exec.ExecuteScript()) << (errors.empty() ? "" : errors[0]);
+    EXPECT_EQ(db.DatabaseName(), "127.0.0.1:" + created);
+    EXPECT_TRUE(TableExists("IN_NEW"));
+    db.SetDatabaseName(scratch.Name());
+    EXPECT_FALSE(TableExists("IN_NEW"));
+}
+
 // RECONNECT closes and opens the connection again; the run goes on.
 TEST_F(RunTest, ReconnectRunsOn) {
     Add("CREATE TABLE BEFORE_T (ID INTEGER)", TStatType::stStatement, "BEFORE_T");
