@@ -176,7 +176,7 @@ void TIbParser::ParseCreateIndex() {
         std::vector<std::string> columns;
         ReadNameList(columns);
         for (const std::string& column : columns)
-            index->AddSegment(column, index->Descending ? 2 : 0);
+            index->AddSegment(column);
     }
     DoLog("Index: " + index->CreateSQL());
     ReportStatement(TStatType::stStatement, name, K::dboIndex, O::odbCreate);

@@ -155,6 +155,12 @@ void TIbParser::ParseDataType(TFldData* Field, TDmnData* Domain) {
                 computed();
                 return;
             }
+            // BOOLEAN is no keyword of the table: a Firebird 3 type all the same.
+            if (IsFirebird30() && IsWord("BOOLEAN")) {
+                Field->DataType = dtBoolean;
+                NextToken();
+                break;
+            }
             Field->DataType = dtDomain;
             Field->DomainName = TokenKind == tk::String ? StringValue : TokenText;
             NextToken();
