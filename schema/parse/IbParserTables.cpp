@@ -167,10 +167,11 @@ void TIbParser::ParseAlterTable() {
                 SkipUntil({tk::Terminator});
             }
         } else if (TokenKind == kw::ALTER) {
+            // The word COLUMN may be left out.
             NextToken();
-            if (!IsWord("COLUMN"))
-                Expect(kw::COLUMN);
-            NextAndExpect(tk::Ident);
+            if (IsKeywordOrWord(kw::COLUMN, "COLUMN"))
+                NextToken();
+            Expect(tk::Ident);
             const std::string column = TokenText;
             SkipUntil({tk::Terminator});
             ReportStatement(TStatType::stStatement, column, K::dboField, O::odbAlter, name);
