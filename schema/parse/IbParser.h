@@ -164,6 +164,8 @@ class TIbParser : public TCustomSQLParser {
     void AddConstraint(std::unique_ptr<TCtrData> Constraint, TTblData* Table);
     void LinkConstraint(TCtrData* Constraint, TTblData* Table);
     TCtrData* FindPrimaryKey(const std::string& TableName) const;
+    // Before ALTER TABLE ALTER c TYPE reads the new type into the field.
+    static void ClearType(TFldData& Field);
 };
 
 }  // namespace dbc

@@ -92,7 +92,8 @@ void TIbParser::ParseAlterSequence() {
                 SetGeneratorValue(name, negative ? -IntValue : IntValue);
         }
     }
-    SkipUntil({tk::Terminator});
+    if (TokenKind != tk::Terminator)
+        SkipUntil({tk::Terminator});
     ReportStatement(TStatType::stStatement, name, K::dboGenerator, O::odbAlter);
     ExpectAndNext(tk::Terminator);
 }

@@ -164,7 +164,8 @@ void TIbParser::ParseAlterTable() {
                 ParseNamedConstraint(nullptr, table, name);
             } else {
                 Error("Unknown symbol");
-                SkipUntil({tk::Terminator});
+                if (TokenKind != tk::Terminator)
+                    SkipUntil({tk::Terminator});
             }
         } else if (TokenKind == kw::ALTER) {
             // The word COLUMN may be left out.
@@ -173,7 +174,20 @@ void TIbParser::ParseAlterTable() {
                 NextToken();
             Expect(tk::Ident);
             const std::string column = TokenText;
-            SkipUntil({tk::Terminator});
+            NextToken();
+            // ALTER c TYPE ... [COMPUTED BY (...)]: the server's own
+            // extracted text gives computed fields their expressions this
+            // way, after every table is made.
+            // The expression is read into the field itself: the uses it
+            // records must point at an object that lives on.
+            TFldData* field = table ? table->FindField(column) : nullptr;
+            if (field && (TokenKind == kw::TYPE || IsWord("TYPE"))) {
+                NextToken();
+                ClearType(*field);
+                ParseDataType(field, nullptr);
+            }
+            if (TokenKind != tk::Terminator)
+                SkipUntil({tk::Terminator});
             ReportStatement(TStatType::stStatement, column, K::dboField, O::odbAlter, name);
         } else if (TokenKind == kw::DROP) {
             NextToken();
@@ -189,11 +203,13 @@ void TIbParser::ParseAlterTable() {
                                 name);
             } else {
                 Error("Unknown ALTER TABLE <table-name> DROP statement");
-                SkipUntil({tk::Terminator});
+                if (TokenKind != tk::Terminator)
+                    SkipUntil({tk::Terminator});
             }
         } else {
             Error("Unknown symbol");
-            SkipUntil({tk::Terminator});
+            if (TokenKind != tk::Terminator)
+                SkipUntil({tk::Terminator});
         }
         // Several actions are separated by ",".
         if (TokenKind != tk::Comma)
@@ -204,6 +220,21 @@ void TIbParser::ParseAlterTable() {
     NextToken();
     CurrentTable.clear();
     CurrentField.clear();
+}
+
+void TIbParser::ClearType(TFldData& Field) {
+    Field.DataType = dtUnknown;
+    Field.Length = 0;
+    Field.CharLength = 0;
+    Field.Precision = 0;
+    Field.Scale = 0;
+    Field.SubType = 0;
+    Field.SegmentSize = 0;
+    Field.CharSetName.clear();
+    Field.DomainName.clear();
+    Field.TypeOf = false;
+    Field.Dimensions.clear();
+    Field.Source.clear();
 }
 
 void TIbParser::ParseDomain() {

@@ -241,6 +241,19 @@ TEST(DdlStatement, AlterTableAddsColumnsAndConstraints) {
                         {"UQ_B", K::dboConstraint, O::odbDrop, "T"}}));
 }
 
+// The server's extracted text makes computed fields with a placeholder and
+// gives them their expressions once every table exists.
+TEST(DdlStatement, AlterColumnTypeGivesTheComputedExpression) {
+    Parsed p(
+        "CREATE TABLE T (A INTEGER, B INTEGER, FULL_NAME VARCHAR(37) COMPUTED BY (NULL));\n"
+        "ALTER TABLE T\n  ALTER FULL_NAME TYPE VARCHAR(37) COMPUTED BY (A || ', ' || B);\n");
+    EXPECT_EQ(Errors(p.parser), std::vector<std::string>{});
+    auto* t = dynamic_cast<TTblData*>(p.Objs().FindTable("T"));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->FindField("FULL_NAME")->TypeText(), "COMPUTED BY (A || ', ' || B)");
+    EXPECT_EQ(t->FindField("FULL_NAME")->CharLength, 37);
+}
+
 TEST(DdlStatement, SecondPrimaryKeyIsNotAdded) {
     Parsed p(
         "CREATE TABLE T (A INTEGER NOT NULL, B INTEGER NOT NULL, CONSTRAINT PK1 PRIMARY KEY (A));\n"
