@@ -331,6 +331,26 @@ TEST(DdlStatement, PackagesKeepHeaderAndBody) {
     EXPECT_EQ(p.events[2].operation, O::odbAlter);
 }
 
+TEST(DdlStatement, GrantsOfEveryObjectKind) {
+    Parsed p(
+        "CREATE TABLE T (A INTEGER, B INTEGER);\n"
+        "CREATE SEQUENCE S;\n"
+        "CREATE ROLE R;\n"
+        "GRANT SELECT ON T TO R;\n"
+        "GRANT INSERT ON T TO R;\n"
+        "GRANT REFERENCES (A) ON T TO PUBLIC;\n"
+        "GRANT EXECUTE ON PROCEDURE P TO USER U;\n"
+        "GRANT EXECUTE ON FUNCTION F TO ROLE R;\n"
+        "GRANT EXECUTE ON PACKAGE PK TO PROCEDURE P;\n"
+        "GRANT USAGE ON SEQUENCE S TO U;\n"
+        "GRANT R TO U WITH ADMIN OPTION;\n");
+    EXPECT_EQ(Errors(p.parser), std::vector<std::string>{});
+    // The two table grants to R merge into one.
+    EXPECT_EQ(p.Texts(L::Grants).size(), 6u);
+    EXPECT_EQ(p.warnings, std::vector<std::string>{
+                              "GRANT USAGE ON S is not kept: the structure has no such privilege"});
+}
+
 TEST(DdlStatement, CommentsReachEveryKind) {
     Parsed p(
         "CREATE TABLE T (A INTEGER);\n"
