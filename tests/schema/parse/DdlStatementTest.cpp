@@ -300,7 +300,9 @@ TEST(DdlStatement, AlterAndRecreateChangeTheObjectReadBefore) {
         "CREATE TRIGGER T FOR ITEMS AFTER DELETE POSITION 3 AS BEGIN END^\n"
         "ALTER TRIGGER T INACTIVE^\n"
         "CREATE INDEX IX ON ITEMS (A)^\n"
-        "ALTER INDEX IX INACTIVE^\n");
+        "ALTER INDEX IX INACTIVE^\n"
+        "CREATE SEQUENCE S^\n"
+        "RECREATE SEQUENCE S START WITH 5^\n");
     EXPECT_EQ(Errors(p.parser), std::vector<std::string>{});
     EXPECT_EQ(p.Texts(L::Exceptions), (std::vector<std::string>{"CREATE EXCEPTION E 'new'",
                                                                 "CREATE EXCEPTION E2 'remade'"}));
@@ -313,7 +315,8 @@ TEST(DdlStatement, AlterAndRecreateChangeTheObjectReadBefore) {
     ASSERT_EQ(t->UseOf.size(), 1u);
     EXPECT_EQ(t->UseOf[0]->DependObj, p.Objs().FindTable("ITEMS"));
     EXPECT_FALSE(dynamic_cast<TIdxData*>(p.Objs().FindIndex("IX"))->Active);
-    EXPECT_EQ(p.events.back().operation, O::odbCreate);
+    EXPECT_EQ(dynamic_cast<TGnrData*>(p.Objs().FindGenerator("S"))->StartWith, "5");
+    EXPECT_EQ(p.List(L::Generators).Count(), 1u);
 }
 
 TEST(DdlStatement, PackagesKeepHeaderAndBody) {
@@ -406,6 +409,8 @@ const ErrorCase kErrors[] = {
      "2:18 Duplicate CREATE: E was created before"},
     {"DuplicateTable", "CREATE TABLE T (A INTEGER);\nCREATE TABLE T (A INTEGER);",
      "2:27 Duplicate CREATE: T was created before"},
+    {"RecreateTable", "CREATE TABLE T (A INTEGER);\nRECREATE TABLE T (B INTEGER);",
+     "2:29 RECREATE of a table read before is not supported: T"},
     {"RestrictRule",
      "CREATE TABLE P (A INTEGER NOT NULL PRIMARY KEY);\n"
      "CREATE TABLE T (A INTEGER REFERENCES P ON DELETE RESTRICT);",
