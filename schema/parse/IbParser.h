@@ -45,6 +45,9 @@ class TIbParser : public TCustomSQLParser {
 
     void ParseScript(const std::vector<std::string>& Lines, TObjs* aObjs) override;
     void ParseStatements() override;
+    // After every file: grant categories, the structural links, and the
+    // links of domain users.
+    void LinkDependencies() override;
     std::uint8_t KeywordSymbol() override;
     std::string ErrorPosition() const override;
     std::string NameText(const std::string& Name) const override;

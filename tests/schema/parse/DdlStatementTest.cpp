@@ -3,6 +3,8 @@
 // grammar as errors with their places.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "schema/model/DBStructure.h"
 #include "schema/model/DependObj.h"
 #include "schema/model/TextHelpers.h"
@@ -369,6 +371,37 @@ TEST(DdlStatement, CommentsReachEveryKind) {
     EXPECT_EQ(p.Objs().FindTableField("T", "A")->Description, "column");
     EXPECT_EQ(p.Objs().FindGenerator("S")->Description, "sequence");
     EXPECT_EQ(p.Objs().FindException("E")->Description, "exception");
+}
+
+// After the script: indices and keys depend on their columns, a foreign key
+// on the key it references, and a grant knows its grantee's kind.
+TEST(DdlStatement, LinkingAfterTheScript) {
+    Parsed p(
+        "CREATE TABLE P (ID INTEGER NOT NULL, CONSTRAINT PK_P PRIMARY KEY (ID));\n"
+        "CREATE TABLE T (ID INTEGER, P_ID INTEGER,\n"
+        "  CONSTRAINT FK_T FOREIGN KEY (P_ID) REFERENCES P (ID));\n"
+        "CREATE INDEX IX_T ON T (P_ID, ID);\n"
+        "CREATE ROLE R;\n"
+        "GRANT R TO U;\n"
+        "GRANT SELECT ON T TO R;\n");
+    p.parser.LinkDependencies();
+    EXPECT_EQ(Errors(p.parser), std::vector<std::string>{});
+    auto uses = [](TDbObj* obj) {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const auto& link : obj->UseOf)
+            out.emplace_back(link->DependObj->ObjName, link->FieldName);
+        return out;
+    };
+    using Uses = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(uses(p.Objs().FindIndex("IX_T")), (Uses{{"T", ""}, {"P_ID", ""}, {"ID", ""}}));
+    EXPECT_EQ(uses(p.List(L::Constraints).Find("FK_T")),
+              (Uses{{"T", ""}, {"P", ""}, {"P_ID", ""}, {"ID", ""}, {"PK_P", ""}}));
+    std::vector<TCmpObjType> categories;
+    for (TDbObj* grant : p.List(L::Grants).Items())
+        categories.push_back(static_cast<TGntData*>(grant)->GrantCategory);
+    std::sort(categories.begin(), categories.end());
+    EXPECT_EQ(categories,
+              (std::vector<TCmpObjType>{TCmpObjType::coRoleGrant, TCmpObjType::coUserGrant}));
 }
 
 // A rejected object leaves nothing behind: the IBE$ rule drops the table
