@@ -110,6 +110,10 @@ std::unique_ptr<TFldData> TIbParser::ParseColumn(TTblData* Table) {
 
 // On TYPE: TYPE OF domain, or TYPE OF COLUMN table.column.
 void TIbParser::ParseTypeOf(TFldData* Field, TDmnData* Domain) {
+    // TYPE OF TYPE OF ... nests: the cap keeps the stack.
+    TNestingGuard guard(*this);
+    if (!guard)
+        return;
     NextAndExpect(kw::OF);
     NextToken();
     Field->TypeOf = true;
