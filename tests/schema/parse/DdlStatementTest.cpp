@@ -92,6 +92,14 @@ const Golden kGolden[] = {
      "W TIMESTAMP DEFAULT CURRENT_TIMESTAMP(3),\r\n"
      "U VARCHAR(31) DEFAULT USER,\r\n"
      "TWICE COMPUTED BY (N * 2))"},
+    {"TableOtherDefaults", "", L::Tables,
+     "CREATE TABLE T(B BOOLEAN DEFAULT FALSE,\r\n"
+     "U VARCHAR(31) DEFAULT CURRENT_USER,\r\n"
+     "R VARCHAR(31) DEFAULT CURRENT_ROLE,\r\n"
+     "D DATE DEFAULT CURRENT_DATE,\r\n"
+     "N TIMESTAMP DEFAULT 'NOW',\r\n"
+     "S VARCHAR(5) CHARACTER SET WIN1252 DEFAULT _WIN1252 'x',\r\n"
+     "E NUMERIC(9,2) DEFAULT 1.5)"},
     {"TableOnDomain", "CREATE DOMAIN D_NAME AS VARCHAR(40) DEFAULT 'x' NOT NULL^\n", L::Tables,
      "CREATE TABLE T(NAME D_NAME,\r\n"
      "OTHER D_NAME DEFAULT 'y')"},
