@@ -223,7 +223,11 @@ void TIbParser::ParseTrigger(bool Alter) {
         made = std::make_unique<TTrgData>(Objs);
         trigger = static_cast<TTrgData*>(made.get());
     }
-    const O operation = made ? O::odbCreate : O::odbAlter;
+    // ALTER TRIGGER alone names a trigger of the database, not one the
+    // script defines: it makes no object (it would be a trigger of no table
+    // without a body).
+    const bool alterOnly = made && CreateForm == TCreateForm::Alter;
+    const O operation = made && !alterOnly ? O::odbCreate : O::odbAlter;
     trigger->ObjName = name;
     NextToken();
     TDbObj* table = nullptr;
@@ -308,7 +312,7 @@ void TIbParser::ParseTrigger(bool Alter) {
     if (TokenKind == kw::AS)
         ReadBody(trigger, TokenStart);
     ReportStatement(TStatType::stStatement, name, K::dboTrigger, operation);
-    if (take && made)
+    if (take && made && !alterOnly)
         if (TDbObj* listed = AcceptParsedObject(std::move(made)))
             AddDependency(listed, table, {});
     ExpectAndNext(tk::Terminator);

@@ -309,6 +309,7 @@ TEST(DdlStatement, AlterAndRecreateChangeTheObjectReadBefore) {
         "RECREATE EXCEPTION E2 'remade'^\n"
         "CREATE TRIGGER T FOR ITEMS AFTER DELETE POSITION 3 AS BEGIN END^\n"
         "ALTER TRIGGER T INACTIVE^\n"
+        "ALTER TRIGGER NOT_READ INACTIVE^\n"
         "CREATE INDEX IX ON ITEMS (A)^\n"
         "ALTER INDEX IX INACTIVE^\n"
         "CREATE SEQUENCE S^\n"
@@ -327,6 +328,7 @@ TEST(DdlStatement, AlterAndRecreateChangeTheObjectReadBefore) {
     EXPECT_FALSE(dynamic_cast<TIdxData*>(p.Objs().FindIndex("IX"))->Active);
     EXPECT_EQ(dynamic_cast<TGnrData*>(p.Objs().FindGenerator("S"))->StartWith, "5");
     EXPECT_EQ(p.List(L::Generators).Count(), 1u);
+    EXPECT_EQ(p.List(L::Triggers).Count(), 1u);
 }
 
 TEST(DdlStatement, PackagesKeepHeaderAndBody) {

@@ -71,9 +71,10 @@ TEST(Fixtures, EmployeeScript) {
     EXPECT_EQ(parse.Count(K::dboDomain, O::odbCreate), 15);
     EXPECT_EQ(parse.Count(K::dboTable, O::odbCreate), 10);
     EXPECT_EQ(parse.Count(K::dboProcedure, O::odbCreate), 10);
-    // 4 CREATE TRIGGER and 6 ALTER TRIGGER of triggers the structure does
-    // not hold.
-    EXPECT_EQ(parse.Count(K::dboTrigger, O::odbCreate), 10);
+    // 4 CREATE TRIGGER; 6 ALTER TRIGGER of triggers the structure does not
+    // hold alter what the database holds.
+    EXPECT_EQ(parse.Count(K::dboTrigger, O::odbCreate), 4);
+    EXPECT_EQ(parse.Count(K::dboTrigger, O::odbAlter), 6);
     EXPECT_EQ(parse.Count(K::dboException, O::odbCreate), 5);
     EXPECT_EQ(parse.Count(K::dboGenerator, O::odbCreate), 2);
     EXPECT_EQ(parse.Count(K::dboView, O::odbCreate), 1);
