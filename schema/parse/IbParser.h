@@ -7,12 +7,15 @@
 #include "schema/model/GrantFields.h"
 #include "schema/model/IBServerOptions.h"
 #include "schema/objects/CtrData.h"
+#include "schema/objects/PrcData.h"
 #include "schema/parse/CustomSQLParser.h"
 
 namespace dbc {
 
 class TDmnData;
 class TFldData;
+class TPkgData;
+class TPrcData;
 class TTblData;
 
 // One GRANT statement as read; the grant kind is built from it.
@@ -140,7 +143,11 @@ class TIbParser : public TCustomSQLParser {
     virtual void ParseCreateIndex();
     virtual void ParseAlterIndex();
     virtual void ParseView();
-    virtual void ParseProcedure(bool Alter, bool IsFunction);
+    // Package: the package whose member the body parser reads (none for a
+    // statement of its own).
+    virtual void ParseProcedure(bool Alter, bool IsFunction, TPkgData* Package = nullptr);
+    // The input list and RETURNS of a routine or EXECUTE BLOCK.
+    void ReadParameters(TPrcData* Procedure);
     virtual void ParsePackage();
     virtual void ParseExecuteBlock();
     virtual void ParseTrigger(bool Alter);
@@ -162,6 +169,9 @@ class TIbParser : public TCustomSQLParser {
     // table is accepted.
     std::vector<std::unique_ptr<TCtrData>> tableConstraints_;
     TTblData* tableInProgress_ = nullptr;  // not owned; the CREATE TABLE being read
+    // The routines of package bodies: in no list of the structure, they
+    // carry the uses their bodies record and live as long as the parser.
+    std::vector<std::unique_ptr<TPrcData>> packageMembers_;
     // Upper-case names of the tables the script created, accepted or not.
     std::set<std::string> scriptTables_;
     void AddConstraint(std::unique_ptr<TCtrData> Constraint, TTblData* Table);

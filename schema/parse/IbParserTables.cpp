@@ -1,5 +1,5 @@
 // CREATE / ALTER TABLE, CREATE / ALTER DOMAIN and the constraint clauses.
-#include "platform/shell/IniFile.h"
+#include "platform/text/AsciiCase.h"
 #include "schema/model/Keywords.h"
 #include "schema/model/Objs.h"
 #include "schema/model/TextHelpers.h"
@@ -107,7 +107,7 @@ void TIbParser::ParseCreateTable(bool GlobalTemporary) {
     std::vector<std::unique_ptr<TCtrData>> constraints = std::move(tableConstraints_);
     tableConstraints_.clear();
     ReportStatement(TStatType::stStatement, name, K::dboTable, O::odbCreate);
-    scriptTables_.insert(shell::UpperAscii(name));
+    scriptTables_.insert(text::UpperAscii(name));
     TDbObj* existing = nullptr;
     TTblData* accepted = nullptr;
     if (CheckDuplicate(K::dboTable, name, existing)) {
@@ -422,7 +422,7 @@ void TIbParser::ReadForeignKey(TTblData* /*Table*/, TCtrData* Constraint) {
     // table not created before (the table being created may name itself).
     const bool self = tableInProgress_ && tableInProgress_->ObjName == refName;
     if (TokenKind == tk::Ident && Objs && !self && !Objs->FindTable(refName) &&
-        !scriptTables_.contains(shell::UpperAscii(refName)))
+        !scriptTables_.contains(text::UpperAscii(refName)))
         Error("Foreign key references a missing table: " + NameText(refName));
     NextToken();
     if (TokenKind == tk::LParen)

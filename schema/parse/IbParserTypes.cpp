@@ -1,5 +1,5 @@
 // Data types, column options and default values.
-#include "platform/shell/IniFile.h"
+#include "platform/text/AsciiCase.h"
 #include "schema/model/Keywords.h"
 #include "schema/model/Objs.h"
 #include "schema/model/TextHelpers.h"

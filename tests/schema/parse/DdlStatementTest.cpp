@@ -15,6 +15,7 @@
 #include "schema/objects/GntData.h"
 #include "schema/objects/IdxData.h"
 #include "schema/objects/PkgData.h"
+#include "schema/objects/PrcData.h"
 #include "schema/objects/TblData.h"
 #include "schema/objects/TrgData.h"
 #include "tests/schema/parse/ParserTestSupport.h"
@@ -133,6 +134,15 @@ const Golden kGolden[] = {
      "CREATE TRIGGER T_TC\r\n"
      "INACTIVE ON TRANSACTION COMMIT\r\n POSITION 0 \r\n"
      "AS BEGIN END"},
+    {"View", "CREATE TABLE T (A INTEGER, B INTEGER)^\n", L::Views,
+     "CREATE VIEW V(\r\nX,\r\nY)\r\n AS \r\nSELECT A, B FROM T WHERE A > 0"},
+    {"Procedure", "", L::Procedures,
+     "CREATE PROCEDURE P(A INTEGER,\r\nB VARCHAR(10) = 'x')\r\n"
+     " RETURNS(C INTEGER,\r\nD NUMERIC(15,2))\r\n"
+     " AS\r\nBEGIN C = A; SUSPEND; END"},
+    {"ProcedureWithoutParameters", "", L::Procedures, "CREATE PROCEDURE P AS\r\nBEGIN EXIT; END"},
+    {"Function", "", L::Procedures,
+     "CREATE FUNCTION F(A INTEGER)\r\n RETURNS VARCHAR(5)\r\n AS\r\nBEGIN RETURN 'a'; END"},
     {"Grant", "CREATE TABLE T (A INTEGER)^\n", L::Grants,
      "GRANT INSERT, SELECT ON TABLE T TO USER1 WITH GRANT OPTION"},
     {"GrantColumns", "CREATE TABLE T (A INTEGER, B INTEGER)^\n", L::Grants,
@@ -329,6 +339,39 @@ TEST(DdlStatement, AlterAndRecreateChangeTheObjectReadBefore) {
     EXPECT_EQ(dynamic_cast<TGnrData*>(p.Objs().FindGenerator("S"))->StartWith, "5");
     EXPECT_EQ(p.List(L::Generators).Count(), 1u);
     EXPECT_EQ(p.List(L::Triggers).Count(), 1u);
+}
+
+TEST(DdlStatement, RoutinesReadAgainKeepTheirObject) {
+    Parsed p(
+        "SET TERM ^ ;\n"
+        "CREATE PROCEDURE P (A INTEGER) AS BEGIN EXIT; END^\n"
+        "COMMENT ON PARAMETER P.A IS 'kept'^\n"
+        "CREATE OR ALTER PROCEDURE P (A INTEGER, B INTEGER) RETURNS (C INTEGER)\n"
+        "AS BEGIN SUSPEND; END^\n"
+        "CREATE FUNCTION F RETURNS INTEGER DETERMINISTIC AS BEGIN RETURN 1; END^\n"
+        "EXECUTE BLOCK (X INTEGER = 1) RETURNS (Y INTEGER) AS BEGIN Y = X; SUSPEND; END^\n"
+        "DECLARE EXTERNAL FUNCTION UDF INTEGER RETURNS INTEGER BY VALUE\n"
+        "  ENTRY_POINT 'f' MODULE_NAME 'm'^\n");
+    EXPECT_EQ(Errors(p.parser), std::vector<std::string>{});
+    ASSERT_EQ(p.List(L::Procedures).Count(), 2u);
+    auto* proc = dynamic_cast<TPrcData*>(p.Objs().FindProcedure("P"));
+    ASSERT_NE(proc, nullptr);
+    ASSERT_EQ(proc->InputParams.size(), 2u);
+    EXPECT_EQ(proc->InputParams[0]->Description, "kept");
+    EXPECT_EQ(proc->InputParams[1]->Owner, proc);
+    EXPECT_EQ(proc->Source, "BEGIN SUSPEND; END");
+    auto* function = dynamic_cast<TPrcData*>(p.Objs().FindProcedure("F"));
+    ASSERT_NE(function, nullptr);
+    EXPECT_TRUE(function->IsFunction);
+    ASSERT_EQ(function->OutputParams.size(), 1u);
+    EXPECT_EQ(function->OutputParams[0]->ObjName, "");
+    std::vector<O> operations;
+    for (const auto& e : p.events)
+        if (e.kind == K::dboProcedure)
+            operations.push_back(e.operation);
+    EXPECT_EQ(operations, (std::vector<O>{O::odbCreate, O::odbAlter, O::odbCreate}));
+    EXPECT_EQ(p.warnings, std::vector<std::string>{
+                              "DECLARE EXTERNAL FUNCTION UDF is not kept in the structure"});
 }
 
 TEST(DdlStatement, PackagesKeepHeaderAndBody) {

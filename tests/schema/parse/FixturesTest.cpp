@@ -108,6 +108,8 @@ TEST(Fixtures, EmployeeScriptFillsTheStructure) {
     EXPECT_EQ(objs.Generators().Count(), 2u);
     EXPECT_EQ(objs.Triggers().Count(), 4u);
     EXPECT_EQ(objs.Indices().Count(), 12u);
+    EXPECT_EQ(objs.Procedures().Count(), 10u);
+    EXPECT_EQ(objs.Views().Count(), 1u);
     std::map<int, int> constraints;
     for (TDbObj* obj : objs.Constraints().Items())
         ++constraints[static_cast<TCtrData*>(obj)->ConstraintType];

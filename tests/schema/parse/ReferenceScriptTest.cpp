@@ -92,12 +92,12 @@ TEST(ReferenceScript, SyntheticSchemaCountsEqualTheGeneratorsSummary) {
     for (TDbObj* obj : objs.Tables().Items())
         columns += obj->Parts().size();
     EXPECT_EQ(int(columns), summary.at("columns"));
-    // Views and routines are reported while their kinds are read elsewhere.
+    EXPECT_EQ(int(objs.Views().Count()), summary.at("views"));
+    EXPECT_EQ(int(objs.Procedures().Count()), summary.at("procedures") + summary.at("functions"));
     EXPECT_EQ(created[TDbObject::dboView], summary.at("views"));
-    EXPECT_EQ(created[TDbObject::dboProcedure], summary.at("procedures") + summary.at("functions"));
     int described = 0;
     for (L kind : {L::Tables, L::Domains, L::Exceptions, L::Generators, L::Indices, L::Roles,
-                   L::Triggers, L::Packages})
+                   L::Triggers, L::Packages, L::Views, L::Procedures})
         for (TDbObj* obj : objs.List(kind).Items())
             described += !obj->Description.empty();
     for (TDbObj* obj : objs.Tables().Items())
