@@ -10,6 +10,7 @@
 #include "schema/compare/DBComparer.h"
 #include "schema/model/DBStructure.h"
 #include "schema/objects/CtrData.h"
+#include "schema/objects/IdxData.h"
 #include "schema/objects/TblData.h"
 #include "tests/schema/objects/IBObjs.h"
 #include "tests/support/IsqlScript.h"
@@ -86,10 +87,11 @@ void RunOk(const testsupport::ScratchDatabase& db, const std::string& script) {
 }
 
 // Every row of T, one value a line.
-std::string Rows(const testsupport::ScratchDatabase& db, const char* columns = "ID, C, D") {
+std::string Rows(const testsupport::ScratchDatabase& db, const char* columns = "ID, C, D",
+                 const std::string& table = "T") {
     const auto result = testsupport::RunIsqlScript(
-        db.Name(), std::string("SET LIST ON;\nSELECT COUNT(*) AS N FROM T;\nSELECT ") + columns +
-                       " FROM T ORDER BY ID;\n");
+        db.Name(), "SET LIST ON;\nSELECT COUNT(*) AS N FROM " + table + ";\nSELECT " + columns +
+                       " FROM " + table + " ORDER BY ID;\n");
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     return result.Output;
 }
@@ -310,6 +312,104 @@ TEST(ColumnAlterationServer, ChangesTheColumnOfATableWithRows) {
         SCOPED_TRACE(c.name);
         RunCase(c);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TCtrData* PrimaryKey(TObjs& objs, const std::string& name, const std::string& table,
+                     const std::string& column) {
+    auto pk = std::make_unique<TCtrData>(&objs);
+    TCtrData* raw = pk.get();
+    pk->ObjName = name;
+    pk->SetConstraintType(0);
+    pk->TableName = table;
+    pk->Fields = {column};
+    std::unique_ptr<TDbObj> obj = std::move(pk);
+    objs.AddObject(obj, true);
+    return raw;
+}
+
+// The target: T1 with a key, a surplus column and columns in another order;
+// a surplus table GONE; TMP temporary with an index.
+void BuildTarget(TObjs& objs) {
+    Prepare(objs);
+    TTblData* t1 = AddTo<TTblData>(objs, "T1");
+    Field(*t1, "ID", dtInteger)->Nullable = false;
+    Field(*t1, "A", dtVarChar, 10);
+    Field(*t1, "B", dtInteger);
+    Field(*t1, "OLD", dtInteger);
+    PrimaryKey(objs, "PK_T1", "T1", "ID");
+    Field(*AddTo<TTblData>(objs, "GONE"), "X", dtInteger);
+    TTblData* tmp = AddTo<TTblData>(objs, "TMP");
+    Field(*tmp, "X", dtInteger);
+    tmp->GlobalTemporary = true;
+    tmp->OnCommit = 1;
+    TIdxData* index = AddTo<TIdxData>(objs, "IX_TMP");
+    index->TableName = "TMP";
+    index->AddSegment("X");
+}
+
+// The master: the key column widened, B before A, OLD gone, two new NOT NULL
+// columns (one with a default), GONE gone, TMP a regular table.
+void BuildMaster(TObjs& objs) {
+    Prepare(objs);
+    TTblData* t1 = AddTo<TTblData>(objs, "T1");
+    Field(*t1, "ID", dtBigInt)->Nullable = false;
+    Field(*t1, "B", dtInteger);
+    Field(*t1, "A", dtVarChar, 10);
+    TFldData* n1 = Field(*t1, "N1", dtInteger);
+    n1->Nullable = false;
+    n1->DefaultValue = "5";
+    Field(*t1, "N2", dtInteger)->Nullable = false;
+    PrimaryKey(objs, "PK_T1", "T1", "ID");
+    Field(*AddTo<TTblData>(objs, "TMP"), "X", dtInteger);
+    TIdxData* index = AddTo<TIdxData>(objs, "IX_TMP");
+    index->TableName = "TMP";
+    index->AddSegment("X");
+}
+
+TEST(ColumnAlterationServer, TablesAndColumnsOfADatabaseWithRows) {
+    testsupport::ScratchDatabase db("WIN1252", "tables.fdb");
+    RunOk(db, CreateScript(BuildTarget));
+    RunOk(db,
+          "INSERT INTO T1 (ID, A, B, OLD) VALUES (1, 'one', 10, 100);\n"
+          "INSERT INTO T1 (ID, A, B, OLD) VALUES (2, NULL, 20, 200);\n"
+          "INSERT INTO T1 (ID, A, B, OLD) VALUES (2147483647, 'max', NULL, NULL);\n"
+          "INSERT INTO GONE (X) VALUES (1);\nCOMMIT;\n");
+    const char* kept = "ID, A, B";
+    const std::string before = Rows(db, kept, "T1");
+
+    const Result r = Compare(BuildMaster, BuildTarget);
+    EXPECT_TRUE(r.ok);
+    for (const char* fragment :
+         {"ALTER TABLE T1 ALTER COLUMN ID TYPE BIGINT",
+          "ALTER TABLE T1 ADD N1 INTEGER DEFAULT 5 NOT NULL", "ALTER TABLE T1 ADD N2 INTEGER;",
+          "/* WARNING: Column T1.N2 (INTEGER NOT NULL): added without NOT NULL",
+          "ALTER TABLE T1 DROP OLD", "DROP TABLE GONE", "DROP TABLE TMP",
+          "CREATE TABLE TMP(X INTEGER)", "ALTER TABLE T1 ALTER COLUMN B POSITION 2"})
+        EXPECT_NE(r.script.find(fragment), std::string::npos) << fragment << "\n" << r.script;
+    RunOk(db, r.script);
+
+    const std::string ddl = testsupport::ExtractDdl(db.Name());
+    for (const char* fragment : {
+             "CREATE TABLE T1 (ID BIGINT NOT NULL,\n        B INTEGER,\n        A VARCHAR(10),\n"
+             "        N1 INTEGER DEFAULT 5 NOT NULL,\n        N2 INTEGER,\n"
+             "CONSTRAINT PK_T1 PRIMARY KEY (ID));",
+             "CREATE TABLE TMP (X INTEGER);",
+             "CREATE INDEX IX_TMP ON TMP (X);",
+         })
+        EXPECT_NE(ddl.find(fragment), std::string::npos) << fragment << "\n" << ddl;
+    EXPECT_EQ(ddl.find("GONE"), std::string::npos) << ddl;
+    EXPECT_EQ(ddl.find("OLD"), std::string::npos) << ddl;
+    // The moved and the widened columns keep their data; the new column with
+    // a default has it in every row.
+    EXPECT_EQ(Rows(db, kept, "T1"), before);
+    EXPECT_NE(before.find("2147483647"), std::string::npos) << before;
+    const std::string n1 = Rows(db, "N1", "T1");
+    EXPECT_EQ(n1.find("<null>"), std::string::npos) << n1;
+    EXPECT_NE(n1.find("N1                              5"), std::string::npos) << n1;
 }
 
 }  // namespace
