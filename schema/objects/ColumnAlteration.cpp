@@ -119,7 +119,8 @@ void TColumnAlteration::AlterIBField() {
         ChangeCollation();
     if (m_.DataType == dtBlob && t_.DataType == dtBlob)
         ChangeBlob();
-    if (m_.Nullable != t_.Nullable)
+    // An identity column is NOT NULL by itself and writes no NOT NULL.
+    if (m_.Nullable != t_.Nullable && !m_.Identity && !t_.Identity)
         ChangeNullability();
     if (m_.GetDefaultValue() != t_.GetDefaultValue())
         ChangeDefault();
