@@ -6,6 +6,7 @@
 #include "platform/shell/Settings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
+#include "schema/model/ConnectionOptions.h"
 #include "schema/model/Msg.h"
 #include "updater/DataModuleIbx.h"
 #include "updater/DownloadWindow.h"
@@ -15,6 +16,7 @@
 namespace updater {
 
 void InstallSchemaHooks() {
+    dbc::SetDefaultAdminPassword(shell::Settings::Current().AdminPassword);
     dbc::SetShowErrorTextHandler([](const std::string& text) { ui::ShowMessage(text); });
     dbc::SetProcessPendingMessagesHandler([] { ui::ProcessPendingMessages(); });
 }

@@ -8,6 +8,8 @@ void CreateAutoForms();
 
 // Plugs the window layer into the schema library: its error texts without a
 // handler go to the message box, and its long loops pump window messages.
+// Hands it the administrator password of the settings, the default of every
+// new container.
 void InstallSchemaHooks();
 
 // Checks the settings before anything touches a file; on a refused setting

@@ -1,5 +1,7 @@
 #pragma once
 
+// Errors: every failure of the shell layer raises shell::FileError (platform/shell/FileError.h).
+
 #include <string>
 
 namespace shell {

@@ -46,10 +46,4 @@ class IniFile {
     std::vector<Section> sections_;
 };
 
-// ASCII-only case folding; text is bytes of an 8-bit code page and is never
-// transcoded.
-bool EqualsNoCase(const std::string& a, const std::string& b);
-std::string UpperAscii(std::string s);
-std::string LowerAscii(std::string s);
-
 }  // namespace shell

@@ -10,10 +10,12 @@
 #include "schema/objects/OpcData.h"
 #include "schema/objects/OprData.h"
 #include "schema/objects/PkgData.h"
+#include "schema/objects/PrcData.h"
 #include "schema/objects/RolData.h"
 #include "schema/objects/RulData.h"
 #include "schema/objects/TblData.h"
 #include "schema/objects/TrgData.h"
+#include "schema/objects/ViwData.h"
 
 namespace dbc {
 
@@ -34,6 +36,8 @@ void RegisterObjectPasses(TPassRegistry& registry) {
     RegisterRulePasses(registry);
     RegisterOperatorPasses(registry);
     RegisterOperatorClassPasses(registry);
+    RegisterViewPasses(registry);
+    RegisterProcedurePasses(registry);
 }
 
 }  // namespace dbc

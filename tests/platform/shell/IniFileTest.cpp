@@ -7,6 +7,7 @@
 
 #include "platform/shell/InstallPaths.h"
 #include "platform/shell/Settings.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -28,9 +29,8 @@ TEST(IniFile, WriteKeepsOrderAndReplacesInPlace) {
 }
 
 TEST(Settings, LoadsTheSettingsSectionAndSavesOwnerOnly) {
-    const auto dir = std::filesystem::temp_directory_path() / "qv_settings_test";
-    std::filesystem::create_directories(dir);
-    const auto path = (dir / "quorvane.ini").string();
+    testsupport::ScratchFolder dir("settings");
+    const auto path = dir / "quorvane.ini";
     shell::IniFile ini;
     ini.WriteString("Settings", "InstallDir", "/opt/store/");
     ini.WriteString("Settings", "adminpassword", "pw");
@@ -43,7 +43,6 @@ TEST(Settings, LoadsTheSettingsSectionAndSavesOwnerOnly) {
     EXPECT_EQ(s.AdminPassword, "pw");
     EXPECT_EQ(s.CloudHost, "");
     EXPECT_EQ(s.MaxDownloadMegabytes, std::int64_t{1} << 30);  // never overflows as bytes
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
@@ -94,9 +93,8 @@ TEST(Settings, InstallDirMustBeAnAbsolutePathWithoutControlCharacters) {
 }
 
 TEST(Settings, ABadInstallDirStopsEveryPathBuiltFromIt) {
-    const auto dir = std::filesystem::temp_directory_path() / "qv_settings_nul";
-    std::filesystem::create_directories(dir);
-    const auto path = (dir / "quorvane.ini").string();
+    testsupport::ScratchFolder dir("settings-nul");
+    const auto path = dir / "quorvane.ini";
     // A BOM, quotes, and a NUL inside the value, as written by a broken tool.
     std::ofstream(path, std::ios::binary)
         << std::string("\xEF\xBB\xBF[Settings]\r\nInstallDir=\"/opt/store\0/x\"\r\n", 43);
@@ -107,7 +105,6 @@ TEST(Settings, ABadInstallDirStopsEveryPathBuiltFromIt) {
     EXPECT_THROW(shell::InstallDir(), shell::SettingsError);
     EXPECT_THROW(shell::UpdateDir(), shell::SettingsError);
     shell::Settings::SetCurrent(previous);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
