@@ -216,11 +216,6 @@ void TIbExParser::ParseFactor() {
             }
             break;
         case tk::LParen: {
-            TNestingGuard guard(*this);
-            if (!guard) {
-                Abandon();
-                return;
-            }
             NextToken();
             if (TokenKind == bk::WITH)
                 ParseWithSelect();
@@ -297,20 +292,20 @@ void TIbExParser::ParseFactor() {
             if (IsWord("OVER"))
                 ParseWindow();
             break;
-        case bk::SELECT: {
+        case bk::SELECT:
+            NextToken();
+            ParseSelect();
+            break;
+        case tk::Plus:
+        case tk::Minus: {
             TNestingGuard guard(*this);
             if (!guard) {
                 Abandon();
                 return;
             }
-            NextToken();
-            ParseSelect();
-            break;
-        }
-        case tk::Plus:
-        case tk::Minus:
             ParseValue();
             break;
+        }
         case tk::Star:
             LinkColumn(CurrentObject, {}, "*");
             NextToken();

@@ -17,11 +17,6 @@ using V = TIBSQLServerVersionType;
 
 // On the token after SELECT.
 void TIbExParser::ParseSelect() {
-    TNestingGuard guard(*this);
-    if (!guard) {
-        Abandon();
-        return;
-    }
     if (TokenKind == bk::DISTINCT || TokenKind == bk::ALL)
         NextToken();
     if (ServerVersion() > V::st_InterBase_6x) {
