@@ -1,7 +1,8 @@
 # qv_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
 #
-# One GoogleTest executable registered with ctest. Every test is labelled
-# "unit" unless told otherwise; the sanitizer build runs the "unit" label.
+# One GoogleTest executable registered with ctest. A test that needs a running
+# test server is labelled "server"; every other test keeps "unit". The
+# sanitizer pass runs both.
 # Tests that need a display run with the offscreen Qt platform.
 function(qv_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})

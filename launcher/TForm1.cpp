@@ -24,6 +24,8 @@ const char* const kShortcutName = "Travendel Software";
 const char* const kLauncher = "TRAVENDEL.EXE";
 const char* const kMainExecutable = "TRAVENDELSOFT.EXE";
 const char* const kPendingExecutable = "TRAVENDELSOFT.099";
+// Where older updaters parked the main executable for their lock test.
+const char* const kLockTestName = "TESTEATUA.EXE";
 
 // A failed delete, move or start is not reported.
 template <typename Step>
@@ -81,6 +83,12 @@ void TForm1::TimerIniciaTimer() {
     const std::string installDir = shell::InstallDir();
     routines::CreateShortcut(shell::InstallPath(kLauncher), "", installDir, kShortcutName, "");
 
+    // A main executable left under the lock test's name by an interrupted
+    // update comes back before anything else looks for it.
+    const std::string lockTest = shell::InstallPath(kLockTestName);
+    if (!shell::FileExists(shell::InstallPath(kMainExecutable)) && shell::FileExists(lockTest))
+        Quietly([&] { shell::MoveFile(lockTest, shell::JoinPath(installDir, kMainExecutable)); });
+
     // The size before a pending file is moved; measuring raises while the
     // main executable is in use.
     const std::string mainExecutable = shell::InstallPath(kMainExecutable);
@@ -94,17 +102,21 @@ void TForm1::TimerIniciaTimer() {
 
     const std::string pending = shell::InstallPath(kPendingExecutable);
     if (shell::FileExists(pending)) {
-        Quietly([&] { shell::DeleteFile(mainExecutable); });
         QThread::msleep(1000);
-        // Fails while the old file is still there.
+        // One rename puts the pending file in the old one's place, so there
+        // is never a moment without a main program. When it fails (the
+        // pending file held by an indexer, say) the old one stays and is
+        // started, and the pending file waits for the next start.
         Quietly([&] {
-            shell::MoveFile(pending, shell::InstallPath(kMainExecutable));
-            shell::GrantRunBit(shell::InstallPath(kMainExecutable));
+            shell::ReplaceFile(pending, mainExecutable);
+            const std::string canonical = shell::JoinPath(installDir, kMainExecutable);
+            if (shell::InstallPath(kMainExecutable) != canonical)
+                shell::MoveFile(shell::InstallPath(kMainExecutable), canonical);
         });
-        start();
-    } else if (shell::FileExists(mainExecutable)) {
-        start();
+        shell::GrantRunBit(shell::InstallPath(kMainExecutable));
     }
+    if (shell::FileExists(shell::InstallPath(kMainExecutable)))
+        start();
     TimerFecha->start();
 }
 

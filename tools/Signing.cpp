@@ -4,13 +4,13 @@
 #include <sodium.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
 
 #include "platform/net/DownloadSignature.h"
-#include "platform/net/MappedFile.h"
 
 namespace signing {
 
@@ -33,13 +33,25 @@ void WriteAll(int fd, const std::string& text, const std::string& path) {
 
 int Usage() {
     std::cerr << "usage: qv-sign keygen PRIVATE_KEY_FILE\n"
-                 "       qv-sign --key PRIVATE_KEY_FILE FILE...\n"
+                 "       qv-sign --key PRIVATE_KEY_FILE --root SERVER_FOLDER FILE...\n"
                  "keygen writes a new private key (mode 0600) and prints the public key\n"
-                 "for the UpdatePublicKey setting; --key writes FILE.sig for each FILE.\n";
+                 "for the UpdatePublicKey setting; --key writes FILE.sig for each FILE,\n"
+                 "signing its name on the server (its path below SERVER_FOLDER, the folder\n"
+                 "served at the file server's base address) and its bytes.\n";
     return 2;
 }
 
 }  // namespace
+
+std::string NameBelow(const std::string& root, const std::string& filePath) {
+    namespace fs = std::filesystem;
+    const fs::path relative =
+        fs::weakly_canonical(filePath).lexically_relative(fs::weakly_canonical(root));
+    const std::string name = relative.generic_string();
+    if (relative.empty() || relative.is_absolute() || name == "." || name.rfind("..", 0) == 0)
+        throw std::runtime_error(filePath + " does not lie below " + root);
+    return name;
+}
 
 SecretKey::SecretKey(std::vector<unsigned char> bytes) : bytes_(std::move(bytes)) {
     if (bytes_.size() != crypto_sign_SECRETKEYBYTES)
@@ -109,17 +121,19 @@ SecretKey LoadSecretKey(const std::string& privateKeyPath) {
                              " holds no base64 Ed25519 secret key (64 bytes) or seed (32 bytes)");
 }
 
-std::string SignatureText(const std::string& filePath, const SecretKey& key) {
-    const net::MappedFile file(filePath);
-    if (!file.ok())
+std::string SignatureText(const std::string& filePath, const std::string& name,
+                          const SecretKey& key) {
+    const auto digest = net::FileDigest(filePath, name);
+    if (!digest)
         throw std::runtime_error("cannot read " + filePath);
     unsigned char sig[crypto_sign_BYTES];
-    crypto_sign_detached(sig, nullptr, file.data(), file.size(), key.data());
+    crypto_sign_detached(sig, nullptr, digest->data(), digest->size(), key.data());
     return net::EncodeBase64(sig, sizeof sig);
 }
 
-void WriteSignatureFile(const std::string& filePath, const SecretKey& key) {
-    const std::string text = SignatureText(filePath, key) + "\n";
+void WriteSignatureFile(const std::string& filePath, const std::string& name,
+                        const SecretKey& key) {
+    const std::string text = SignatureText(filePath, name, key) + "\n";
     const std::string path = filePath + net::kSignatureSuffix;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
@@ -134,10 +148,10 @@ int Main(int argc, char** argv) {
             std::cout << WriteNewKeyPair(argv[2]) << "\n";
             return 0;
         }
-        if (argc >= 4 && std::string(argv[1]) == "--key") {
+        if (argc >= 6 && std::string(argv[1]) == "--key" && std::string(argv[3]) == "--root") {
             const SecretKey key = LoadSecretKey(argv[2]);
-            for (int i = 3; i < argc; ++i)
-                WriteSignatureFile(argv[i], key);
+            for (int i = 5; i < argc; ++i)
+                WriteSignatureFile(argv[i], NameBelow(argv[4], argv[i]), key);
             return 0;
         }
         return Usage();

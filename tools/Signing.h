@@ -33,13 +33,21 @@ std::string WriteNewKeyPair(const std::string& privateKeyPath);
 // 32-byte seed. Raises std::runtime_error naming the file when it is neither.
 SecretKey LoadSecretKey(const std::string& privateKeyPath);
 
-// The base64 text of the detached signature of the file's bytes.
-std::string SignatureText(const std::string& filePath, const SecretKey& key);
+// The base64 text of the detached signature of the file under its name on
+// the server (net::SignatureDigest of the name and the bytes).
+std::string SignatureText(const std::string& filePath, const std::string& name,
+                          const SecretKey& key);
 
 // Writes `filePath` + ".sig" holding SignatureText and a line break.
-void WriteSignatureFile(const std::string& filePath, const SecretKey& key);
+void WriteSignatureFile(const std::string& filePath, const std::string& name, const SecretKey& key);
 
-// The command line: `qv-sign keygen KEYFILE` or `qv-sign --key KEYFILE FILE...`.
+// The name on the server of `filePath` when `root` is served at the file
+// server's base address: its path below `root` with '/'. Raises
+// std::runtime_error when the file does not lie below `root`.
+std::string NameBelow(const std::string& root, const std::string& filePath);
+
+// The command line: `qv-sign keygen KEYFILE` or
+// `qv-sign --key KEYFILE --root SERVER_FOLDER FILE...`.
 int Main(int argc, char** argv);
 
 }  // namespace signing

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include "platform/shell/NoCasePath.h"
 #include "platform/shell/Settings.h"
@@ -19,8 +20,24 @@
 namespace updater {
 
 TFFRMDOWNLOAD* FFRMDOWNLOAD = nullptr;
+std::int64_t DownloadSizeHint = -1;
 
 namespace {
+
+// The file server's base address when `url` lies below the one of the main
+// window; else empty, and the signature binds the whole path of the URL.
+std::string ServerBase(const std::string& url) {
+    if (!FRMFTP)
+        return {};
+    const std::string host = ui::ToStdString(FRMFTP->EditHost->text());
+    return !host.empty() && url.rfind(host, 0) == 0 ? host : std::string();
+}
+
+// The fixed cap of a transfer without a known size; the setting may raise it.
+std::int64_t SizeCap() {
+    const std::int64_t configured = shell::Settings::Current().MaxDownloadMegabytes << 20;
+    return std::max(net::HttpDownload::kDefaultSizeCap, configured);
+}
 
 // The gauge counts in int; larger byte counts are clamped.
 int GaugeValue(std::int64_t bytes) {
@@ -128,7 +145,10 @@ void TFFRMDOWNLOAD::bDownloadClick() {
     d.Protocol = net::DownloadProtocol::Http;
     d.LocalFileName = ui::ToStdString(EDITDEST->text());
     d.Url = ui::ToStdString(EdURL->text());
+    d.BaseAddress = ServerBase(d.Url);
     d.PublicKey = shell::Settings::Current().UpdatePublicKey;
+    d.SizeCap = SizeCap();
+    d.ExpectedSize = std::exchange(DownloadSizeHint, -1);
     ui::ProcessPendingMessages();
     d.Start();
 }

@@ -56,6 +56,11 @@ class TFFRMDOWNLOAD : public ui::TForm {
 
 extern TFFRMDOWNLOAD* FFRMDOWNLOAD;
 
+// The size the next transfer is expected to have (from the cloud row), -1
+// when none is known; the transfer is bounded by it plus a margin. Used by
+// the next press of bDownload and reset by it.
+extern std::int64_t DownloadSizeHint;
+
 // The progress line of the monitor event: kilobytes received and total
 // ("###,###,##0"), the speed ("0.00 KB/s") and hh:mm:ss, with the separators
 // of `locale`.

@@ -1,7 +1,12 @@
 #include "updater/Entry.h"
 
+#include <QMessageBox>
+#include <cstdio>
+
+#include "platform/shell/Settings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
+#include "schema/model/ConnectionOptions.h"
 #include "schema/model/Msg.h"
 #include "updater/DataModuleIbx.h"
 #include "updater/DownloadWindow.h"
@@ -11,8 +16,20 @@
 namespace updater {
 
 void InstallSchemaHooks() {
+    dbc::SetDefaultAdminPassword(shell::Settings::Current().AdminPassword);
     dbc::SetShowErrorTextHandler([](const std::string& text) { ui::ShowMessage(text); });
     dbc::SetProcessPendingMessagesHandler([] { ui::ProcessPendingMessages(); });
+}
+
+bool SettingsUsable() {
+    try {
+        shell::Settings::Current().Validate();
+        return true;
+    } catch (const shell::SettingsError& e) {
+        std::fprintf(stderr, "quorvane: %s\n", e.what());
+        QMessageBox::critical(nullptr, QStringLiteral("Quorvane"), QString::fromUtf8(e.what()));
+        return false;
+    }
 }
 
 void CreateAutoForms() {

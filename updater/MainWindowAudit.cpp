@@ -1,10 +1,10 @@
 // Audit databases beside each local database.
 #include "platform/fb/FbStatement.h"
 #include "platform/shell/FileOperations.h"
-#include "platform/shell/IniFile.h"
 #include "platform/shell/InstallPaths.h"
 #include "platform/shell/NoCasePath.h"
 #include "platform/shell/Settings.h"
+#include "platform/text/AsciiCase.h"
 #include "updater/AuditConnection.h"
 #include "updater/MainWindow.h"
 #include "updater/routines/TextRoutines.h"
@@ -21,7 +21,7 @@ const char* const kAddTamanhoExe = "ALTER TABLE ARQUIVOS ADD TAMANHO_EXE INTEGER
 
 void TFRMFTP::conectaauditoria(const std::string& nome, const std::string& ip) {
     const std::string stem = routines::textoateocorrer(nome, ".");
-    if (shell::UpperAscii(nome) == "PD.INI")
+    if (text::UpperAscii(nome) == "PD.INI")
         return;  // that configuration has no audit database
 
     const std::string modelArchive = shell::InstallPath("DADOS/modelo_auditoria.zip");
@@ -63,7 +63,7 @@ bool TFRMFTP::temtabela(const std::string& table) {
     query.Prepare(
         "select rdb$relation_name from rdb$relation_fields \r\n"
         "where rdb$relation_name = ?");
-    query.SetString(0, shell::UpperAscii(table));
+    query.SetString(0, text::UpperAscii(table));
     query.Open();
     return query.Fetch();
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/DataSet.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Text.h"
+#include "updater/DownloadWindow.h"
 #include "updater/MainWindow.h"
 #include "updater/UpdateRun.h"
 #include "updater/routines/FileRoutines.h"
@@ -36,7 +37,9 @@ void TFRMFTP::atualizabancos() {
     // Run alone, the step may find no work folder yet.
     std::filesystem::create_directories(workFolder);
     BaseUrl = ui::ToStdString(EditHost->text()) + "/files/ultimaatualizacao/";
+    DownloadSizeHint = CloudMetadataSize;  // bounds the transfer
     BAIXAARQUIVO("metadata1.zip", archive, true);
+    DownloadSizeHint = -1;
     descompactaarquivozip(archive, workFolder);
 
     const std::int32_t archiveSize = routines::TamArquivo(archive);

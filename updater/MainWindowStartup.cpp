@@ -19,6 +19,7 @@
 #include "updater/FileListBox.h"
 #include "updater/IbDatabaseComponent.h"
 #include "updater/MainWindow.h"
+#include "updater/UpdateRun.h"
 #include "updater/routines/FileRoutines.h"
 #include "updater/routines/TextRoutines.h"
 
@@ -182,8 +183,17 @@ void TFRMFTP::timerinicioTimer() {
         const std::string archive = shell::InstallPath("DADOS/X.ZIP");
         BAIXAARQUIVO("x.zip", archive, false);
         // A failed download leaves no archive; the sequence goes on without it.
-        if (shell::FileExists(archive))
-            descompactaarquivozip(shell::ResolveNoCase(archive), shell::DataDir());
+        // A refused or damaged archive is logged and removed like a failed
+        // download (the next run fetches it again), and the sequence goes on.
+        if (shell::FileExists(archive)) {
+            try {
+                descompactaarquivozip(shell::ResolveNoCase(archive), shell::DataDir());
+            } catch (const std::exception& e) {
+                ApplicationEvents1Exception(e);
+                Log(" - Falha no Download.");
+                DeleteQuietly(archive);
+            }
+        }
     }
     if (clientMissing)
         std::this_thread::sleep_for(kClientSettleTime);

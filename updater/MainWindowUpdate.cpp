@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/shell/FileInUse.h"
 #include "platform/shell/FileOperations.h"
 #include "platform/shell/InstallPaths.h"
 #include "platform/shell/NoCasePath.h"
@@ -81,23 +82,24 @@ void TFRMFTP::BtnAtualizaGeralClick() {
     ReadyForDatabaseUpdate = 0;
     RecreateWorkFolder();
 
+    // A main executable parked under the lock test's name by an older
+    // updater that was killed in the middle comes back first.
+    const std::string lockTest = shell::InstallPath(kLockTestName);
+    if (!shell::FileExists(shell::InstallPath(kMainExecutable)) && shell::FileExists(lockTest))
+        shell::MoveFile(lockTest, ShownPath(kMainExecutable));
+    DeleteQuietly(lockTest);
+
     // Lock test: a main executable that another process runs or holds open
-    // cannot be renamed.
+    // cannot be replaced. The sharing rules tell without moving the file, so
+    // a crash meanwhile cannot leave the installation without it.
     const std::string mainExecutable = shell::InstallPath(kMainExecutable);
     if (shell::FileExists(mainExecutable)) {
-        const std::string lockTest = shell::InstallPath(kLockTestName);
-        DeleteQuietly(lockTest);
-        try {
-            shell::MoveFile(mainExecutable, lockTest);
-        } catch (const std::exception&) {
-        }
         WaitPumping(1000);
-        if (shell::FileExists(mainExecutable)) {
+        if (shell::FindFileUse(mainExecutable) != shell::FileUse::None) {
             ui::ShowMessage("ERRO, PROVAVELMENTE O ARQUIVO " + ShownPath(kMainExecutable) +
                             " ESTÁ ABERTO.");
             ui::Abort();
         }
-        shell::MoveFile(lockTest, mainExecutable);
     }
 
     Log(" - Criando estrutura de pastas...");
@@ -203,6 +205,17 @@ void TFRMFTP::BAIXAPRINCIPAL() {
     const std::string fresh = shell::ResolveNoCase(shell::JoinPath(workFolder, kNewExecutable));
     if (!shell::FileExists(fresh))
         return;
+    // The new executable must be the one the cloud announces: a replayed
+    // older release is refused here, or every run would update again.
+    const std::int32_t freshSize = routines::TamArquivo(fresh);
+    if (freshSize != CloudExeSize) {
+        Log(" - TAMANHO DO ARQUIVO [" + fresh +
+            "] não corresponde ao tamanho informado na nuvem. O executável não foi trocado. "
+            "Nuvem: [" +
+            std::to_string(CloudExeSize) + "] Arquivo em disco: [" + std::to_string(freshSize) +
+            "]");
+        return;
+    }
 
     std::optional<std::string> copyError;
     bool oldInUse = false;

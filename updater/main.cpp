@@ -7,6 +7,8 @@
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
+    if (!updater::SettingsUsable())
+        return 1;
     updater::CreateAutoForms();
     return ui::Application().Run();
 }

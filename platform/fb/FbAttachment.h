@@ -1,5 +1,7 @@
 #pragma once
 
+// Errors: every failure of the Firebird layer raises fb::Error (platform/fb/FbError.h).
+
 #include <memory>
 #include <string>
 #include <vector>

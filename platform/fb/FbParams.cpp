@@ -4,13 +4,13 @@
 
 #include "platform/fb/FbMaster.h"
 #include "platform/fb/FbXpb.h"
-#include "platform/shell/IniFile.h"
+#include "platform/text/AsciiCase.h"
 
 namespace fb {
 
 void DatabaseParams::Set(const std::string& name, const std::string& value) {
     for (Entry& e : entries_)
-        if (shell::EqualsNoCase(e.name, name)) {
+        if (text::EqualsNoCase(e.name, name)) {
             e.value = value;
             return;
         }
@@ -19,13 +19,13 @@ void DatabaseParams::Set(const std::string& name, const std::string& value) {
 
 std::optional<std::string> DatabaseParams::Get(const std::string& name) const {
     for (const Entry& e : entries_)
-        if (shell::EqualsNoCase(e.name, name))
+        if (text::EqualsNoCase(e.name, name))
             return e.value;
     return std::nullopt;
 }
 
 void DatabaseParams::Remove(const std::string& name) {
-    std::erase_if(entries_, [&](const Entry& e) { return shell::EqualsNoCase(e.name, name); });
+    std::erase_if(entries_, [&](const Entry& e) { return text::EqualsNoCase(e.name, name); });
 }
 
 namespace detail {
@@ -62,7 +62,7 @@ Block DatabaseBlock(const DatabaseParams& params, int sqlDialect) {
     Builder b(Firebird::IXpbBuilder::DPB);
     for (const DatabaseParams::Entry& e : params.Entries()) {
         auto k = std::find_if(std::begin(known), std::end(known),
-                              [&](const auto& n) { return shell::EqualsNoCase(n.name, e.name); });
+                              [&](const auto& n) { return text::EqualsNoCase(n.name, e.name); });
         if (k == std::end(known))
             throw Error("Unknown database parameter: " + e.name);
         b.Bytes(k->tag, e.value);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/shell/IniFile.h"
+#include "platform/text/AsciiCase.h"
 
 namespace fb::detail {
 
@@ -47,7 +47,7 @@ int Row::IndexOf(const std::string& name) const {
         if (columns[i].alias == name)
             return static_cast<int>(i);
     for (std::size_t i = 0; i < columns.size(); ++i)
-        if (shell::EqualsNoCase(columns[i].alias, name))
+        if (text::EqualsNoCase(columns[i].alias, name))
             return static_cast<int>(i);
     return -1;
 }

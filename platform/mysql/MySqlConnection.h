@@ -1,5 +1,7 @@
 #pragma once
 
+// Errors: every failure of the MySQL layer raises mysql::Error (platform/mysql/MySqlError.h).
+
 #include <memory>
 #include <string>
 

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "platform/mysql/MySqlError.h"
-#include "platform/shell/IniFile.h"
+#include "platform/text/AsciiCase.h"
 
 namespace mysql {
 
@@ -45,7 +45,7 @@ const std::string& Result::FieldName(unsigned index) const {
 
 unsigned Result::IndexOf(const std::string& name) const {
     for (unsigned i = 0; i < names_.size(); ++i)
-        if (shell::EqualsNoCase(names_[i], name))
+        if (text::EqualsNoCase(names_[i], name))
             return i;
     throw Error("Field " + name + " not found");
 }

@@ -4,9 +4,9 @@
 
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 #include "platform/net/MappedFile.h"
+#include "platform/net/NetError.h"
 
 namespace net {
 
@@ -14,7 +14,7 @@ namespace {
 
 void EnsureSodium() {
     if (sodium_init() < 0)
-        throw std::runtime_error("libsodium could not be initialised");
+        throw NetError("libsodium could not be initialised");
 }
 
 }  // namespace
@@ -41,8 +41,8 @@ std::string EncodeBase64(const unsigned char* data, std::size_t size) {
     return out;
 }
 
-SignatureVerdict VerifyFileSignature(const std::string& filePath, std::string_view signatureText,
-                                     std::string_view publicKeyText) {
+SignatureVerdict VerifyDigestSignature(const Digest& digest, std::string_view signatureText,
+                                       std::string_view publicKeyText) {
     if (publicKeyText.find_first_not_of(" \t\r\n") == std::string_view::npos)
         return SignatureVerdict::NoKey;
     const auto key = DecodeBase64(publicKeyText);
@@ -51,20 +51,40 @@ SignatureVerdict VerifyFileSignature(const std::string& filePath, std::string_vi
     const auto signature = DecodeBase64(signatureText);
     if (!signature || signature->size() != kSignatureBytes)
         return SignatureVerdict::BadSignatureText;
-    const MappedFile file(filePath);
-    if (!file.ok())
-        return SignatureVerdict::FileUnreadable;
-    if (crypto_sign_verify_detached(signature->data(), file.data(), file.size(), key->data()) != 0)
+    if (crypto_sign_verify_detached(signature->data(), digest.data(), digest.size(), key->data()) !=
+        0)
         return SignatureVerdict::Mismatch;
     return SignatureVerdict::Valid;
 }
 
-SignatureVerdict VerifyFileBesideSignature(const std::string& filePath,
+std::optional<Digest> FileDigest(const std::string& filePath, std::string_view name) {
+    const MappedFile file(filePath);
+    if (!file.ok())
+        return std::nullopt;
+    SignatureDigest digest(name);
+    digest.Update(file.data(), file.size());
+    return digest.Final();
+}
+
+SignatureVerdict VerifyFileSignature(const std::string& filePath, std::string_view name,
+                                     std::string_view signatureText,
+                                     std::string_view publicKeyText) {
+    const auto digest = FileDigest(filePath, name);
+    if (!digest) {
+        const SignatureVerdict v = VerifyDigestSignature(Digest{}, signatureText, publicKeyText);
+        return v == SignatureVerdict::Mismatch || v == SignatureVerdict::Valid
+                   ? SignatureVerdict::FileUnreadable
+                   : v;
+    }
+    return VerifyDigestSignature(*digest, signatureText, publicKeyText);
+}
+
+SignatureVerdict VerifyFileBesideSignature(const std::string& filePath, std::string_view name,
                                            std::string_view publicKeyText) {
     std::ostringstream text;  // stays empty when there is no signature file
     if (std::ifstream in(filePath + kSignatureSuffix, std::ios::binary); in)
         text << in.rdbuf();
-    return VerifyFileSignature(filePath, text.str(), publicKeyText);
+    return VerifyFileSignature(filePath, name, text.str(), publicKeyText);
 }
 
 const char* SignatureVerdictText(SignatureVerdict verdict) {

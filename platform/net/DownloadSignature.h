@@ -5,12 +5,18 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/net/SignatureDigest.h"
+
 namespace net {
 
 // Authenticity of downloaded files: every file on the file server has a
-// detached Ed25519 signature beside it (the same address followed by
-// ".sig"), holding the base64 text of the 64-byte signature of the file's
-// bytes. The public key (setting UpdatePublicKey) is base64 of 32 bytes.
+// detached signature beside it (the same address followed by ".sig"),
+// holding the base64 text of the 64-byte Ed25519 signature of the file's
+// SignatureDigest: BLAKE2b-512 of its name on the server (its path below
+// the server's base address, e.g. "files/ultimaatualizacao/travendelsoft1.zip")
+// and its bytes. Signatures of the bytes alone, made before names were
+// bound, do not verify. The public key (setting UpdatePublicKey) is base64
+// of 32 bytes.
 
 inline constexpr const char* kSignatureSuffix = ".sig";
 inline constexpr std::size_t kSignatureBytes = 64;
@@ -27,18 +33,26 @@ enum class SignatureVerdict {
     BadKey,            // the key is not base64 of 32 bytes
     BadSignatureText,  // the signature is not base64 of 64 bytes
     FileUnreadable,
-    Mismatch,  // the signature does not belong to these bytes and this key
+    Mismatch,  // the signature does not belong to this name, these bytes and this key
 };
 
-// Checks the file's bytes against the base64 signature text and the base64
-// public key. The file is mapped, not copied, so large files cost no heap.
-SignatureVerdict VerifyFileSignature(const std::string& filePath, std::string_view signatureText,
+// Checks a digest against the base64 signature text and the base64 key.
+SignatureVerdict VerifyDigestSignature(const Digest& digest, std::string_view signatureText,
+                                       std::string_view publicKeyText);
+
+// The digest of a file on disk under its name on the server; nothing when
+// the file cannot be read. The file is mapped, not copied.
+std::optional<Digest> FileDigest(const std::string& filePath, std::string_view name);
+
+// Checks the file's bytes, under its name on the server, against the base64
+// signature text and the base64 public key.
+SignatureVerdict VerifyFileSignature(const std::string& filePath, std::string_view name,
+                                     std::string_view signatureText,
                                      std::string_view publicKeyText);
 
 // Reads `filePath` + ".sig" and checks the file against it; a missing
-// signature file gives BadSignatureText. For a program already on disk,
-// before it is started.
-SignatureVerdict VerifyFileBesideSignature(const std::string& filePath,
+// signature file gives BadSignatureText.
+SignatureVerdict VerifyFileBesideSignature(const std::string& filePath, std::string_view name,
                                            std::string_view publicKeyText);
 
 // A short English reason for logs and error texts.

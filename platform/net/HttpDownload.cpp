@@ -4,14 +4,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <stdexcept>
+#include <optional>
+#include <string>
 
+#include "platform/net/DigestThread.h"
 #include "platform/net/DownloadSignature.h"
+#include "platform/net/NetError.h"
 #include "platform/shell/FileError.h"
 #include "platform/shell/FileOperations.h"
 #include "platform/shell/NoCasePath.h"
@@ -31,7 +35,7 @@ constexpr std::size_t kMaxSignatureText = 4096;
 void EnsureCurl() {
     static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
     if (init != CURLE_OK)
-        throw std::runtime_error("libcurl could not be initialised");
+        throw NetError("libcurl could not be initialised");
 }
 
 struct CurlDeleter {
@@ -121,8 +125,13 @@ struct HttpDownload::Transfer {
     Clock::time_point lastEvent{};
     std::int64_t total = 0;  // announced size as the progress callback sees it
     std::int64_t lastReported = -1;
+    CURL* handle = nullptr;
+    std::int64_t limit = -1;  // known at the first byte of the body
+    std::unique_ptr<DigestThread> digest;
     bool connected = false;
     bool writeFailed = false;
+    bool tooLarge = false;
+    bool tooSlow = false;
     std::exception_ptr handlerError;
 
     // Runs a handler; an exception is kept for after the transfer, since it
@@ -153,9 +162,27 @@ struct HttpDownload::Transfer {
         }
     }
 
+    // Below the minimum average speed since the start, once it has had its
+    // time.
+    bool TooSlow(Clock::time_point now) const {
+        const double elapsed = std::chrono::duration<double>(now - started).count();
+        return d.MinAverageSeconds > 0 && elapsed >= static_cast<double>(d.MinAverageSeconds) &&
+               static_cast<double>(d.received_) <
+                   static_cast<double>(d.MinAverageBytesPerSec) * elapsed;
+    }
+
     static size_t Write(char* data, size_t size, size_t count, void* self) {
         auto* t = static_cast<Transfer*>(self);
         const size_t n = size * count;
+        if (t->limit < 0) {
+            curl_off_t length = -1;
+            curl_easy_getinfo(t->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+            t->limit = t->d.SizeLimit(length);
+        }
+        if (static_cast<std::int64_t>(n) > t->limit - t->d.received_) {
+            t->tooLarge = true;
+            return 0;
+        }
         size_t done = 0;
         while (done < n) {
             const ssize_t w = ::write(t->fd, data + done, n - done);
@@ -168,6 +195,12 @@ struct HttpDownload::Transfer {
             done += static_cast<size_t>(w);
         }
         t->d.received_ += static_cast<std::int64_t>(n);
+        try {
+            t->digest->Feed(data, n);
+        } catch (...) {  // no memory for a block: nothing may cross libcurl
+            t->writeFailed = true;
+            return 0;
+        }
         return n;
     }
 
@@ -189,6 +222,10 @@ struct HttpDownload::Transfer {
             t->total = dltotal;
         const bool bodyStarted = t->total > 0 || t->d.received_ > 0;
         const auto now = Clock::now();
+        if (t->TooSlow(now)) {
+            t->tooSlow = true;
+            return 1;
+        }
         const auto since = now - t->lastEvent;
         const bool changed = t->d.received_ != t->lastReported;
         const bool due = (changed && (since >= kEventSpacing || t->d.received_ == t->total)) ||
@@ -198,6 +235,15 @@ struct HttpDownload::Transfer {
         return t->Guard([t, now] { t->ReportBytes(now); }) ? 0 : 1;
     }
 };
+
+std::int64_t HttpDownload::SizeLimit(std::int64_t announced) const {
+    std::int64_t limit = SizeCap;
+    if (ExpectedSize >= 0)  // a margin for a file that grew a little since
+        limit = std::min(limit, ExpectedSize + ExpectedSize / 10 + (std::int64_t{1} << 20));
+    if (announced >= 0)
+        limit = std::min(limit, announced);
+    return limit;
+}
 
 HttpDownload::HttpDownload() {
     EnsureCurl();
@@ -212,10 +258,9 @@ void HttpDownload::Fail(const std::string& why) {
 
 void HttpDownload::Start() {
     if (running_)
-        throw std::logic_error("a download is already running");
+        throw NetError("a download is already running");
     if (Protocol == DownloadProtocol::None)
-        throw std::runtime_error(
-            "Antes de iniciar o download, defina o protocolo a ser usado HTTP ou FTP!");
+        throw NetError("Antes de iniciar o download, defina o protocolo a ser usado HTTP ou FTP!");
     struct RunningFlag {
         bool& flag;
         explicit RunningFlag(bool& f) : flag(f) { flag = true; }
@@ -235,7 +280,7 @@ void HttpDownload::Start() {
     Transfer t(*this);
     const bool complete = FetchBody(t);
     const std::string partial = PartialFileName();
-    if (complete && CheckSignature()) {
+    if (complete && CheckSignature(t)) {
         try {
             shell::MoveFile(partial, LocalFileName);
             succeeded_ = true;
@@ -259,18 +304,33 @@ bool HttpDownload::FetchBody(Transfer& t) {
         Fail("cannot remove the old " + LocalFileName + ": " + why);
         return false;
     }
-    FileDescriptor out(::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    const std::optional<std::string> name = SignedName(Url, BaseAddress);
+    if (!name) {
+        Fail(Url + " does not lie below the file server's address " + BaseAddress);
+        return false;
+    }
+    // Always a new file: whatever stands under the partial name (a planted
+    // link, say) is removed, not followed, and one planted meanwhile makes
+    // the open fail.
+    if (::unlink(partial.c_str()) != 0 && errno != ENOENT) {
+        Fail("cannot remove the old " + partial + ": " + std::strerror(errno));
+        return false;
+    }
+    FileDescriptor out(
+        ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (out.get() < 0) {
         Fail("cannot create " + partial + ": " + std::strerror(errno));
         return false;
     }
     t.fd = out.get();
+    t.digest = std::make_unique<DigestThread>(*name);
 
     CurlHandle h(curl_easy_init());
     if (!h) {
         Fail("libcurl could not start a transfer");
         return false;
     }
+    t.handle = h.get();
     char errorBuffer[CURL_ERROR_SIZE] = {};
     SetCommonOptions(h.get(), *this, errorBuffer);
     curl_easy_setopt(h.get(), CURLOPT_URL, Url.c_str());
@@ -314,6 +374,15 @@ bool HttpDownload::FetchBody(Transfer& t) {
         Fail("download paused");
         return false;
     }
+    if (t.tooLarge) {
+        Fail("more than " + std::to_string(t.limit) + " bytes (the size limit of " + Url + ")");
+        return false;
+    }
+    if (t.tooSlow) {
+        Fail("slower than " + std::to_string(MinAverageBytesPerSec) + " bytes/s on average over " +
+             std::to_string(MinAverageSeconds) + " s");
+        return false;
+    }
     if (t.writeFailed || !closed) {
         Fail("cannot write " + partial);
         return false;
@@ -334,9 +403,8 @@ bool HttpDownload::FetchBody(Transfer& t) {
     return true;
 }
 
-// Fetches Url + ".sig" and checks the partial file against it.
-bool HttpDownload::CheckSignature() {
-    const std::string partial = PartialFileName();
+// Fetches Url + ".sig" and checks the digest of the bytes received against it.
+bool HttpDownload::CheckSignature(Transfer& t) {
     if (PublicKey.find_first_not_of(" \t\r\n") == std::string::npos) {
         Fail(SignatureVerdictText(SignatureVerdict::NoKey));
         return false;
@@ -366,7 +434,14 @@ bool HttpDownload::CheckSignature() {
         Fail("signature " + url + ": " + CurlFailure(code, errorBuffer));
         return false;
     }
-    const SignatureVerdict verdict = VerifyFileSignature(partial, text, PublicKey);
+    Digest digest{};
+    try {
+        digest = t.digest->Finish();
+    } catch (const NetError& e) {
+        Fail(e.what());
+        return false;
+    }
+    const SignatureVerdict verdict = VerifyDigestSignature(digest, text, PublicKey);
     if (verdict != SignatureVerdict::Valid) {
         Fail(SignatureVerdictText(verdict));
         return false;

@@ -1,4 +1,5 @@
 #pragma once
+// Every failure this layer raises is a net::NetError (platform/net/NetError.h).
 
 #include <cstdint>
 #include <functional>
@@ -31,12 +32,20 @@ MonitorFigures ComputeMonitorFigures(std::int64_t total, std::int64_t received,
 // pressed meanwhile); the transfer ends at the next progress event after the
 // status was set to Stop or Pause.
 //
-// The bytes go into a partial file beside the target (target + ".part"),
-// renamed to the target name only when the transfer completed: HTTP success,
-// the byte count equal to the announced Content-Length, and the detached
-// signature at Url + ".sig" valid for PublicKey. Otherwise the partial file
-// is deleted and the target name holds no file (an old file there is removed
+// The bytes go into a partial file beside the target (target + ".part",
+// always a new file: a link planted there is not followed), renamed to the
+// target name only when the transfer completed: HTTP success, the byte count
+// equal to the announced Content-Length, and the detached signature at Url +
+// ".sig" valid for PublicKey over the file's name below BaseAddress and its
+// bytes. The bytes are hashed on a second thread while they arrive, so the
+// check needs no second reading of the file. Otherwise the partial file is
+// deleted and the target name holds no file (an old file there is removed
 // when the transfer starts).
+//
+// A transfer is bounded: it fails once it passes the size limit (the
+// announced Content-Length; ExpectedSize plus a margin when the caller knows
+// a size; SizeCap in any case), or when after MinAverageSeconds its average
+// speed since the start is below MinAverageBytesPerSec.
 class HttpDownload {
   public:
     HttpDownload();
@@ -48,6 +57,9 @@ class HttpDownload {
     DownloadProtocol Protocol = DownloadProtocol::None;
     std::string Url;
     std::string LocalFileName;  // full path of the target
+    // The file server's base address; the signature binds the path of Url
+    // below it. Empty: the path of Url.
+    std::string BaseAddress;
     // base64 of the 32-byte Ed25519 key (setting UpdatePublicKey); empty: no
     // download can complete.
     std::string PublicKey;
@@ -59,6 +71,15 @@ class HttpDownload {
     // A transfer slower than StallBytesPerSec for StallSeconds fails.
     long StallBytesPerSec = 1;
     long StallSeconds = 30;
+    // A transfer whose average speed since its start is below this after
+    // MinAverageSeconds fails (a trickle never ends otherwise).
+    std::int64_t MinAverageBytesPerSec = 1024;
+    long MinAverageSeconds = 60;
+    // The size the caller expects, -1 when it knows none; a margin is added.
+    std::int64_t ExpectedSize = -1;
+    // The most any transfer may bring, whatever the server announces.
+    std::int64_t SizeCap = kDefaultSizeCap;
+    static constexpr std::int64_t kDefaultSizeCap = std::int64_t{4} << 30;
     // Kept as settings of the component; no proxy is configured.
     long ProxyTimeOutMs = 90000;
     long FtpTimeOutMs = 300000;
@@ -87,12 +108,16 @@ class HttpDownload {
 
     std::string PartialFileName() const { return LocalFileName + ".part"; }
 
+    // The most bytes a transfer may bring when the server announced
+    // `announced` bytes (-1: no length).
+    std::int64_t SizeLimit(std::int64_t announced) const;
+
   private:
     struct Transfer;
     friend struct Transfer;
 
     bool FetchBody(Transfer& t);
-    bool CheckSignature();
+    bool CheckSignature(Transfer& t);
     void Fail(const std::string& why);
 
     bool running_ = false;

@@ -1,16 +1,17 @@
 #pragma once
 
 #include <chrono>
-#include <stdexcept>
 #include <string>
+
+#include "platform/net/NetError.h"
 
 namespace net {
 
 // A ping that could not be sent: the host did not resolve, or no ICMP socket
 // could be opened.
-class PingError : public std::runtime_error {
+class PingError : public NetError {
   public:
-    using std::runtime_error::runtime_error;
+    using NetError::NetError;
 };
 
 enum class PingStatus { EchoReply, TimedOut, DestinationUnreachable, TimeExceeded };

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/shell/IniFile.h"
+#include "platform/text/AsciiCase.h"
 
 namespace shell {
 
@@ -26,7 +26,7 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
             names.push_back(name);
     }
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const std::string ua = UpperAscii(a), ub = UpperAscii(b);
+        const std::string ua = text::UpperAscii(a), ub = text::UpperAscii(b);
         return ua != ub ? ua < ub : a < b;
     });
     return names;

@@ -159,6 +159,23 @@ void MoveFile(const std::string& from, const std::string& to) {
         RaiseErrno();
 }
 
+void ReplaceFile(const std::string& from, const std::string& to) {
+    const std::string realFrom = ResolveNoCase(from);
+    const struct stat st = StatOrRaise(realFrom);
+    if (!S_ISREG(st.st_mode))
+        throw FileError::Of(kErrorAccessDenied);
+    RefuseInUse(st.st_dev, st.st_ino, false);
+    const std::string realTo = ResolveNoCase(to);
+    struct stat target;
+    if (::lstat(realTo.c_str(), &target) == 0) {
+        if (!S_ISREG(target.st_mode))
+            throw FileError::Of(kErrorAccessDenied);
+        RefuseInUse(target.st_dev, target.st_ino, false);
+    }
+    if (::rename(realFrom.c_str(), realTo.c_str()) != 0)
+        RaiseErrno();
+}
+
 void CopyFile(const std::string& from, const std::string& to, bool failIfExists) {
     const std::string realFrom = ResolveNoCase(from);
     if (S_ISDIR(StatOrRaise(realFrom).st_mode))

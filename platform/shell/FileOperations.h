@@ -1,5 +1,7 @@
 #pragma once
 
+// Errors: every failure of the shell layer raises shell::FileError (platform/shell/FileError.h).
+
 #include <string>
 
 namespace shell {
@@ -17,6 +19,11 @@ void DeleteFile(const std::string& path);
 // Moves or renames a file, also to another file system. Fails when `to`
 // exists already (whatever the case of its name) and when `from` is in use.
 void MoveFile(const std::string& from, const std::string& to);
+
+// Puts `from` in the place of `to` in one rename (same file system): there is
+// never a moment without a file under `to`. Fails, leaving both as they
+// were, when either is in use or the rename fails.
+void ReplaceFile(const std::string& from, const std::string& to);
 
 // Copies a file with its permissions and modification time. An existing `to`
 // is replaced unless `failIfExists`; it must not be in use.

@@ -1,4 +1,5 @@
 #include "platform/shell/IniFile.h"
+#include "platform/text/AsciiCase.h"
 
 #include <sys/stat.h>
 
@@ -7,15 +8,12 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
+
+#include "platform/shell/FileError.h"
 
 namespace shell {
 
 namespace {
-
-char FoldAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 std::string Trim(const std::string& s) {
     const char* blanks = " \t\r\n";
@@ -27,25 +25,6 @@ std::string Trim(const std::string& s) {
 }
 
 }  // namespace
-
-bool EqualsNoCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return FoldAscii(x) == FoldAscii(y);
-           });
-}
-
-std::string UpperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
-std::string LowerAscii(std::string s) {
-    for (char& c : s)
-        c = FoldAscii(c);
-    return s;
-}
 
 IniFile IniFile::Load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -59,7 +38,10 @@ IniFile IniFile::Load(const std::string& path) {
 IniFile IniFile::Parse(const std::string& text) {
     IniFile ini;
     Section* current = nullptr;
-    std::istringstream lines(text);
+    // A UTF-8 byte order mark (Notepad writes one) is not part of the first
+    // line: it would hide the first section.
+    const bool bom = text.rfind("\xEF\xBB\xBF", 0) == 0;
+    std::istringstream lines(bom ? text.substr(3) : text);
     std::string line;
     while (std::getline(lines, line)) {
         const std::string trimmed = Trim(line);
@@ -86,7 +68,7 @@ IniFile IniFile::Parse(const std::string& text) {
 
 IniFile::Section* IniFile::FindSection(const std::string& name) {
     for (auto& s : sections_)
-        if (EqualsNoCase(s.name, name))
+        if (text::EqualsNoCase(s.name, name))
             return &s;
     return nullptr;
 }
@@ -102,14 +84,20 @@ bool IniFile::HasSection(const std::string& section) const {
 std::optional<std::string> IniFile::Find(const std::string& section, const std::string& key) const {
     if (const Section* s = FindSection(section))
         for (const auto& e : s->entries)
-            if (EqualsNoCase(e.key, key))
+            if (text::EqualsNoCase(e.key, key))
                 return e.value;
     return std::nullopt;
 }
 
 std::string IniFile::ReadString(const std::string& section, const std::string& key,
                                 const std::string& fallback) const {
-    return Find(section, key).value_or(fallback);
+    const std::optional<std::string> value = Find(section, key);
+    if (!value)
+        return fallback;
+    // Windows' rule: a value in double quotes is read without them.
+    if (value->size() >= 2 && value->front() == '"' && value->back() == '"')
+        return value->substr(1, value->size() - 2);
+    return *value;
 }
 
 void IniFile::WriteString(const std::string& section, const std::string& key,
@@ -120,7 +108,7 @@ void IniFile::WriteString(const std::string& section, const std::string& key,
         s = &sections_.back();
     }
     for (auto& e : s->entries)
-        if (EqualsNoCase(e.key, key)) {
+        if (text::EqualsNoCase(e.key, key)) {
             e.value = value;
             return;
         }
@@ -144,12 +132,14 @@ void IniFile::Save(const std::string& path, bool ownerOnly) const {
     if (ownerOnly)
         ::umask(old);
     if (!out)
-        throw std::runtime_error("Cannot write " + path + ": " + std::strerror(errno));
+        throw FileError(WinErrorFromErrno(errno),
+                        "Cannot write " + path + ": " + std::strerror(errno));
     if (ownerOnly)
         ::chmod(path.c_str(), 0600);
     out << Text();
     if (!out.flush())
-        throw std::runtime_error("Cannot write " + path + ": " + std::strerror(errno));
+        throw FileError(WinErrorFromErrno(errno),
+                        "Cannot write " + path + ": " + std::strerror(errno));
 }
 
 }  // namespace shell

@@ -8,8 +8,9 @@ namespace shell {
 
 // An INI file read with Windows' rules: sections and keys are matched without
 // regard to (ASCII) case, the first of two equal keys wins, values are bytes
-// with surrounding blanks trimmed. Writing keeps the order and the case of
-// what was read, so a file written back differs only where a value changed.
+// with surrounding blanks trimmed, a UTF-8 byte order mark at the start is
+// skipped, and ReadString gives a value in double quotes without them. Writing keeps the order and
+// the case of what was read, so a file written back differs only where a value changed.
 class IniFile {
   public:
     IniFile() = default;
@@ -18,6 +19,7 @@ class IniFile {
     static IniFile Load(const std::string& path);
     static IniFile Parse(const std::string& text);
 
+    // The value as written in the file (quotes kept).
     std::optional<std::string> Find(const std::string& section, const std::string& key) const;
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& fallback = {}) const;
@@ -43,11 +45,5 @@ class IniFile {
 
     std::vector<Section> sections_;
 };
-
-// ASCII-only case folding; text is bytes of an 8-bit code page and is never
-// transcoded.
-bool EqualsNoCase(const std::string& a, const std::string& b);
-std::string UpperAscii(std::string s);
-std::string LowerAscii(std::string s);
 
 }  // namespace shell

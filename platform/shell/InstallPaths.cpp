@@ -1,17 +1,14 @@
 #include "platform/shell/InstallPaths.h"
 
-#include <stdexcept>
-
 #include "platform/shell/NoCasePath.h"
 #include "platform/shell/Settings.h"
 
 namespace shell {
 
 std::string InstallDir() {
-    const std::string& dir = Settings::Current().InstallDir;
-    if (dir.empty())
-        throw std::runtime_error("InstallDir is not set in " + Settings::DefaultPath());
-    return ResolveNoCase(dir);
+    const Settings& settings = Settings::Current();
+    settings.Validate();
+    return ResolveNoCase(settings.InstallDir);
 }
 
 std::string InstallPath(const std::string& relative) {

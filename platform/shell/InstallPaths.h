@@ -8,8 +8,9 @@ namespace shell {
 // '/'. An existing file or folder is found whatever the case of its name
 // (ResolveNoCase); a missing one keeps the name as given.
 
-// The installation folder; raises when the setting is empty, so nothing is
-// ever built on the root folder by mistake.
+// The installation folder; raises SettingsError when the setting is empty,
+// relative or holds a control character, so nothing is ever built on the
+// wrong folder by mistake.
 std::string InstallDir();
 // InstallDir + "/" + `relative` (which may hold '/' itself).
 std::string InstallPath(const std::string& relative);

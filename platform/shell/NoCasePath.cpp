@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/shell/IniFile.h"
+#include "platform/text/AsciiCase.h"
 
 namespace shell {
 
@@ -30,7 +30,7 @@ std::optional<std::string> FindNoCase(const std::string& folder, const std::stri
     std::optional<std::string> found;
     while (const dirent* e = ::readdir(dir.get())) {
         const std::string entry = e->d_name;
-        if (EqualsNoCase(entry, name) && (!found || entry < *found))
+        if (text::EqualsNoCase(entry, name) && (!found || entry < *found))
             found = entry;
     }
     return found;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -29,6 +30,26 @@ std::unique_ptr<Settings>& CurrentSlot() {
 
 }  // namespace
 
+std::string InstallDirProblem(const std::string& dir) {
+    if (dir.empty())
+        return "InstallDir is not set";
+    // A NUL would end the path early on its way to the system: a folder
+    // built from it could name the installation itself, databases and all.
+    if (std::any_of(dir.begin(), dir.end(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return u < 0x20 || u == 0x7f;
+        }))
+        return "InstallDir holds a NUL or control character";
+    if (dir.front() != '/')
+        return "InstallDir is not an absolute path";
+    return {};
+}
+
+void Settings::Validate() const {
+    if (const std::string why = InstallDirProblem(InstallDir); !why.empty())
+        throw SettingsError(why + " in " + DefaultPath());
+}
+
 std::string Settings::DefaultPath() {
     if (const char* env = std::getenv("QUORVANE_CONFIG"); env && *env)
         return env;
@@ -47,6 +68,10 @@ Settings Settings::Load(const std::string& path) {
     out.CloudPassword = ini.ReadString(s, "CloudPassword");
     out.AdminPassword = ini.ReadString(s, "AdminPassword");
     out.UpdatePublicKey = ini.ReadString(s, "UpdatePublicKey");
+    // Bounded so that a count of bytes made from it cannot overflow.
+    out.MaxDownloadMegabytes = std::clamp<std::int64_t>(
+        std::strtoll(ini.ReadString(s, "MaxDownloadMegabytes").c_str(), nullptr, 10), 0,
+        std::int64_t{1} << 30);
     // A trailing separator would double in every path built from the folder.
     while (out.InstallDir.size() > 1 && out.InstallDir.back() == '/')
         out.InstallDir.pop_back();

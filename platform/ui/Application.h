@@ -1,5 +1,7 @@
 #pragma once
 
+// Errors: the window layer raises ui::EDatabaseError (platform/ui/Field.h) and silent ui::EAbort.
+
 #include <QObject>
 #include <QString>
 #include <exception>

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/shell/IniFile.h"
+#include "platform/text/AsciiCase.h"
 
 namespace ui {
 
@@ -25,7 +25,7 @@ TField& TClientDataSet::AddField(const std::string& name, TFieldType type, int s
 
 TField* TClientDataSet::FindField(const std::string& name) {
     for (const auto& field : fields_)
-        if (shell::EqualsNoCase(field->FieldName(), name))
+        if (text::EqualsNoCase(field->FieldName(), name))
             return field.get();
     return nullptr;
 }

@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <utility>
 
 #include "platform/shell/FileError.h"
@@ -44,12 +47,32 @@ class Fd {
     int fd_;
 };
 
+bool IsControl(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7f;
+}
+
 std::string Refused(const std::string& entryName, const std::string& why) {
-    return "archive entry refused: " + entryName + " (" + why + ")";
+    return "archive entry refused: " + PrintableName(entryName) + " (" + why + ")";
 }
 
 std::string Failed(const std::string& what, const std::string& entryName) {
-    return what + " " + entryName + ": " + std::strerror(errno);
+    return what + " " + PrintableName(entryName) + ": " + std::strerror(errno);
+}
+
+// Files are written with the process's normal mode; what an archive stores
+// (0777, set-id bits) never reaches the installation.
+constexpr mode_t kFileMode = 0644;
+constexpr mode_t kFolderMode = 0755;
+
+// A short name beside the final one: a legal 255-byte name plus a long
+// suffix would pass the file system's limit.
+std::string TemporaryName() {
+    static std::mt19937_64 random{std::random_device{}()};
+    char buf[32];
+    std::snprintf(buf, sizeof buf, ".qv%012llx",
+                  static_cast<unsigned long long>(random() & 0xffffffffffffULL));
+    return buf;
 }
 
 // The name under which `name` exists in `folder` whatever its case; `name`
@@ -60,6 +83,20 @@ std::string ExistingName(const std::string& folder, const std::string& name) {
 }
 
 }  // namespace
+
+std::string PrintableName(const std::string& entryName) {
+    std::string out;
+    for (const char c : entryName) {
+        if (!IsControl(c)) {
+            out += c;
+            continue;
+        }
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned char>(c));
+        out += buf;
+    }
+    return out;
+}
 
 ExtractTarget::ExtractTarget(const std::string& folder) : folder_(folder) {
     std::error_code ec;
@@ -81,6 +118,10 @@ std::vector<std::string> ExtractTarget::Components(const std::string& entryName)
             c = '/';
     if (name.empty())
         throw ZipError(Refused(entryName, "empty name"));
+    // A NUL would cut the name short on its way to the file system ("..\0x"
+    // becomes ".."), and no control character belongs in a file name.
+    if (std::any_of(name.begin(), name.end(), IsControl))
+        throw ZipError(Refused(entryName, "control character in the name"));
     if (name.front() == '/' || (name.size() >= 2 && name[1] == ':'))
         throw ZipError(Refused(entryName, "absolute path"));
     std::vector<std::string> parts;
@@ -107,7 +148,7 @@ int ExtractTarget::OpenFolders(const std::vector<std::string>& parts, std::size_
         const std::string name = ExistingName(path, parts[i]);
         struct stat st {};
         if (::fstatat(current.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (::mkdirat(current.get(), name.c_str(), 0755) != 0 && errno != EEXIST)
+            if (::mkdirat(current.get(), name.c_str(), kFolderMode) != 0 && errno != EEXIST)
                 throw ZipError(Failed("cannot create the folder for", entryName));
         } else if (S_ISLNK(st.st_mode)) {
             throw ZipError(Refused(entryName, "path goes through a link"));
@@ -132,8 +173,23 @@ void ExtractTarget::CreateFolder(const std::string& entryName) {
     Fd folder(OpenFolders(parts, parts.size(), entryName, path));
 }
 
+std::uint64_t ExtractTarget::FreeBytes() const {
+    struct statvfs vfs {};
+    if (::fstatvfs(fd_, &vfs) != 0)
+        throw ZipError(Failed("cannot measure the free space of", folder_));
+    return static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+}
+
+void ExtractTarget::CheckRoom(const std::string& entryName, std::uint64_t size) const {
+    const std::uint64_t free = FreeBytes();
+    if (size > free)
+        throw ZipError("not enough free space for archive entry " + PrintableName(entryName) +
+                       ": " + std::to_string(size) + " bytes declared, " + std::to_string(free) +
+                       " free in " + folder_);
+}
+
 std::optional<ExtractTarget::NewFile> ExtractTarget::CreateFile(const std::string& entryName,
-                                                                unsigned mode, bool replace) {
+                                                                bool replace) {
     const auto parts = Components(entryName);
     std::string path;
     Fd folder(OpenFolders(parts, parts.size() - 1, entryName, path));
@@ -152,22 +208,26 @@ std::optional<ExtractTarget::NewFile> ExtractTarget::CreateFile(const std::strin
             throw ZipError("cannot replace " + entryName + ": " +
                            shell::WinErrorText(shell::kErrorSharingViolation));
     }
-    const std::string temp = "." + name + ".unpacking";
-    ::unlinkat(folder.get(), temp.c_str(), 0);
-    const int fd = ::openat(folder.get(), temp.c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
+        temp = TemporaryName();
+        fd = ::openat(folder.get(), temp.c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
     if (fd < 0)
         throw ZipError(Failed("cannot create", entryName));
-    return NewFile(folder.release(), name, temp, fd, mode, entryName);
+    return NewFile(folder.release(), name, temp, fd, entryName);
 }
 
 ExtractTarget::NewFile::NewFile(int folder, std::string name, std::string temp, int fd,
-                                unsigned mode, std::string entryName)
+                                std::string entryName)
     : folder_(folder),
       name_(std::move(name)),
       temp_(std::move(temp)),
       fd_(fd),
-      mode_(mode),
       entryName_(std::move(entryName)) {}
 
 ExtractTarget::NewFile::NewFile(NewFile&& o) noexcept
@@ -175,7 +235,6 @@ ExtractTarget::NewFile::NewFile(NewFile&& o) noexcept
       name_(std::move(o.name_)),
       temp_(std::move(o.temp_)),
       fd_(std::exchange(o.fd_, -1)),
-      mode_(o.mode_),
       entryName_(std::move(o.entryName_)) {}
 
 ExtractTarget::NewFile::~NewFile() {
@@ -202,7 +261,7 @@ void ExtractTarget::NewFile::Write(const void* data, std::size_t size) {
 }
 
 void ExtractTarget::NewFile::Commit(std::time_t modified) {
-    ::fchmod(fd_, mode_);
+    ::fchmod(fd_, kFileMode);
     if (modified > 0) {
         const timespec times[2] = {{modified, 0}, {modified, 0}};
         ::futimens(fd_, times);

@@ -22,14 +22,22 @@ class ExtractTarget {
     ExtractTarget& operator=(const ExtractTarget&) = delete;
 
     // The folders of an entry's name ('\' counts as '/'); raises ZipError
-    // naming the entry when it is absolute or climbs out with "..".
+    // naming the entry when it is absolute, climbs out with ".." or holds a
+    // NUL or another control character.
     static std::vector<std::string> Components(const std::string& entryName);
 
     void CreateFolder(const std::string& entryName);
 
-    // A file being written beside its final name; Commit() puts it in place,
-    // replacing an existing file (read-only ones too). Dropped uncommitted,
-    // it leaves nothing behind.
+    // The free space of the target's volume for this process, in bytes.
+    std::uint64_t FreeBytes() const;
+    // Raises ZipError naming the entry when `size` bytes would not fit in
+    // the free space of the target's volume.
+    void CheckRoom(const std::string& entryName, std::uint64_t size) const;
+
+    // A file being written under a short temporary name beside its final
+    // name; Commit() gives it mode 0644 and puts it in place, replacing an
+    // existing file (read-only ones too). Dropped uncommitted, it leaves
+    // nothing behind.
     class NewFile {
       public:
         NewFile(NewFile&& other) noexcept;
@@ -40,16 +48,14 @@ class ExtractTarget {
 
       private:
         friend class ExtractTarget;
-        NewFile(int folder, std::string name, std::string temp, int fd, unsigned mode,
-                std::string entryName);
+        NewFile(int folder, std::string name, std::string temp, int fd, std::string entryName);
         int folder_;
         std::string name_, temp_;
         int fd_;
-        unsigned mode_;
         std::string entryName_;
     };
     // With `replace` false an existing file is kept and nothing is returned.
-    std::optional<NewFile> CreateFile(const std::string& entryName, unsigned mode, bool replace);
+    std::optional<NewFile> CreateFile(const std::string& entryName, bool replace);
 
   private:
     // Opens (creating when missing) the first `count` folders named by
@@ -60,5 +66,9 @@ class ExtractTarget {
     int fd_ = -1;
     std::string folder_;
 };
+
+// An entry's name for messages: control characters shown as \xNN, so a
+// NUL cannot cut the message short.
+std::string PrintableName(const std::string& entryName);
 
 }  // namespace zip

@@ -3,6 +3,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/zip/ExtractTarget.h"
@@ -26,8 +27,13 @@ struct ArchiveReader {
 
 std::string Damaged(const std::string& archive, const std::string& entry, struct archive* a) {
     const char* why = archive_error_string(a);
-    return "damaged archive " + archive + (entry.empty() ? "" : ", entry " + entry) + ": " +
-           (why ? why : "unreadable data");
+    return "damaged archive " + archive + (entry.empty() ? "" : ", entry " + PrintableName(entry)) +
+           ": " + (why ? why : "unreadable data");
+}
+
+std::string OverSize(const std::string& archive, const ZipDirEntry& e) {
+    return "damaged archive " + archive + ", entry " + PrintableName(e.name) +
+           ": more data than its declared " + std::to_string(e.uncompressedSize) + " bytes";
 }
 
 }  // namespace
@@ -68,6 +74,28 @@ void ZipArchiver::AddFiles(const std::string& pathMask) {
     writer_->AddFiles(pathMask, BaseDir.empty() ? "." : BaseDir);
 }
 
+// Many entries that each fit could still fill the volume together (the
+// installation folder holds the live databases): the declared sizes of all
+// files to write must fit before the first is written.
+void ZipArchiver::CheckRoomForAll(const ExtractTarget& target, const std::string& mask) const {
+    std::uint64_t total = 0;
+    const ZipDirEntry* largest = nullptr;
+    for (const ZipDirEntry& e : state_->entries) {
+        if (e.IsFolder() || !FileMaskMatches(mask, e.name))
+            continue;
+        total = e.uncompressedSize > UINT64_MAX - total ? UINT64_MAX : total + e.uncompressedSize;
+        if (!largest || e.uncompressedSize > largest->uncompressedSize)
+            largest = &e;
+    }
+    const std::uint64_t free = target.FreeBytes();
+    if (largest && total > free)
+        throw ZipError("not enough free space for the archive " + FileName + ": " +
+                       std::to_string(total) + " bytes declared (the largest entry " +
+                       PrintableName(largest->name) + " " +
+                       std::to_string(largest->uncompressedSize) + " bytes), " +
+                       std::to_string(free) + " free in " + BaseDir);
+}
+
 std::vector<std::string> ZipArchiver::Pieces() const {
     return state_ ? state_->volumes.Paths() : std::vector<std::string>{};
 }
@@ -81,9 +109,11 @@ void ZipArchiver::ExtractFiles(const std::string& mask) {
     for (const ZipDirEntry& e : s.entries) {
         ExtractTarget::Components(e.name);
         if (e.IsSymlink())
-            throw ZipError("archive entry refused: " + e.name + " (a symbolic link)");
+            throw ZipError("archive entry refused: " + PrintableName(e.name) +
+                           " (a symbolic link)");
     }
     ExtractTarget target(BaseDir);
+    CheckRoomForAll(target, mask);
 
     ArchiveReader reader;
     archive_read_support_format_zip_streamable(reader.a);
@@ -119,22 +149,26 @@ void ZipArchiver::ExtractFiles(const std::string& mask) {
         const auto at = static_cast<std::uint64_t>(archive_read_header_position(reader.a));
         const bool spanMarker = index == 1 && at < e.localHeader && e.localHeader - at == 4;
         if (at != e.localHeader && !spanMarker)
-            throw ZipError("damaged archive " + FileName + ", entry " + e.name +
+            throw ZipError("damaged archive " + FileName + ", entry " + PrintableName(e.name) +
                            ": not where its directory places it (a piece missing or cut short)");
 
         if (e.IsFolder() || archive_entry_filetype(header) == AE_IFDIR) {
             target.CreateFolder(e.name);
             continue;
         }
+        // The directory's size is the limit: a stream that inflates beyond it
+        // is damaged (or a bomb), and one that does not fit is not started.
+        const bool wanted = FileMaskMatches(mask, e.name);
+        if (wanted)
+            target.CheckRoom(e.name, e.uncompressedSize);
         std::optional<ExtractTarget::NewFile> file =
-            FileMaskMatches(mask, e.name)
-                ? target.CreateFile(e.name, e.FileMode(), Overwrite == OverwriteMode::Always)
-                : std::nullopt;
+            wanted ? target.CreateFile(e.name, Overwrite == OverwriteMode::Always) : std::nullopt;
         if (!file) {
             if (archive_read_data_skip(reader.a) != ARCHIVE_OK)
                 throw ZipError(Damaged(FileName, e.name, reader.a));
             continue;
         }
+        std::uint64_t written = 0;
         for (;;) {
             const void* block = nullptr;
             size_t size = 0;
@@ -144,10 +178,17 @@ void ZipArchiver::ExtractFiles(const std::string& mask) {
                 break;
             if (d != ARCHIVE_OK)  // a bad CRC comes as a warning
                 throw ZipError(Damaged(FileName, e.name, reader.a));
+            if (size > e.uncompressedSize - written)
+                throw ZipError(OverSize(FileName, e));
             file->Write(block, size);
+            written += size;
             done += static_cast<std::int64_t>(size);
             progress(false);
         }
+        if (written != e.uncompressedSize)
+            throw ZipError("damaged archive " + FileName + ", entry " + PrintableName(e.name) +
+                           ": " + std::to_string(written) + " of " +
+                           std::to_string(e.uncompressedSize) + " declared bytes");
         file->Commit(archive_entry_mtime_is_set(header) ? archive_entry_mtime(header) : 0);
         progress(true);
     }

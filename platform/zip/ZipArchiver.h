@@ -1,4 +1,5 @@
 #pragma once
+// Every failure of this layer raises zip::ZipError (platform/zip/ZipError.h).
 
 #include <cstdint>
 #include <functional>
@@ -8,6 +9,7 @@
 
 namespace zip {
 
+class ExtractTarget;
 class ZipWriter;
 
 enum class OverwriteMode { Always, Never };
@@ -17,10 +19,14 @@ enum class OverwriteMode { Always, Never };
 // found by themselves; the end record's piece count says how many there
 // must be. Extraction streams every entry to disk below BaseDir (memory use
 // does not grow with the archive), checks each entry's CRC, creates stored
-// folders and replaces existing files, read-only ones too. Every failure
-// raises ZipError: a missing archive or piece (named), damaged data (the
-// entry named), an entry refused for its path (absolute, climbing out with
-// "..", or through a link).
+// folders and replaces existing files, read-only ones too. Files get mode
+// 0644 and folders 0755 whatever the archive stores. Every failure raises
+// ZipError: a missing archive or piece (named), damaged data (the entry
+// named, also an entry whose data runs past its declared size), an entry
+// refused for its path (absolute, climbing out with "..", through a link,
+// a control character in its name), files whose declared sizes together
+// exceed the free space of the target's volume (refused before anything is
+// written).
 //
 // Unpacking: FileName = ...; OpenArchive(); BaseDir = ...;
 // ExtractFiles("*.*"); CloseArchive().
@@ -60,6 +66,8 @@ class ZipArchiver {
     std::vector<std::string> Pieces() const;
 
   private:
+    void CheckRoomForAll(const ExtractTarget& target, const std::string& mask) const;
+
     struct State;
     std::unique_ptr<State> state_;
     std::unique_ptr<ZipWriter> writer_;

@@ -76,12 +76,6 @@ bool ZipDirEntry::IsSymlink() const {
     return (madeBy >> 8) == kHostUnix && ((externalAttributes >> 16) & S_IFMT) == S_IFLNK;
 }
 
-unsigned ZipDirEntry::FileMode() const {
-    if ((madeBy >> 8) == kHostUnix && (externalAttributes >> 16) != 0)
-        return (externalAttributes >> 16) & 0777;
-    return (externalAttributes & 0x01) ? 0444 : 0644;  // the DOS read-only attribute
-}
-
 ZipEndRecord ReadEndRecord(const std::string& zipPath) {
     const int fd = ::open(zipPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)

@@ -18,8 +18,6 @@ struct ZipDirEntry {
 
     bool IsFolder() const { return !name.empty() && (name.back() == '/' || name.back() == '\\'); }
     bool IsSymlink() const;
-    // Permission bits to give the extracted file.
-    unsigned FileMode() const;
 };
 
 // The end record of an archive's last piece: how many pieces the archive has

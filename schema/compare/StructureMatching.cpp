@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/shell/IniFile.h"
+#include "platform/text/AsciiCase.h"
 #include "schema/model/Objs.h"
 
 namespace dbc {
@@ -104,7 +104,7 @@ void NormaliseViewEndings(TObjs& master, TObjs& target) {
             continue;
         const std::string mine = view->Source.substr(view->Source.size() - n);
         const std::string theirs = other->Source.substr(other->Source.size() - n);
-        if (shell::UpperAscii(mine) == clause && shell::UpperAscii(theirs) == clause &&
+        if (text::UpperAscii(mine) == clause && text::UpperAscii(theirs) == clause &&
             mine != theirs)
             other->Source.replace(other->Source.size() - n, n, mine);
     }

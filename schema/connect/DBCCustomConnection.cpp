@@ -3,7 +3,7 @@
 #include <cmath>
 #include <exception>
 
-#include "platform/shell/IniFile.h"
+#include "platform/text/AsciiCase.h"
 #include "schema/model/ErrorHook.h"
 #include "schema/model/TextHelpers.h"
 
@@ -35,7 +35,7 @@ void TDBCCustomConnection::DoAfterConnect() {
     if (FDatabaseType == TDatabaseType::dbOracle && GetConnected() &&
         !ConnectionOptions.DatabaseName.empty() &&
         ConnectionOptions.DatabaseName != ConnectionOptions.HostName) {
-        const std::string user = shell::UpperAscii(ConnectionOptions.UserName);
+        const std::string user = text::UpperAscii(ConnectionOptions.UserName);
         if (user == "SYSTEM" || user == "SYS") {
             if (std::unique_ptr<TDBCQuery> q = CreateQuery(); q && q->SQL()) {
                 q->SQL()->SetText("ALTER SESSION SET CURRENT_SCHEMA = " +

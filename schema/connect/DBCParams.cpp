@@ -1,6 +1,6 @@
 #include "schema/connect/DBCParams.h"
 
-#include "platform/shell/IniFile.h"
+#include "platform/text/AsciiCase.h"
 #include "schema/connect/DBCError.h"
 
 namespace dbc {
@@ -43,7 +43,7 @@ TDBCParam* TDBCParams::Items(int index) const {
 
 TDBCParam* TDBCParams::FindParam(const std::string& name) const {
     for (const auto& p : items_)
-        if (shell::EqualsNoCase(p->Name, name))
+        if (text::EqualsNoCase(p->Name, name))
             return p.get();
     return nullptr;
 }
@@ -63,7 +63,7 @@ TDBCField* TDBCFields::FindField(const std::string& name) const {
         if (f->FieldName() == name)
             return f.get();
     for (const auto& f : items_)
-        if (shell::EqualsNoCase(f->FieldName(), name))
+        if (text::EqualsNoCase(f->FieldName(), name))
             return f.get();
     return nullptr;
 }

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "platform/shell/IniFile.h"
+#include "platform/text/AsciiCase.h"
 #include "schema/execute/PasswordClause.h"
 
 namespace dbc {
@@ -66,7 +66,7 @@ void TIBSQLExec::ParseConnectStatement(const std::string& text) {
     ConnectionOptions.RoleName.clear();
     const auto parts = SignificantParts(text);
     std::size_t k = 0;
-    while (k < parts.size() && !shell::EqualsNoCase(parts[k].second, "CONNECT"))
+    while (k < parts.size() && !text::EqualsNoCase(parts[k].second, "CONNECT"))
         ++k;
     if (++k >= parts.size())
         return;
@@ -85,10 +85,10 @@ void TIBSQLExec::ParseConnectStatement(const std::string& text) {
     }
     for (; k + 1 < parts.size(); ++k) {
         const std::string& word = parts[k].second;
-        std::string* target = shell::EqualsNoCase(word, "USER")       ? &ConnectionOptions.UserName
-                              : shell::EqualsNoCase(word, "PASSWORD") ? &ConnectionOptions.Password
-                              : shell::EqualsNoCase(word, "ROLE")     ? &ConnectionOptions.RoleName
-                                                                      : nullptr;
+        std::string* target = text::EqualsNoCase(word, "USER")       ? &ConnectionOptions.UserName
+                              : text::EqualsNoCase(word, "PASSWORD") ? &ConnectionOptions.Password
+                              : text::EqualsNoCase(word, "ROLE")     ? &ConnectionOptions.RoleName
+                                                                     : nullptr;
         if (target)
             *target = SQLPartValue(parts[++k].second);
     }

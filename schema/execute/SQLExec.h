@@ -1,5 +1,7 @@
 #pragma once
 
+// Errors: the executor raises nothing; failures go to its message list and error events.
+
 #include "schema/connect/DBCCustomConnection.h"
 #include "schema/connect/DBCParams.h"
 #include "schema/execute/CustomSQLExec.h"

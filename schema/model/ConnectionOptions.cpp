@@ -1,6 +1,25 @@
 #include "schema/model/ConnectionOptions.h"
 
+#include <utility>
+
 namespace dbc {
+
+namespace {
+
+std::string& AdminPasswordStore() {
+    static std::string password;
+    return password;
+}
+
+}  // namespace
+
+void SetDefaultAdminPassword(std::string password) {
+    AdminPasswordStore() = std::move(password);
+}
+
+const std::string& DefaultAdminPassword() {
+    return AdminPasswordStore();
+}
 
 void TConnectionOptions::Reset() {
     DatabaseName.clear();

@@ -32,4 +32,10 @@ class TConnectionOptions : public TAssignable<TConnectionOptions> {
     static void Copy(const TConnectionOptions& from, TConnectionOptions& to);
 };
 
+// The administrator password that every new container takes as its
+// connection password. The library reads no settings: the application hands
+// it in once at start. Empty until then.
+void SetDefaultAdminPassword(std::string password);
+const std::string& DefaultAdminPassword();
+
 }  // namespace dbc

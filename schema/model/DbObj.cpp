@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/text/AsciiCase.h"
 #include "schema/model/CommentPayload.h"
 #include "schema/model/DBStructure.h"
 #include "schema/model/DependObj.h"
@@ -14,13 +15,6 @@
 namespace dbc {
 
 namespace {
-
-std::string UpperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
 
 void RemoveLinksTo(TDependList& list, const TDbObj* target) {
     std::erase_if(list, [target](const std::unique_ptr<TDependObj>& link) {
@@ -54,13 +48,13 @@ void TDbObj::UnlinkEverywhere() {
 void TDbObj::SetObjName(const std::string& value) {
     const bool upper = GetDatabaseType() == TDatabaseType::dbMSSQL &&
                        !Objs->MSSQLServerOptions.MSSQLCompareOptions.CaseSensitiveIdentifiers;
-    ObjName = upper ? UpperAscii(value) : value;
+    ObjName = upper ? text::UpperAscii(value) : value;
 }
 
 void TDbObj::SetSchemaName(const std::string& value) {
     const bool upper = GetDatabaseType() == TDatabaseType::dbMSSQL &&
                        !Objs->MSSQLServerOptions.MSSQLCompareOptions.CaseSensitiveIdentifiers;
-    SchemaName = upper ? UpperAscii(value) : value;
+    SchemaName = upper ? text::UpperAscii(value) : value;
 }
 
 TDatabaseType TDbObj::GetDatabaseType() const {

@@ -151,6 +151,9 @@ class TDbObj : public TObject {
     virtual std::string ArgumentListText() const { return {}; }
     virtual std::string PackageHeadSQL() const { return {}; }
     virtual std::string PackageBodySQL() const { return {}; }
+    // PostgreSQL domains: true for a base type (written with CREATE TYPE),
+    // whose owner then changes with ALTER TYPE instead of ALTER DOMAIN.
+    virtual bool IsPGBaseType() const { return false; }
 
     // Non-virtual helpers.
     std::string NamePrefix() const;

@@ -228,11 +228,13 @@ void TDbObj::DropDependents() {
         for (auto& link : UseOf)
             link->Active = false;
     }
+    // Only what the master lacks goes with the routine: a master object (a
+    // domain whose check calls it, say) is changed by its own pass instead.
     for (std::size_t i = 0; i < UseIn.size(); ++i) {
         TDependObj& link = *UseIn[i];
         TDbObj* user = link.DependObj;
         if (link.Active && user && user->Exists() && user->ObjType != TDbObject::dboField &&
-            !user->Dropping) {
+            !user->Dropping && !user->Counterpart) {
             user->DropFromTarget();
             link.Active = false;
         }

@@ -1,6 +1,6 @@
 #include "schema/model/IBServerOptions.h"
 
-#include "platform/shell/IniFile.h"
+#include "platform/text/AsciiCase.h"
 #include "schema/model/TextHelpers.h"
 
 namespace dbc {
@@ -13,7 +13,7 @@ void TIBServerOptions::Reset() {
 }
 
 void TIBServerOptions::SetDBCharSet(const std::string& value) {
-    FDBCharSet = shell::UpperAscii(value);
+    FDBCharSet = text::UpperAscii(value);
 }
 
 bool TIBServerOptions::SupportsInt64() const {

@@ -236,7 +236,8 @@ struct TReservedWord {
 };
 
 // Words that are no keywords of the table but must be quoted, with the
-// versions whose reserved list names them.
+// versions whose reserved list names them. The Firebird 3 list also holds
+// the words that the 3.0 server rejects as plain names (CONNECT, START, ...).
 constexpr TReservedWord kReserved[] = {
     {"BASE_NAME", IB4 | IB5 | IB6 | FB1 | FB15 | IB7},
     {"BIGINT", FB15 | FB20 | FB21 | FB25 | FB30},
@@ -249,6 +250,7 @@ constexpr TReservedWord kReserved[] = {
     {"CHAR_LENGTH", FB20 | FB21 | FB25 | FB30},
     {"CLOSE", FB20 | FB21 | FB25 | FB30},
     {"COALESCE", IB7},
+    {"CONNECT", FB30},
     {"CORR", FB30},
     {"COVAR_POP", FB30},
     {"COVAR_SAMP", FB30},
@@ -262,16 +264,20 @@ constexpr TReservedWord kReserved[] = {
     {"DELETING", FB30},
     {"DESCRIPTOR", FB1},
     {"DETERMINISTIC", FB30},
+    {"DISCONNECT", FB30},
     {"FALSE", IB7 | FB30},
     {"FETCH", FB20 | FB21 | FB25 | FB30},
     {"FIRST", FB1},
     {"HOUR", IB6 | FB1 | FB15 | IB7 | FB20 | FB21 | FB25 | FB30},
     {"INPUT_TYPE", IB4 | IB5 | IB6 | FB1 | FB15 | IB7 | FB20 | FB21 | FB25 | FB30},
+    {"INSENSITIVE", FB30},
     {"INSERTING", FB30},
     {"ISOLATION", IB4 | IB5 | IB6 | FB1 | FB15 | IB7 | FB20 | FB21 | FB25 | FB30},
     {"LEADING", FB20 | FB21 | FB25 | FB30},
     {"LENGTH", IB4 | IB5 | IB6 | FB1 | FB15 | IB7 | FB20 | FB21 | FB25 | FB30},
     {"LEVEL", IB4 | IB5 | IB6 | FB1 | FB15 | IB7 | FB20 | FB21 | FB25 | FB30},
+    {"LOCALTIME", FB30},
+    {"LOCALTIMESTAMP", FB30},
     {"LOGFILE", IB4 | IB5 | IB6 | FB1 | FB15 | IB7},
     {"LOG_BUFFER_SIZE", IB4 | IB5 | IB6 | FB1 | FB15 | IB7},
     {"LONG", IB4 | IB5 | IB6 | FB1 | FB15 | IB7 | FB20 | FB21 | FB25 | FB30},
@@ -298,6 +304,7 @@ constexpr TReservedWord kReserved[] = {
     {"READ", IB4 | IB5 | IB6 | FB1 | FB15 | IB7 | FB20 | FB21 | FB25 | FB30},
     {"RECORD_VERSION", IB4 | IB5 | IB6 | FB1 | FB15 | IB7 | FB20 | FB21 | FB25 | FB30},
     {"RECREATE", FB1 | FB15 | FB20 | FB21 | FB25 | FB30},
+    {"RECURSIVE", FB30},
     {"REGR_AVGX", FB30},
     {"REGR_AVGY", FB30},
     {"REGR_COUNT", FB30},
@@ -321,12 +328,14 @@ constexpr TReservedWord kReserved[] = {
     {"SCHEMA", IB4 | IB5 | IB6 | FB1 | FB15 | IB7 | FB20 | FB21 | FB25 | FB30},
     {"SCROLL", FB30},
     {"SECOND", IB6 | FB1 | FB15 | IB7 | FB20 | FB21 | FB25 | FB30},
+    {"SENSITIVE", FB30},
     {"SHADOW", IB4 | IB5 | IB6 | FB1 | FB15 | IB7 | FB20 | FB21 | FB25 | FB30},
     {"SHARED", IB4 | IB5 | IB6 | FB1 | FB15 | IB7 | FB20 | FB21 | FB25 | FB30},
     {"SKIP", FB1},
     {"SNAPSHOT", IB4 | IB5 | IB6 | FB1 | FB15 | IB7 | FB20 | FB21 | FB25 | FB30},
     {"SQLSTATE", FB30},
     {"STABILITY", IB4 | IB5 | IB6 | FB1 | FB15 | IB7 | FB20 | FB21 | FB25 | FB30},
+    {"START", FB30},
     {"STARTS", IB4 | IB5 | IB6 | FB1 | FB15 | IB7 | FB20 | FB21 | FB25 | FB30},
     {"STDDEV_POP", FB30},
     {"STDDEV_SAMP", FB30},

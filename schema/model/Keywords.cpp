@@ -4,7 +4,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/shell/IniFile.h"
+#include "platform/text/AsciiCase.h"
 
 namespace dbc {
 
@@ -34,7 +34,7 @@ std::uint8_t IBKeywordSymbolOf(std::uint8_t symbol, TIBSQLServerVersionType vers
 
 int IBKeywordCode(const std::string& Name, TIBSQLServerVersionType Version) {
     const auto& codes = CodesByWord();
-    auto found = codes.find(shell::UpperAscii(Name));
+    auto found = codes.find(text::UpperAscii(Name));
     if (found == codes.end())
         return IdentifierSymbol;
     // InterBase 7.5 quotes every word of the table, although its tokenizer

@@ -3,10 +3,12 @@
 #include "schema/model/ObjectExport.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <stdexcept>
 
+#include "platform/text/AsciiCase.h"
 #include "schema/model/ErrorHook.h"
 #include "schema/model/Objs.h"
 
@@ -45,7 +47,26 @@ const char* ExportKindWord(TDbObject kind) {
     }
 }
 
+void ReportToErrorHook(const std::string& message) {
+    if (ErrorHook)
+        ErrorHook(message);
+}
+
 }  // namespace
+
+std::string ShortFileNamePart(const std::string& part, const std::string& name) {
+    if (part.size() <= kMaxFileNamePart)
+        return part;
+    // FNV-1a of the whole name: names that share the kept head stay apart.
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char c : name) {
+        hash ^= c;
+        hash *= 16777619u;
+    }
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(hash));
+    return part.substr(0, kMaxFileNamePart - 9) + "_" + hex;
+}
 
 std::string SafeFileNamePart(const std::string& name) {
     std::string out;
@@ -58,19 +79,15 @@ std::string SafeFileNamePart(const std::string& name) {
 }
 
 void WriteTextFile(const std::string& fileName, const std::string& text) {
-    try {
-        std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw std::runtime_error("Cannot create file \"" + fileName + "\". " +
-                                     std::strerror(errno));
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out)
-            throw std::runtime_error("Cannot write file \"" + fileName + "\".");
-    } catch (const std::exception& e) {
-        if (ErrorHook)
-            ErrorHook(e.what());
+    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        ReportToErrorHook("Cannot create file \"" + fileName + "\". " + std::strerror(errno));
+        return;
     }
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out)
+        ReportToErrorHook("Cannot write file \"" + fileName + "\".");
 }
 
 void TObjs::ExportObjectFiles(TDbObj* obj) {
@@ -83,11 +100,13 @@ void TObjs::ExportObjectFiles(TDbObj* obj) {
         head = obj->EmptyCreateSQL();
     else if (obj->ObjType == TDbObject::dboTrigger)
         head = obj->EmptyBodyCreateSQL();
-    const std::string safe = SafeFileNamePart(obj->ObjName.empty() ? obj->KeyName() : obj->ObjName);
-    // Names that reduce to the same text get numbers: NAME, NAME_2, NAME_3...
+    const std::string name = obj->ObjName.empty() ? obj->KeyName() : obj->ObjName;
+    const std::string safe = ShortFileNamePart(SafeFileNamePart(name), name);
+    // Names that reduce to the same text, letter case aside (a file system
+    // may ignore it), get numbers: NAME, NAME_2, NAME_3...
     std::string stem = word + "_" + safe;
     for (int n = 2;; ++n) {
-        auto [it, inserted] = exportedNames_.emplace(stem, obj);
+        auto [it, inserted] = exportedNames_.emplace(text::LowerAscii(stem), obj);
         if (inserted || it->second == obj)
             break;
         stem = word + "_" + safe + "_" + std::to_string(n);

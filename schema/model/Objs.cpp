@@ -1,6 +1,5 @@
 #include "schema/model/Objs.h"
 
-#include "platform/shell/Settings.h"
 #include "schema/model/DBStructure.h"
 #include "schema/model/StatementSink.h"
 
@@ -8,7 +7,7 @@ namespace dbc {
 
 TCustomObjs::TCustomObjs() {
     ConnectionOptions.UserName = "SYSDBA";
-    ConnectionOptions.Password = shell::Settings::Current().AdminPassword;
+    ConnectionOptions.Password = DefaultAdminPassword();
 }
 
 TCustomObjs::~TCustomObjs() {

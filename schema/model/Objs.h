@@ -1,5 +1,7 @@
 #pragma once
 
+// Errors: the model raises only dbc::EConvertError (Assign); the rest goes to messages and events.
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -169,8 +171,9 @@ class TObjs : public TCustomObjs {
     void ScriptExtras(TDbObj* obj);
     void ScriptSetState(TDbObj* obj);
     void ScriptObject(const std::string& text, bool blankAfter);
-    // File names already written by the export of the current script, so
-    // that objects whose names reduce to the same file name get numbers.
+    // File names (lower-cased) already written by the export of the current
+    // script, so that objects whose names reduce to the same file name,
+    // letter case aside, get numbers.
     std::map<std::string, const TDbObj*> exportedNames_;
 };
 

@@ -39,7 +39,7 @@ std::string PgOwnerWord(const TDbObj& obj) {
         case TDbObject::dboTable:
             return "ALTER TABLE";
         case TDbObject::dboDomain:
-            return "ALTER DOMAIN";
+            return obj.IsPGBaseType() ? "ALTER TYPE" : "ALTER DOMAIN";
         case TDbObject::dboProcedure:
             return "ALTER FUNCTION";
         case TDbObject::dboOperator:
@@ -195,13 +195,16 @@ void TObjs::BuildScript() {
     const TDatabaseType type = DatabaseType();
     TScriptStateRestore restore(*this);
     TIBCompareOptions& compare = IBServerOptions.IBCompareOptions();
-    if (type == TDatabaseType::dbInterBase &&
-        compare.UpdateDescriptionMode == TUpdateDescriptionType::udSysTables) {
+    if (type == TDatabaseType::dbInterBase) {
+        // Firebird 3's system tables are read-only and its isql rejects
+        // DESCRIBE, so from 3.0 on descriptions are always COMMENT ON.
         const auto v = IBServerOptions.SQLServerVersion;
-        const bool fb2x = v >= TIBSQLServerVersionType::st_Firebird_20 &&
-                          v <= TIBSQLServerVersionType::st_Firebird_25;
-        compare.UpdateDescriptionMode =
-            fb2x ? TUpdateDescriptionType::udComment : TUpdateDescriptionType::udDescribe;
+        if (v >= TIBSQLServerVersionType::st_Firebird_30)
+            compare.UpdateDescriptionMode = TUpdateDescriptionType::udComment;
+        else if (compare.UpdateDescriptionMode == TUpdateDescriptionType::udSysTables)
+            compare.UpdateDescriptionMode = v >= TIBSQLServerVersionType::st_Firebird_20
+                                                ? TUpdateDescriptionType::udComment
+                                                : TUpdateDescriptionType::udDescribe;
     }
     exportedNames_.clear();
     ScriptLines.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+// Errors: the kinds and their passes raise nothing; they report through DoError and the messages.
+
 #include <functional>
 #include <map>
 #include <string>

@@ -1,15 +1,21 @@
 #include "schema/objects/CompareContext.h"
 #include "schema/objects/CtrData.h"
+#include "schema/objects/DefData.h"
 #include "schema/objects/DmnData.h"
 #include "schema/objects/EvtData.h"
 #include "schema/objects/ExcData.h"
 #include "schema/objects/GnrData.h"
 #include "schema/objects/GntData.h"
 #include "schema/objects/IdxData.h"
+#include "schema/objects/OpcData.h"
+#include "schema/objects/OprData.h"
 #include "schema/objects/PkgData.h"
+#include "schema/objects/PrcData.h"
 #include "schema/objects/RolData.h"
+#include "schema/objects/RulData.h"
 #include "schema/objects/TblData.h"
 #include "schema/objects/TrgData.h"
+#include "schema/objects/ViwData.h"
 
 namespace dbc {
 
@@ -26,6 +32,12 @@ void RegisterObjectPasses(TPassRegistry& registry) {
     RegisterRolePasses(registry);
     RegisterGrantPasses(registry);
     RegisterPackagePasses(registry);
+    RegisterDefaultPasses(registry);
+    RegisterRulePasses(registry);
+    RegisterOperatorPasses(registry);
+    RegisterOperatorClassPasses(registry);
+    RegisterViewPasses(registry);
+    RegisterProcedurePasses(registry);
 }
 
 }  // namespace dbc

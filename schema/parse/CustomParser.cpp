@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "platform/shell/IniFile.h"
+#include "platform/text/AsciiCase.h"
 #include "schema/model/DBStructure.h"
 #include "schema/model/DependObj.h"
 #include "schema/model/Msg.h"
@@ -230,7 +230,7 @@ bool TCustomParser::IsWord(std::string_view Word) const {
 
 void TCustomParser::ExpectWord(std::string_view Word) {
     if (!IsWord(Word))
-        Error("Must be: " + shell::UpperAscii(std::string(Word)));
+        Error("Must be: " + text::UpperAscii(std::string(Word)));
 }
 
 const std::string& TCustomParser::TokenName(std::uint8_t Kind) const {

@@ -1,6 +1,6 @@
 // Column references of bodies resolved through the select contexts, and the
 // links to the routines a body calls.
-#include "platform/shell/IniFile.h"
+#include "platform/text/AsciiCase.h"
 #include "schema/model/Objs.h"
 #include "schema/parse/IbExParser.h"
 #include "schema/parse/ParserChars.h"
@@ -71,9 +71,9 @@ TDbObj* TIbExParser::FindMember(TDbObj* Relation, const std::string& Name) {
         index.Count = parts.size() + 1;
         index.Members.clear();
         for (TDbObj* part : parts)
-            index.Members.emplace(shell::UpperAscii(part->ObjName), part);
+            index.Members.emplace(text::UpperAscii(part->ObjName), part);
     }
-    const auto found = index.Members.find(shell::UpperAscii(Name));
+    const auto found = index.Members.find(text::UpperAscii(Name));
     return found == index.Members.end() ? nullptr : found->second;
 }
 

@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "platform/shell/IniFile.h"
+#include "platform/text/AsciiCase.h"
 #include "schema/model/Objs.h"
 #include "schema/objects/TrgData.h"
 #include "schema/parse/IbBodySymbols.h"
@@ -847,10 +847,10 @@ void TIbExParser::ParseSetStatement() {
 void TIbExParser::ParseInAutonomous() {
     NextToken();
     if (!IsWord("AUTONOMOUS"))
-        Error("AUTONOMOUS expected, but " + shell::UpperAscii(TokenText) + " found.");
+        Error("AUTONOMOUS expected, but " + text::UpperAscii(TokenText) + " found.");
     NextToken();
     if (!IsWord("TRANSACTION"))
-        Error("TRANSACTION expected, but " + shell::UpperAscii(TokenText) + " found.");
+        Error("TRANSACTION expected, but " + text::UpperAscii(TokenText) + " found.");
     NextToken();
     ExpectDo();
     ParseStatement();

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/shell/IniFile.h"
+#include "platform/text/AsciiCase.h"
 #include "schema/model/Objs.h"
 #include "schema/objects/CtrData.h"
 #include "schema/objects/DmnData.h"
@@ -218,7 +218,7 @@ std::string TIbExParser::ReadDefaultExpression(TDbObj* Field) {
 std::string TIbExParser::NameOfToken() const {
     if (TokenStart >= 1 && CharAt(TokenStart) == '"')
         return TokenText;
-    return shell::UpperAscii(TokenText);
+    return text::UpperAscii(TokenText);
 }
 
 bool TIbExParser::NextCharIs(char c) const {
@@ -257,13 +257,13 @@ bool TIbExParser::IsLocal(const std::string& Name) {
         // Names given from outside (a caller) are indexed on first use.
         localIndex_.clear();
         for (const std::string& local : LocalNames)
-            localIndex_.insert(shell::UpperAscii(local));
+            localIndex_.insert(text::UpperAscii(local));
     }
-    return localIndex_.count(shell::UpperAscii(Name)) > 0;
+    return localIndex_.count(text::UpperAscii(Name)) > 0;
 }
 
 void TIbExParser::AddLocal(const std::string& Name) {
-    if (localIndex_.insert(shell::UpperAscii(Name)).second)
+    if (localIndex_.insert(text::UpperAscii(Name)).second)
         LocalNames.push_back(Name);
 }
 

@@ -1,7 +1,7 @@
 // Conditions, predicates, values and the built-in functions of bodies.
 #include <initializer_list>
 
-#include "platform/shell/IniFile.h"
+#include "platform/text/AsciiCase.h"
 #include "schema/model/Objs.h"
 #include "schema/objects/CtrData.h"
 #include "schema/objects/TrgData.h"
@@ -513,7 +513,7 @@ void TIbExParser::ParseIdentFactor() {
         }
         return;
     }
-    const std::string word = shell::UpperAscii(TokenText);
+    const std::string word = text::UpperAscii(TokenText);
     if (!ParseBuiltinCall(word)) {
         LinkFunctionCall(NameOfToken());
         NextToken();

@@ -1,6 +1,6 @@
 #include "schema/parse/IbParser.h"
 
-#include "platform/shell/IniFile.h"
+#include "platform/text/AsciiCase.h"
 #include "schema/model/IdentifierQuoting.h"
 #include "schema/model/Keywords.h"
 #include "schema/model/Objs.h"
@@ -96,7 +96,7 @@ void TIbParser::ScanToken() {
             TokenKind = tk::String;
             QuoteChar = '\'';
             ReadString();
-            const std::string digits = shell::LowerAscii(StringValue);
+            const std::string digits = text::LowerAscii(StringValue);
             StringValue.assign((digits.size() + 1) / 2, '\0');
             for (std::size_t i = 0; i < StringValue.size(); ++i) {
                 const std::size_t at = 2 * i;
@@ -328,7 +328,7 @@ void TIbParser::ParseCreate() {
                AtLeast(ServerVersion(), TIBSQLServerVersionType::st_Firebird_20)) {
         NextToken();
         if (!IsWord("TEMPORARY"))
-            Error("TEMPORARY expected, but " + shell::UpperAscii(TokenText) + " found.");
+            Error("TEMPORARY expected, but " + text::UpperAscii(TokenText) + " found.");
         NextAndExpect(kw::TABLE);
         ParseCreateTable(true);
     } else {

@@ -1,7 +1,6 @@
 // CONNECT and CREATE DATABASE, the SET statements and INPUT.
 #include <filesystem>
 
-#include "platform/shell/IniFile.h"
 #include "schema/model/Objs.h"
 #include "schema/parse/IbParser.h"
 #include "schema/parse/IbSymbols.h"

@@ -1,5 +1,5 @@
 // GRANT, REVOKE, DROP, DESCRIBE and COMMENT ON.
-#include "platform/shell/IniFile.h"
+#include "platform/text/AsciiCase.h"
 #include "schema/model/Objs.h"
 #include "schema/parse/IbParser.h"
 #include "schema/parse/IbSymbols.h"
@@ -145,7 +145,7 @@ void TIbParser::ParseGrant() {
                 g.ObjectKind = K::dboTable;
             else if (Objs->FindView(g.ObjectName))
                 g.ObjectKind = K::dboView;
-            else if (shell::UpperAscii(g.ObjectName.substr(0, 4)) == "RDB$" &&
+            else if (text::UpperAscii(g.ObjectName.substr(0, 4)) == "RDB$" &&
                      g.Privileges.test(PrivSelect))
                 g.ObjectKind = K::dboTable;
         }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/shell/IniFile.h"
+#include "platform/text/AsciiCase.h"
 
 namespace dbc {
 
@@ -34,7 +34,7 @@ bool EqualUpper(std::string_view word, const std::string& upper) {
 }  // namespace
 
 void TResWordList::AddWord(const std::string& Word, std::uint8_t Symbol) {
-    std::string upper = shell::UpperAscii(Word);
+    std::string upper = text::UpperAscii(Word);
     auto at = std::lower_bound(words_.begin(), words_.end(), upper,
                                [](const TEntry& e, const std::string& u) { return e.Upper < u; });
     if (at != words_.end() && at->Upper == upper)

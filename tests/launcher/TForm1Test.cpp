@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/shell/IniFile.h"
 #include "platform/shell/Settings.h"
@@ -130,6 +131,45 @@ TEST_F(Launcher, APendingFileReplacesTheMainExecutableWhichGetsTheOldSize) {
     EXPECT_FALSE(std::filesystem::exists(install_ / "TravendelSoft.099"));
 }
 
+// The launcher never leaves the installation without a main program: when
+// the pending file cannot take the old one's place, the old one stays, is
+// started, and the pending file waits for the next start.
+TEST_F(Launcher, APendingFileThatCannotBeMovedLeavesTheOldOneRunning) {
+    const std::string old = StandIn("old");
+    WriteFile(install_ / "TRAVENDELSOFT.EXE", old, 0755);
+    WriteFile(install_ / "TRAVENDELSOFT.099", StandIn("new"), 0755);
+    {
+        testsupport::ChildProcess indexer = testsupport::HoldOpen(install_ / "TRAVENDELSOFT.099");
+        TForm1 form;
+        form.TimerIniciaTimer();
+        ASSERT_TRUE(WaitForStart());
+        EXPECT_EQ(Started(), "old 1\n[" + std::to_string(old.size()) + "]\n");
+        EXPECT_EQ(ReadFile(install_ / "TRAVENDELSOFT.EXE"), old);
+        EXPECT_EQ(ReadFile(install_ / "TRAVENDELSOFT.099"), StandIn("new"));
+        EXPECT_TRUE(form.TimerFecha->isActive());
+    }
+    // Released, it is taken at the next start.
+    std::filesystem::remove(install_ / "started.txt");
+    TForm1 form;
+    form.TimerIniciaTimer();
+    ASSERT_TRUE(WaitForStart());
+    EXPECT_EQ(Started(), "new 1\n[" + std::to_string(old.size()) + "]\n");
+    EXPECT_FALSE(std::filesystem::exists(install_ / "TRAVENDELSOFT.099"));
+}
+
+// An update killed during an older updater's lock test left the main program
+// as TESTEATUA.EXE: it comes back before anything else.
+TEST_F(Launcher, ALoneLockTestFileIsRenamedBackAndStarted) {
+    const std::string main = StandIn("parked");
+    WriteFile(install_ / "TESTEATUA.EXE", main, 0755);
+    TForm1 form;
+    form.TimerIniciaTimer();
+    ASSERT_TRUE(WaitForStart());
+    EXPECT_EQ(Started(), "parked 1\n[" + std::to_string(main.size()) + "]\n");
+    EXPECT_EQ(ReadFile(install_ / "TRAVENDELSOFT.EXE"), main);
+    EXPECT_FALSE(std::filesystem::exists(install_ / "TESTEATUA.EXE"));
+}
+
 TEST_F(Launcher, AMainExecutableAloneIsStartedWithItsSize) {
     const std::string current = StandIn("current");
     WriteFile(install_ / "TRAVENDELSOFT.EXE", current, 0755);
@@ -194,6 +234,22 @@ TEST_F(Launcher, TheProgramMovesStartsAndEndsByItself) {
     EXPECT_EQ(Started(), "new 1\n[" + std::to_string(old.size()) + "]\n");
     EXPECT_FALSE(std::filesystem::exists(install_ / "TRAVENDELSOFT.099"));
     ExpectShortcut();
+}
+
+// A refused installation folder stops the program before it touches a file.
+TEST_F(Launcher, TheProgramRefusesAnInstallDirWithANul) {
+    const std::string config = install_ / "quorvane.ini";
+    const std::string parked = install_ / "store";
+    std::ofstream(config, std::ios::binary)
+        << "[Settings]\r\nInstallDir=" << parked << std::string("\0/x", 3) << "\r\n";
+    ::setenv("QUORVANE_CONFIG", config.c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    testsupport::ChildProcess program(QV_BINARY_DIR "/launcher/travendel", {});
+    QThread::msleep(1500);  // the box waits for an answer
+    ::unsetenv("QUORVANE_CONFIG");
+    program.Stop();
+    EXPECT_FALSE(std::filesystem::exists(parked));
+    EXPECT_FALSE(std::filesystem::exists(home_ / "Desktop/Travendel Software.desktop"));
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <stdexcept>
+#include <algorithm>
 #include <string>
 
 #include "platform/fb/FbAttachment.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/TestSettings.h"
 
 namespace testsupport {
@@ -16,20 +15,7 @@ namespace testsupport {
 // after the running test and removed with its databases when it goes away.
 class ScratchDatabaseFolder {
   public:
-    ScratchDatabaseFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string pattern = std::string("/tmp/qv-fb-") + (info ? info->name() : "test") + "-" +
-                              std::to_string(::getpid()) + "-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot create a scratch database folder");
-        path_ = pattern;
-    }
-    ~ScratchDatabaseFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDatabaseFolder(const ScratchDatabaseFolder&) = delete;
-    ScratchDatabaseFolder& operator=(const ScratchDatabaseFolder&) = delete;
+    ScratchDatabaseFolder() : folder_(TestTag(), "/tmp") {}
 
     const std::string& Path() const { return path_; }
     // The address of a database file in the folder on the test server.
@@ -38,7 +24,15 @@ class ScratchDatabaseFolder {
     }
 
   private:
-    std::string path_;
+    static std::string TestTag() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string tag = std::string("qv-fb-") + (info ? info->name() : "test");
+        std::replace(tag.begin(), tag.end(), '/', '_');  // parameterised test names
+        return tag;
+    }
+
+    ScratchFolder folder_;
+    std::string path_ = folder_.Path();
 };
 
 // Sets the database name and the administrator login of the test server.
@@ -51,6 +45,14 @@ inline void LoginAsAdmin(fb::Attachment& db, const std::string& name,
         db.Params().Set("lc_ctype", charSet);
 }
 
+// Creates a dialect 3 database as the administrator (WIN1252 by default) and
+// leaves `db` attached to it with that character set.
+inline void CreateAsAdmin(fb::Attachment& db, const std::string& name,
+                          const std::string& charSet = "WIN1252") {
+    LoginAsAdmin(db, name, charSet);
+    db.CreateDatabase(8192, charSet);
+}
+
 // A dialect 3 database of its own on the test server, WIN1252 by default,
 // created on construction and removed with its folder.
 class ScratchDatabase {
@@ -59,8 +61,7 @@ class ScratchDatabase {
                              const std::string& file = "test.fdb")
         : name_(folder_.Database(file)) {
         fb::Attachment db;
-        LoginAsAdmin(db, name_, charSet);
-        db.CreateDatabase(8192, charSet);
+        CreateAsAdmin(db, name_, charSet);
     }
     const std::string& Name() const { return name_; }
     const std::string& FolderPath() const { return folder_.Path(); }

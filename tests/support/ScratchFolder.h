@@ -12,14 +12,17 @@
 
 namespace testsupport {
 
-// A fresh folder under the temporary directory, unique per test and process,
-// removed with everything in it (read-only files too) when it goes away.
+// A fresh folder under the temporary directory (or `parent`), unique per test
+// and process, removed with everything in it (read-only files too) when it
+// goes away.
 class ScratchFolder {
   public:
-    explicit ScratchFolder(const std::string& tag) {
-        std::string pattern = (std::filesystem::temp_directory_path() /
-                               (tag + "-" + std::to_string(::getpid()) + "-XXXXXX"))
-                                  .string();
+    // `parent` empty: the temporary directory.
+    explicit ScratchFolder(const std::string& tag, const std::filesystem::path& parent = {}) {
+        const std::filesystem::path base =
+            parent.empty() ? std::filesystem::temp_directory_path() : parent;
+        std::string pattern =
+            (base / (tag + "-" + std::to_string(::getpid()) + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("cannot create a scratch folder for " + tag);
         path_ = pattern;

@@ -41,19 +41,31 @@ TEST(QvSign, KeygenThenSignFromTheCommandLine) {
     // An existing key file is never replaced.
     EXPECT_NE(RunCommand(tool + " keygen " + dir / "private.key" + " 2>/dev/null").second, 0);
 
-    WriteFile(dir / "a.exe", "first file");
-    WriteFile(dir / "b.zip", "");
-    ASSERT_EQ(RunCommand(tool + " --key " + dir / "private.key" + " " + dir / "a.exe" + " " +
-                         dir / "b.zip")
+    WriteFile(dir / "www/files/a.exe", "first file");
+    WriteFile(dir / "www/files/sub/b.zip", "");
+    const std::string sign = tool + " --key " + dir / "private.key" + " --root " + dir / "www";
+    ASSERT_EQ(
+        RunCommand(sign + " " + dir / "www/files/a.exe" + " " + dir / "www/files/sub/b.zip").second,
+        0);
+    for (const char* name : {"files/a.exe", "files/sub/b.zip"})
+        EXPECT_EQ(
+            net::VerifyFileBesideSignature(dir / ("www/" + std::string(name)), name, publicKey),
+            net::SignatureVerdict::Valid)
+            << name;
+    // The name is part of what is signed: the same file under another name
+    // (mix-and-match on the server) fails.
+    EXPECT_EQ(net::VerifyFileBesideSignature(dir / "www/files/a.exe", "files/b.exe", publicKey),
+              net::SignatureVerdict::Mismatch);
+    EXPECT_NE(RunCommand(tool + " --key " + dir / "missing.key --root " + dir / "www " +
+                         dir / "www/files/a.exe" + " 2>/dev/null")
                   .second,
               0);
-    for (const char* name : {"a.exe", "b.zip"})
-        EXPECT_EQ(net::VerifyFileBesideSignature(dir / name, publicKey),
-                  net::SignatureVerdict::Valid)
-            << name;
-    EXPECT_NE(
-        RunCommand(tool + " --key " + dir / "missing.key " + dir / "a.exe" + " 2>/dev/null").second,
-        0);
+    // Without the server folder no name is known: nothing is signed.
+    EXPECT_NE(RunCommand(tool + " --key " + dir / "private.key " + dir / "www/files/a.exe" +
+                         " 2>/dev/null")
+                  .second,
+              0);
+    EXPECT_NE(RunCommand(sign + " " + dir / "private.key" + " 2>/dev/null").second, 0);
 }
 
 TEST(QvSign, SeedAndFullSecretKeySignAlike) {
@@ -67,10 +79,18 @@ TEST(QvSign, SeedAndFullSecretKeySignAlike) {
     EXPECT_EQ(seeded.PublicKeyText(), publicKey);
 
     WriteFile(dir / "f", "bytes");
-    EXPECT_EQ(signing::SignatureText(dir / "f", seeded), signing::SignatureText(dir / "f", full));
+    EXPECT_EQ(signing::SignatureText(dir / "f", "f", seeded),
+              signing::SignatureText(dir / "f", "f", full));
 
     WriteFile(dir / "junk.key", "AAAA");
     EXPECT_THROW(signing::LoadSecretKey(dir / "junk.key"), std::runtime_error);
+}
+
+TEST(QvSign, NameBelowTheServerFolder) {
+    EXPECT_EQ(signing::NameBelow("/srv/www", "/srv/www/files/x.zip"), "files/x.zip");
+    EXPECT_EQ(signing::NameBelow("/srv/www/", "/srv/www/./files/../files/x.zip"), "files/x.zip");
+    EXPECT_THROW(signing::NameBelow("/srv/www", "/srv/other/x.zip"), std::runtime_error);
+    EXPECT_THROW(signing::NameBelow("/srv/www", "/srv/www"), std::runtime_error);
 }
 
 }  // namespace

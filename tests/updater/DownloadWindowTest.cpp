@@ -92,6 +92,36 @@ class DownloadWindowTest : public testing::Test {
     std::unique_ptr<TFFRMDOWNLOAD> window_;
 };
 
+// A size the caller knows bounds the next transfer (with a margin) and is
+// used once; the settings can only raise the fixed cap; the signature binds
+// the path below the host of the main window.
+TEST_F(DownloadWindowTest, TheSizeHintBoundsOneTransferAndTheSettingRaisesTheCap) {
+    const std::string local = dir_ / "METADATA1.ZIP";
+    updater::DownloadSizeHint = 1000;  // 2000000 bytes exceed 1000 + margin
+    EXPECT_FALSE(main_->BAIXAARQUIVO("files/file.bin", local, true));
+    EXPECT_NE(window_->fACBrDownload->ErrorText().find("more than"), std::string::npos)
+        << window_->fACBrDownload->ErrorText();
+    EXPECT_FALSE(fs::exists(local));
+    EXPECT_EQ(updater::DownloadSizeHint, -1);
+    EXPECT_TRUE(main_->BAIXAARQUIVO("files/file.bin", local, true));  // the hint is gone
+
+    shell::Settings settings = shell::Settings::Current();
+    settings.MaxDownloadMegabytes = 8192;
+    shell::Settings::SetCurrent(settings);
+    EXPECT_TRUE(main_->BAIXAARQUIVO("files/file.bin", local, true));
+    EXPECT_EQ(window_->fACBrDownload->SizeCap, std::int64_t{8192} << 20);
+    settings.MaxDownloadMegabytes = 1;  // lower than the fixed cap: kept
+    shell::Settings::SetCurrent(settings);
+    EXPECT_TRUE(main_->BAIXAARQUIVO("files/file.bin", local, true));
+    EXPECT_EQ(window_->fACBrDownload->SizeCap, net::HttpDownload::kDefaultSizeCap);
+
+    std::string host = files_.BaseUrl();
+    host.pop_back();
+    main_->EditHost->setText(QString::fromStdString(host));
+    EXPECT_TRUE(main_->BAIXAARQUIVO("files/file.bin", local, true));
+    EXPECT_EQ(window_->fACBrDownload->BaseAddress, host);
+}
+
 TEST_F(DownloadWindowTest, HasItsComponentsAndSettings) {
     EXPECT_EQ(window_->objectName(), "FFRMDOWNLOAD");
     EXPECT_EQ(updater::FFRMDOWNLOAD, window_.get());

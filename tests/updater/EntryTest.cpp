@@ -7,7 +7,9 @@
 #include "platform/shell/Settings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageAnswerer.h"
+#include "schema/model/ConnectionOptions.h"
 #include "schema/model/Msg.h"
+#include "schema/model/Objs.h"
 #include "updater/DataModuleIbx.h"
 #include "updater/DownloadWindow.h"
 #include "updater/MainWindow.h"
@@ -48,6 +50,20 @@ TEST(Entry, SchemaErrorsWithoutAHandlerReachTheMessageBox) {
     EXPECT_EQ(boxes.Texts()[0], QStringLiteral("File not found: x.sql"));
     dbc::SetShowErrorTextHandler({});
     dbc::SetProcessPendingMessagesHandler({});
+}
+
+TEST(Entry, NewSchemaContainersLogInWithTheAdministratorPasswordOfTheSettings) {
+    shell::Settings settings;
+    settings.AdminPassword = "from-the-settings";
+    shell::Settings::SetCurrent(settings);
+    updater::InstallSchemaHooks();
+    dbc::TObjs objs;
+    EXPECT_EQ(objs.ConnectionOptions.UserName, "SYSDBA");
+    EXPECT_EQ(objs.ConnectionOptions.Password, "from-the-settings");
+    dbc::SetDefaultAdminPassword({});
+    dbc::SetShowErrorTextHandler({});
+    dbc::SetProcessPendingMessagesHandler({});
+    shell::Settings::SetCurrent(shell::Settings{});
 }
 
 }  // namespace

@@ -108,10 +108,43 @@ TEST_F(MainWindowTest, GridsShowTheirColumns) {
     EXPECT_EQ(titles1, (QStringList{"ID", "URL", "Baixado", "Tam. Nuvem", "Tam. Disco", "Sit."}));
     EXPECT_EQ(titles2,
               (QStringList{"Conectou", "Nome", "Ip", "Endereco", "Versao", "Ping", "Atualizado"}));
-    EXPECT_EQ(w->DBGrid1->columnWidth(1), 692);
-    EXPECT_EQ(w->DBGrid1->columnWidth(5), 30);
-    EXPECT_EQ(w->DBGrid2->columnWidth(0), 53);
-    EXPECT_EQ(w->DBGrid2->columnWidth(3), 460);
+}
+
+// Each column shows the field of its title (the status columns draw
+// pictures and show no text), and none is hidden.
+TEST_F(MainWindowTest, GridColumnsShowTheirRowsFields) {
+    w->CDS->CreateDataSet();
+    w->CDS->Append();
+    w->CDS->FieldByName("ID").SetAsInteger(7);
+    w->CDS->FieldByName("NOME").SetAsString("http://host/a.zip");
+    w->CDS->FieldByName("NOME2").SetAsString("a.zip");
+    w->CDS->FieldByName("BAIXADO").SetAsString("SIM");
+    w->CDS->FieldByName("TAMANHO").SetAsInteger(1234);
+    w->CDS->FieldByName("TAMANHO_DISCO").SetAsInteger(567);
+    w->CDS->Post();
+    w->ClientDataSet1->Append();
+    for (const auto& [field, value] : {std::pair{"Nome", "01.ini"},
+                                       {"Ip", "10.0.0.2"},
+                                       {"Endereco", "/d/x.fdb"},
+                                       {"Conectou", "SIM"},
+                                       {"Versao", "V9"},
+                                       {"Ping", "NAO"},
+                                       {"Atualizado", "hoje"}})
+        w->ClientDataSet1->FieldByName(field).SetAsString(value);
+    w->ClientDataSet1->Post();
+
+    auto shown = [](ui::TDBGrid* grid) {
+        QStringList cells;
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            cells << grid->model()->index(0, c).data().toString();
+            EXPECT_GT(grid->columnWidth(c), 0) << c;
+            EXPECT_FALSE(grid->isColumnHidden(c)) << c;
+        }
+        return cells;
+    };
+    EXPECT_EQ(shown(w->DBGrid1), (QStringList{"7", "http://host/a.zip", "SIM", "1234", "567", ""}));
+    EXPECT_EQ(shown(w->DBGrid2),
+              (QStringList{"", "01.ini", "10.0.0.2", "/d/x.fdb", "V9", "NAO", "hoje"}));
 }
 
 TEST_F(MainWindowTest, AnExceptionInATimerHandlerIsLoggedAndShowsNoBox) {

@@ -15,6 +15,7 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/StatusBar.h"
 #include "tests/platform/net/TestHttpServer.h"
+#include "tests/support/ArchiveFixtures.h"
 #include "tests/support/TestSettings.h"
 #include "tests/updater/support/CloudTable.h"
 #include "tests/updater/support/LocalDatabase.h"
@@ -325,6 +326,53 @@ TEST_F(StartupSequenceTest, FirstStepFetchesWhatIsMissingAndWaitsForTheFirebirdC
     // Nothing to unpack, and the sequence goes on.
     EXPECT_FALSE(std::filesystem::exists(dir + "/DADOS/X.FDB"));
     EXPECT_TRUE(w->TIMERSEQUENCIACREATE->Enabled());
+}
+
+// A starter archive that is refused or damaged is logged like a failed
+// download and removed (the next run fetches it again); the first step goes
+// on to the second, which makes the cloud versions, the lists and the audit
+// databases.
+TEST_F(StartupSequenceTest, ARefusedOrDamagedStarterArchiveIsLoggedAndTheSequenceGoesOn) {
+    testsupport::ScratchFolder serverFolder("startup-starter");
+    const std::string climbing = serverFolder / "climbing.zip";
+    testsupport::MakeArchive(climbing, "z.writestr('../evil.txt','x')\n");
+    struct Case {
+        const char* name;
+        std::string archive;
+        const char* error;  // part of the logged error
+    };
+    const Case cases[] = {
+        {"refused entry", testsupport::ReadFile(climbing), "archive entry refused: ../evil.txt"},
+        {"damaged archive", "PK\x03\x04 not an archive at all", "not a ZIP archive"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::SignedFileServer files(serverFolder / c.name);
+        files.Put("instalador/x.zip", c.archive);
+        files.Start();
+        StageClientFiles();
+        std::filesystem::remove(install.DataPath("X.FDB"));
+        std::string host = files.BaseUrl();
+        host.pop_back();
+        CreateWindow(host);
+        shell::Settings settings = shell::Settings::Current();
+        settings.UpdatePublicKey = files.PublicKey();
+        shell::Settings::SetCurrent(settings);
+
+        w->timerinicioTimer();
+
+        const QStringList lines = Appended();
+        const int error = lines.indexOf(QRegularExpression("^09:05:07 - Erro: .*\r$"));
+        ASSERT_GE(error, 0) << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines[error].contains(c.error)) << lines[error].toStdString();
+        ASSERT_GT(lines.size(), error + 2);
+        EXPECT_EQ(lines[error + 2], "09:05:07 - Falha no Download.");
+        EXPECT_FALSE(std::filesystem::exists(install.DataPath("X.ZIP")));
+        EXPECT_FALSE(std::filesystem::exists(install.DataPath("X.FDB")));
+        EXPECT_FALSE(std::filesystem::exists(install.Dir() + "/evil.txt"));
+        EXPECT_TRUE(w->TIMERSEQUENCIACREATE->Enabled());
+        w.reset();
+    }
 }
 
 TEST_F(StartupSequenceTest, TheSequenceRunsFromTheWindowsCreation) {

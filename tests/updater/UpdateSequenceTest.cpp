@@ -1,9 +1,11 @@
 // The update button end to end: a real file server on 127.0.0.1 with signed
 // files, split archives made by Info-ZIP, the real launcher.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QRegularExpression>
 #include <QTest>
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -254,7 +256,7 @@ TEST_F(UpdateSequenceTest, ARunningMainExecutableStopsTheUpdateSilently) {
 TEST_F(UpdateSequenceTest, TheOldExecutableInUseAtTheSwapKeepsItsPlace) {
     PlaceClientFiles();
     WriteFile(InstallFile("TRAVENDELSOFT.EXE"), "old executable");
-    updater::CloudExeSize = 1;
+    updater::CloudExeSize = static_cast<std::int32_t>(NewProgram().size());
     PublishVolumes({{"TRAVENDELSOFT.099", NewProgram()}});
     // Opened by another program after the lock test, while the volumes come.
     std::optional<testsupport::ChildProcess> holder;
@@ -275,12 +277,16 @@ TEST_F(UpdateSequenceTest, TheOldExecutableInUseAtTheSwapKeepsItsPlace) {
 TEST_F(UpdateSequenceTest, AFailedCopyKeepsTheOldExecutableAndIsLogged) {
     PlaceClientFiles();
     WriteFile(InstallFile("TRAVENDELSOFT.EXE"), "old executable");
-    updater::CloudExeSize = 1;
+    updater::CloudExeSize = static_cast<std::int32_t>(NewProgram().size());
     PublishVolumes({{"TRAVENDELSOFT.099", NewProgram()}});
-    // Once unpacked, the new executable becomes a file that cannot be read.
+    // Once unpacked, no file of the new executable's size can be written any
+    // more (as on a full volume; root passes permissions, not this limit).
+    rlimit before{};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
     WhenLogged(" - OK O arquivo: ", [&] {
-        fs::remove(InstallFile("ATUALIZA/TRAVENDELSOFT.099"));
-        fs::create_symlink("/proc/self/mem", InstallFile("ATUALIZA/TRAVENDELSOFT.099"));
+        const rlimit small{100000, before.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &small);
     });
     const auto installEntries = [&] {
         std::set<std::string> names;
@@ -289,7 +295,10 @@ TEST_F(UpdateSequenceTest, AFailedCopyKeepsTheOldExecutableAndIsLogged) {
         return names;
     };
 
-    ASSERT_TRUE(ClickUpdateUntilTerminate());
+    const bool terminated = ClickUpdateUntilTerminate();
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousSignal);
+    ASSERT_TRUE(terminated);
 
     EXPECT_EQ(ReadFile(InstallFile("TRAVENDELSOFT.EXE")), "old executable");
     EXPECT_EQ(updater::ReadyForDatabaseUpdate, 0);
@@ -303,6 +312,50 @@ TEST_F(UpdateSequenceTest, AFailedCopyKeepsTheOldExecutableAndIsLogged) {
               (std::set<std::string>{"ATUALIZA", "TRAVENDELSOFT.EXE", "iconv.dll", "libeay32.dll",
                                      "libxml2.dll", "libxmlsec.dll", "libxslt.dll",
                                      "travendelsoft.ini", "zlib1.dll"}));
+}
+
+// A replayed older release (validly signed, but not the size the cloud
+// announces) is not swapped in: otherwise every run would update again.
+TEST_F(UpdateSequenceTest, ANewExecutableOfAnotherSizeThanTheCloudsIsRefused) {
+    PlaceClientFiles();
+    WriteFile(InstallFile("TRAVENDELSOFT.EXE"), "old executable");
+    const std::string older = MainProgram("started.txt", 150000);
+    updater::CloudExeSize = static_cast<std::int32_t>(NewProgram().size());
+    PublishVolumes({{"TRAVENDELSOFT.099", older}});
+
+    ASSERT_TRUE(ClickUpdateUntilTerminate());
+
+    EXPECT_EQ(ReadFile(InstallFile("TRAVENDELSOFT.EXE")), "old executable");
+    EXPECT_EQ(updater::ReadyForDatabaseUpdate, 0);
+    EXPECT_EQ(boxes.Texts(), QStringList{kRefused});
+    EXPECT_TRUE(HasLineEndingWith(
+        "] não corresponde ao tamanho informado na nuvem. O executável não foi trocado. Nuvem: [" +
+        QString::number(NewProgram().size()) + "] Arquivo em disco: [" +
+        QString::number(older.size()) + "]"));
+}
+
+// The lock test asks the sharing rules instead of moving the main executable
+// away, so nothing is ever parked under TESTEATUA.EXE; one left by an older
+// updater that was killed in its lock test comes back first.
+TEST_F(UpdateSequenceTest, TheLockTestNeverMovesTheMainExecutable) {
+    PlaceClientFiles();
+    const std::string current = MainProgram("started.txt", 1000);
+    WriteFile(InstallFile("TESTEATUA.EXE"), current, 0755);
+    updater::CloudExeSize = static_cast<std::int32_t>(current.size());
+    PublishDatabaseStep();
+    bool mainSeenDuringTest = true;
+    WhenLogged(" - Criando estrutura de pastas...", [&] {
+        mainSeenDuringTest = fs::exists(InstallFile("TRAVENDELSOFT.EXE")) &&
+                             !fs::exists(InstallFile("TESTEATUA.EXE"));
+    });
+
+    ASSERT_TRUE(ClickUpdateUntilTerminate());
+
+    EXPECT_TRUE(mainSeenDuringTest);
+    EXPECT_EQ(ReadFile(InstallFile("TRAVENDELSOFT.EXE")), current);
+    EXPECT_FALSE(fs::exists(InstallFile("TESTEATUA.EXE")));
+    EXPECT_EQ(updater::ReadyForDatabaseUpdate, 1);  // the size matched: nothing fetched
+    EXPECT_EQ(RequestsUnder("/files/ultimaatualizacao/travendelsoft1"), 0);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include "platform/fb/FbError.h"
 #include "platform/fb/FbStatement.h"
-#include "tests/platform/fb/FbTestDatabase.h"
 #include "tests/platform/fb/TcpRelay.h"
+#include "tests/support/ScratchDatabase.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ class FbAttachmentTest : public ::testing::Test {
     void SetUp() override {
         name_ = folder_.Database("attachment.fdb");
         fb::Attachment creator;
-        fbtest::Create(creator, name_);
+        testsupport::CreateAsAdmin(creator, name_);
         creator.ExecuteImmediate("CREATE TABLE T (ID INTEGER, TXT VARCHAR(10))");
         creator.ExecuteImmediate("CREATE TABLE VERSAO (\"2024.11.3\" INTEGER)");
         creator.ExecuteImmediate("ALTER TABLE T ADD FIRST_ADDED INTEGER");
@@ -30,16 +30,16 @@ class FbAttachmentTest : public ::testing::Test {
         return q.Fields(0).AsInteger();
     }
 
-    fbtest::TempFolder folder_;
+    testsupport::ScratchDatabaseFolder folder_;
     std::string name_;
 };
 
 TEST_F(FbAttachmentTest, DefaultTransactionStaysOpenUntilDisconnectThenCommits) {
     fb::Attachment writer;
-    fbtest::Login(writer, name_);
+    testsupport::LoginAsAdmin(writer, name_);
     writer.Connect();
     fb::Attachment reader;
-    fbtest::Login(reader, name_);
+    testsupport::LoginAsAdmin(reader, name_);
     reader.Connect();
 
     {
@@ -59,7 +59,7 @@ TEST_F(FbAttachmentTest, DefaultTransactionStaysOpenUntilDisconnectThenCommits) 
 
 TEST_F(FbAttachmentTest, TableFieldNamesInPositionOrder) {
     fb::Attachment db;
-    fbtest::Login(db, name_);
+    testsupport::LoginAsAdmin(db, name_);
     db.Connect();
     EXPECT_EQ(db.TableFieldNames("T"), (std::vector<std::string>{"ID", "TXT", "FIRST_ADDED"}));
     EXPECT_EQ(db.TableFieldNames("VERSAO").front(), "2024.11.3");
@@ -68,7 +68,7 @@ TEST_F(FbAttachmentTest, TableFieldNamesInPositionOrder) {
 
 TEST_F(FbAttachmentTest, InfoReportsDialectCharacterSetAndOds) {
     fb::Attachment plain;
-    fbtest::Login(plain, name_);
+    testsupport::LoginAsAdmin(plain, name_);
     plain.Connect();
     fb::DatabaseInfo info = plain.Info();
     EXPECT_EQ(info.sqlDialect, 3);
@@ -80,7 +80,7 @@ TEST_F(FbAttachmentTest, InfoReportsDialectCharacterSetAndOds) {
     EXPECT_FALSE(info.readOnly);
 
     fb::Attachment win;
-    fbtest::Login(win, name_, "WIN1252");
+    testsupport::LoginAsAdmin(win, name_, "WIN1252");
     win.Connect();
     EXPECT_EQ(win.Info().charSet, "WIN1252");
     fb::Statement q(win);
@@ -103,7 +103,7 @@ TEST_F(FbAttachmentTest, ConnectFailuresCarryTheServersText) {
     };
     for (const Case& c : cases) {
         fb::Attachment db;
-        fbtest::Login(db, c.database);
+        testsupport::LoginAsAdmin(db, c.database);
         db.Params().Set("PASSWORD", c.password);  // names match without regard to case
         try {
             db.Connect();
@@ -119,7 +119,7 @@ TEST_F(FbAttachmentTest, ConnectFailuresCarryTheServersText) {
 
 TEST_F(FbAttachmentTest, FailedExecuteImmediateChangesNothing) {
     fb::Attachment db;
-    fbtest::Login(db, name_);
+    testsupport::LoginAsAdmin(db, name_);
     db.Connect();
     try {
         db.ExecuteImmediate("CREATE TABLE T (ID INTEGER)");
@@ -135,11 +135,11 @@ TEST_F(FbAttachmentTest, FailedExecuteImmediateChangesNothing) {
 TEST_F(FbAttachmentTest, SeveralAttachmentsWorkSideBySide) {
     std::string otherName = folder_.Database("other.fdb");
     fb::Attachment other;
-    fbtest::Create(other, otherName);
+    testsupport::CreateAsAdmin(other, otherName);
     other.ExecuteImmediate("CREATE TABLE T (ID INTEGER)");
 
     fb::Attachment first;
-    fbtest::Login(first, name_);
+    testsupport::LoginAsAdmin(first, name_);
     first.Connect();
     fb::Statement a(first), b(other);
     a.Prepare("INSERT INTO T (ID) VALUES (1)");
@@ -152,7 +152,7 @@ TEST_F(FbAttachmentTest, SeveralAttachmentsWorkSideBySide) {
 
     for (auto [name, expected] : {std::pair{name_, 1}, std::pair{otherName, 2}}) {
         fb::Attachment check;
-        fbtest::Login(check, name);
+        testsupport::LoginAsAdmin(check, name);
         check.Connect();
         EXPECT_EQ(CountRows(check), expected) << name;
     }
@@ -160,7 +160,7 @@ TEST_F(FbAttachmentTest, SeveralAttachmentsWorkSideBySide) {
 
 TEST_F(FbAttachmentTest, StatementsOutlivingTheirAttachmentRaiseInsteadOfCrashing) {
     auto db = std::make_unique<fb::Attachment>();
-    fbtest::Login(*db, name_);
+    testsupport::LoginAsAdmin(*db, name_);
     db->Connect();
     fb::Statement q(*db);
     q.Prepare("SELECT ID FROM T");
@@ -175,7 +175,7 @@ TEST_F(FbAttachmentTest, ALostConnectionRaisesAndDisconnectStillEnds) {
     fbtest::TcpRelay relay(3050);
     fb::Attachment db;
     std::string path = name_.substr(name_.find(':') + 1);
-    fbtest::Login(db, "127.0.0.1/" + std::to_string(relay.Port()) + ":" + path);
+    testsupport::LoginAsAdmin(db, "127.0.0.1/" + std::to_string(relay.Port()) + ":" + path);
     db.Connect();
     fb::Statement q(db);
     q.Prepare("INSERT INTO T (ID) VALUES (5)");

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/fb/FbError.h"
-#include "tests/platform/fb/FbTestDatabase.h"
+#include "tests/support/ScratchDatabase.h"
 
 namespace {
 
@@ -14,11 +14,11 @@ class FbServiceTest : public ::testing::Test {
     void SetUp() override {
         path_ = folder_.Path() + "/backup.fdb";
         fb::Attachment db;
-        fbtest::Create(db, "127.0.0.1:" + path_);
+        testsupport::CreateAsAdmin(db, "127.0.0.1:" + path_);
         db.ExecuteImmediate("CREATE TABLE T (ID INTEGER)");
     }
 
-    fbtest::TempFolder folder_;
+    testsupport::ScratchDatabaseFolder folder_;
     std::string path_;
 };
 

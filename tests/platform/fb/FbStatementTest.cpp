@@ -3,21 +3,21 @@
 #include <gtest/gtest.h>
 
 #include "platform/fb/FbError.h"
-#include "tests/platform/fb/FbTestDatabase.h"
+#include "tests/support/ScratchDatabase.h"
 
 namespace {
 
 class FbStatementTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        fbtest::Create(db_, folder_.Database("statement.fdb"));
+        testsupport::CreateAsAdmin(db_, folder_.Database("statement.fdb"));
         db_.ExecuteImmediate(
             "CREATE TABLE ITEMS (ID INTEGER NOT NULL, NAME VARCHAR(60), CODE CHAR(4), "
             "PRICE NUMERIC(9,2), RATE DOUBLE PRECISION, NOTE BLOB SUB_TYPE 1, "
             "DATA BLOB SUB_TYPE 0, \"Mixed\" INTEGER)");
     }
 
-    fbtest::TempFolder folder_;
+    testsupport::ScratchDatabaseFolder folder_;
     fb::Attachment db_;
 };
 

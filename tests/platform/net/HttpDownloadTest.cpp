@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,28 @@ class HttpDownloadTest : public ::testing::Test {
         Put("badsig.bin", "bytes the signature was not made for", &key);
         WriteFile(www_ + "/badsig.bin", "bytes the signature was not made fox");
 
+        // The same signed file served under another name (mix-and-match).
+        fs::copy_file(www_ + "/file.bin", www_ + "/renamed.bin");
+        fs::copy_file(www_ + "/file.bin.sig", www_ + "/renamed.bin.sig");
+
         server_.server().set_mount_point("/files", www_);
         server_.AddFailingEndpoints();
+        // A body without a length that never ends.
+        server_.server().Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider(
+                "application/octet-stream", [this](size_t, httplib::DataSink& sink) {
+                    const std::string block(65536, 'e');
+                    return !server_.Stopping() && sink.write(block.data(), block.size());
+                });
+        });
+        // 20 bytes a second: above the stall rule, below any useful speed.
+        server_.server().Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(100000, "application/octet-stream",
+                                     [this](size_t, size_t, httplib::DataSink& sink) {
+                                         server_.Wait(std::chrono::milliseconds(100));
+                                         return !server_.Stopping() && sink.write("tt", 2);
+                                     });
+        });
         server_.Start();
 
         download_.Protocol = net::DownloadProtocol::Http;
@@ -63,7 +84,7 @@ class HttpDownloadTest : public ::testing::Test {
     void Put(const std::string& name, const std::string& bytes, const signing::SecretKey* key) {
         WriteFile(www_ + "/" + name, bytes);
         if (key)
-            signing::WriteSignatureFile(www_ + "/" + name, *key);
+            signing::WriteSignatureFile(www_ + "/" + name, "files/" + name, *key);
     }
 
     void ExpectFailureLeftNothing() {
@@ -117,6 +138,7 @@ TEST_F(HttpDownloadTest, FailuresLeaveNoFileUnderTheTargetName) {
         std::string key;
         long resultCode;
         const char* why;  // part of the error text
+        std::function<void(HttpDownload&)> tune = nullptr;
     };
     const std::vector<Case> cases = {
         {"not found", server_.Url("/files/missing.bin"), publicKey_, 404, "404"},
@@ -130,6 +152,17 @@ TEST_F(HttpDownloadTest, FailuresLeaveNoFileUnderTheTargetName) {
         {"no key configured", server_.Url("/files/file.bin"), "", 200, "no update public key"},
         {"key of another signer", server_.Url("/files/file.bin"),
          "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=", 200, "does not match"},
+        {"signed file served under another name", server_.Url("/files/renamed.bin"), publicKey_,
+         200, "does not match"},
+        {"endless body, no length, fixed cap", server_.Url("/endless"), publicKey_, 200,
+         "more than 1048576 bytes", [](HttpDownload& d) { d.SizeCap = 1 << 20; }},
+        {"endless body, no length, expected size", server_.Url("/endless"), publicKey_, 200,
+         "more than 1049676 bytes", [](HttpDownload& d) { d.ExpectedSize = 1000; }},
+        {"announced length above the cap", server_.Url("/files/big.bin"), publicKey_, 200,
+         "more than 1048576 bytes", [](HttpDownload& d) { d.SizeCap = 1 << 20; }},
+        {"trickle below the minimum average speed", server_.Url("/trickle"), publicKey_, 200,
+         "slower than 1024 bytes/s on average over 1 s",
+         [](HttpDownload& d) { d.MinAverageSeconds = 1; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,6 +172,12 @@ TEST_F(HttpDownloadTest, FailuresLeaveNoFileUnderTheTargetName) {
         download_.PublicKey = c.key;
         download_.StallSeconds = 1;
         download_.ConnectTimeOutMs = 2000;
+        const HttpDownload defaults;
+        download_.SizeCap = defaults.SizeCap;
+        download_.ExpectedSize = defaults.ExpectedSize;
+        download_.MinAverageSeconds = defaults.MinAverageSeconds;
+        if (c.tune)
+            c.tune(download_);
         const auto started = std::chrono::steady_clock::now();
         download_.Start();
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
@@ -146,6 +185,20 @@ TEST_F(HttpDownloadTest, FailuresLeaveNoFileUnderTheTargetName) {
         EXPECT_EQ(download_.ResultCode(), c.resultCode);
         EXPECT_NE(download_.ErrorText().find(c.why), std::string::npos) << download_.ErrorText();
     }
+}
+
+// A link planted at the partial name is replaced, not followed: the file it
+// points to stays as it was and the target is a plain file.
+TEST_F(HttpDownloadTest, APlantedLinkAtThePartialNameIsNotFollowed) {
+    const std::string victim = dir_ / "victim.txt";
+    WriteFile(victim, "not to be overwritten");
+    fs::create_symlink(victim, download_.PartialFileName());
+    download_.Url = server_.Url("/files/file.bin");
+    download_.Start();
+    ASSERT_TRUE(download_.Succeeded()) << download_.ErrorText();
+    EXPECT_EQ(ReadFile(victim), "not to be overwritten");
+    EXPECT_FALSE(fs::is_symlink(target_));
+    EXPECT_EQ(ReadFile(target_), ReadFile(www_ + "/file.bin"));
 }
 
 TEST_F(HttpDownloadTest, StopOrPauseFromAProgressEventEndsTheTransfer) {

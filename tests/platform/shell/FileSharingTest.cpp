@@ -63,6 +63,12 @@ TEST_P(HeldFile, CannotBeOpenedExclusivelyMovedDeletedOrOverwrittenWhileHeld) {
     EXPECT_EQ(ErrorOf([&] { shell::CopyFile(source / "new.bin", path); }),
               shell::kErrorSharingViolation);
     EXPECT_EQ(ErrorOf([&] { shell::DeleteTree(dir.Path()); }), GetParam().deleteError);
+    // Neither replaced by a pending file nor itself put in another's place.
+    EXPECT_EQ(ErrorOf([&] { shell::ReplaceFile(source / "new.bin", path); }),
+              shell::kErrorSharingViolation);
+    EXPECT_EQ(ErrorOf([&] { shell::ReplaceFile(path, source / "new.bin"); }),
+              shell::kErrorSharingViolation);
+    EXPECT_EQ(ReadFile(source / "new.bin"), "new");
     EXPECT_EQ(ReadFile(path), bytes);
 
     holder.Stop();
@@ -115,6 +121,21 @@ TEST(FileOperations, MoveNeverReplacesAnExistingFile) {
     EXPECT_EQ(ReadFile(dir / "TravendelSoft.Exe"), "current");
     EXPECT_EQ(ErrorOf([&] { shell::MoveFile(dir / "none", dir / "x"); }),
               shell::kErrorFileNotFound);
+}
+
+TEST(FileOperations, ReplaceIsOneRenameOverTheOldFile) {
+    ScratchFolder dir("replace");
+    WriteFile(dir / "TRAVENDELSOFT.099", "pending", 0755);
+    WriteFile(dir / "travendelsoft.exe", "current");
+    shell::ReplaceFile(dir / "TRAVENDELSOFT.099", dir / "TRAVENDELSOFT.EXE");
+    EXPECT_EQ(ReadFile(dir / "travendelsoft.exe"), "pending");  // the existing name is kept
+    EXPECT_FALSE(std::filesystem::exists(dir / "TRAVENDELSOFT.099"));
+    WriteFile(dir / "new.099", "second");
+    shell::ReplaceFile(dir / "new.099", dir / "absent.exe");  // no old file: a plain rename
+    EXPECT_EQ(ReadFile(dir / "absent.exe"), "second");
+    EXPECT_EQ(ErrorOf([&] { shell::ReplaceFile(dir / "none", dir / "absent.exe"); }),
+              shell::kErrorFileNotFound);
+    EXPECT_EQ(ReadFile(dir / "absent.exe"), "second");
 }
 
 TEST(FileOperations, CopyKeepsPermissionsAndHonoursFailIfExists) {

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/shell/InstallPaths.h"
 #include "platform/shell/Settings.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -27,12 +29,12 @@ TEST(IniFile, WriteKeepsOrderAndReplacesInPlace) {
 }
 
 TEST(Settings, LoadsTheSettingsSectionAndSavesOwnerOnly) {
-    const auto dir = std::filesystem::temp_directory_path() / "qv_settings_test";
-    std::filesystem::create_directories(dir);
-    const auto path = (dir / "quorvane.ini").string();
+    testsupport::ScratchFolder dir("settings");
+    const auto path = dir / "quorvane.ini";
     shell::IniFile ini;
     ini.WriteString("Settings", "InstallDir", "/opt/store/");
     ini.WriteString("Settings", "adminpassword", "pw");
+    ini.WriteString("Settings", "MaxDownloadMegabytes", "99999999999999999999");
     ini.Save(path, true);
     EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
@@ -40,7 +42,69 @@ TEST(Settings, LoadsTheSettingsSectionAndSavesOwnerOnly) {
     EXPECT_EQ(s.InstallDir, "/opt/store");
     EXPECT_EQ(s.AdminPassword, "pw");
     EXPECT_EQ(s.CloudHost, "");
-    std::filesystem::remove_all(dir);
+    EXPECT_EQ(s.MaxDownloadMegabytes, std::int64_t{1} << 30);  // never overflows as bytes
+}
+
+}  // namespace
+
+namespace {
+
+// What Notepad and hand editing leave in a settings file.
+TEST(IniFile, ByteOrderMarkSkippedAndQuotesRemoved) {
+    const auto ini = shell::IniFile::Parse(
+        "\xEF\xBB\xBF[Settings]\r\nInstallDir=\"/opt/store\"\r\nKey=\"\r\nHalf=\"x\r\n"
+        "Inner=a \"b\" c\r\nEmpty=\"\"\r\n");
+    EXPECT_EQ(ini.ReadString("Settings", "InstallDir"), "/opt/store");
+    EXPECT_EQ(ini.ReadString("Settings", "Key"), "\"");
+    EXPECT_EQ(ini.ReadString("Settings", "Half"), "\"x");
+    EXPECT_EQ(ini.ReadString("Settings", "Inner"), "a \"b\" c");
+    EXPECT_EQ(ini.ReadString("Settings", "Empty"), "");
+    // Written back, the file keeps what it held.
+    EXPECT_EQ(ini.Text().substr(0, 36), "[Settings]\r\nInstallDir=\"/opt/store\"\r");
+}
+
+// An installation folder the programs refuse before touching any file: a
+// NUL inside would cut every path built from it back to the folder itself.
+TEST(Settings, InstallDirMustBeAnAbsolutePathWithoutControlCharacters) {
+    using namespace std::string_literals;
+    const struct {
+        std::string dir;
+        const char* problem;  // empty: accepted
+    } cases[] = {
+        {"/opt/store", ""},
+        {"/opt/my store", ""},
+        {"", "InstallDir is not set"},
+        {"opt/store", "InstallDir is not an absolute path"},
+        {"C:\\TRAVENDELSOFT", "InstallDir is not an absolute path"},
+        {"/opt/store\0/x"s, "InstallDir holds a NUL or control character"},
+        {"/opt/store\r"s, "InstallDir holds a NUL or control character"},
+        {"/opt/\x01store"s, "InstallDir holds a NUL or control character"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shell::InstallDirProblem(c.dir), c.problem);
+        shell::Settings s;
+        s.InstallDir = c.dir;
+        if (*c.problem) {
+            EXPECT_THROW(s.Validate(), shell::SettingsError);
+        } else {
+            EXPECT_NO_THROW(s.Validate());
+        }
+    }
+}
+
+TEST(Settings, ABadInstallDirStopsEveryPathBuiltFromIt) {
+    testsupport::ScratchFolder dir("settings-nul");
+    const auto path = dir / "quorvane.ini";
+    // A BOM, quotes, and a NUL inside the value, as written by a broken tool.
+    std::ofstream(path, std::ios::binary)
+        << std::string("\xEF\xBB\xBF[Settings]\r\nInstallDir=\"/opt/store\0/x\"\r\n", 43);
+    const auto loaded = shell::Settings::Load(path);
+    EXPECT_EQ(loaded.InstallDir, std::string("/opt/store\0/x", 13));
+    const auto previous = shell::Settings::Current();
+    shell::Settings::SetCurrent(loaded);
+    EXPECT_THROW(shell::InstallDir(), shell::SettingsError);
+    EXPECT_THROW(shell::UpdateDir(), shell::SettingsError);
+    shell::Settings::SetCurrent(previous);
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/zip/ZipError.h"
 #include "tests/support/ArchiveFixtures.h"
@@ -179,6 +182,124 @@ TEST_F(ZipArchiverTest, EntriesLeavingTheTargetAreRefused) {
             EXPECT_TRUE(fs::is_empty(target));
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Archives that an attacker or a broken server could send: names with
+// control characters (written by Python with a stand-in character and then
+// patched, as zipfile cuts names at a NUL), sizes that lie, sizes that do
+// not fit, names at the file system's limit, modes that must not reach the
+// installation.
+TEST(ZipArchiverHostile, EntriesFailCleanlyOrLandWithNormalModes) {
+    testsupport::ScratchFolder dir("zip-hostile");
+    const std::string longName = std::string(246, 'n') + ".txt";  // 250 bytes
+    struct Case {
+        const char* name;
+        std::string entries;
+        std::string patchFrom, patchTo;    // bytes replaced in the archive
+        const char* error;                 // nullptr: extraction succeeds
+        std::vector<std::string> written;  // what the target holds afterwards
+    };
+    const Case cases[] = {
+        {"NUL climbing out",
+         "z.writestr('..@x/evil.txt','x')\n",
+         "..@x/",
+         std::string("..\0x/", 5),
+         "..\\x00x/evil.txt",
+         {}},
+        {"NUL cutting the name",
+         "z.writestr('evil@.txt','x')\n",
+         "evil@",
+         std::string("evil\0", 5),
+         "evil\\x00.txt",
+         {}},
+        {"control character",
+         "z.writestr('bell@.txt','x')\n",
+         "bell@",
+         "bell\a",
+         "bell\\x07.txt",
+         {}},
+        {"inflates beyond its declared size",
+         "z.writestr('bomb.bin',b'\\0'*(1<<20),zipfile.ZIP_DEFLATED)\nz.filelist[-1].file_size="
+         "10\n",
+         "",
+         "",
+         "bomb.bin",
+         {"ok.txt"}},
+        {"declared larger than the free space",
+         "z.writestr('huge.bin',b'\\0'*1000,zipfile.ZIP_DEFLATED)\n"
+         "z.filelist[-1].file_size=1<<50\n",
+         "",
+         "",
+         "(the largest entry huge.bin 1125899906842624 bytes)",
+         {}},
+        {"many entries that fit alone but not together",
+         "import os,shutil\n"
+         "each=shutil.disk_usage(os.path.dirname(sys.argv[1])).free//8\n"
+         "for i in range(40):\n"
+         "    z.writestr('part%d.bin'%i,b'\\0'*1000,zipfile.ZIP_DEFLATED)\n"
+         "    z.filelist[-1].file_size=each\n",
+         "",
+         "",
+         "not enough free space for the archive",
+         {}},
+        {"name of 250 bytes",
+         "z.writestr('" + longName + "','long')\n",
+         "",
+         "",
+         nullptr,
+         {longName, "ok.txt"}},
+        {"modes of the archive ignored",
+         "i=zipfile.ZipInfo('dir/')\ni.create_system=3\ni.external_attr=(0o40777<<16)|0x10\n"
+         "z.writestr(i,'')\n"
+         "i=zipfile.ZipInfo('dir/run')\ni.create_system=3\ni.external_attr=0o106777<<16\n"
+         "z.writestr(i,'x')\n",
+         "",
+         "",
+         nullptr,
+         {"dir", "dir/run", "ok.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string archive = dir / (std::string(c.name) + ".zip");
+        const std::string target = dir / (std::string("target-") + c.name);
+        MakeArchive(archive, c.entries);
+        if (!c.patchFrom.empty()) {
+            std::string bytes = ReadFile(archive);
+            for (auto at = bytes.find(c.patchFrom); at != std::string::npos;
+                 at = bytes.find(c.patchFrom, at + 1))
+                bytes.replace(at, c.patchFrom.size(), c.patchTo);
+            WriteFile(archive, bytes);
+        }
+        zip::ZipArchiver archiver;
+        archiver.FileName = archive;
+        archiver.BaseDir = target;
+        try {
+            archiver.OpenArchive();
+            archiver.ExtractFiles("*.*");
+            EXPECT_EQ(c.error, nullptr) << "no exception";
+        } catch (const zip::ZipError& e) {
+            ASSERT_NE(c.error, nullptr) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+        std::vector<std::string> found;  // temporary files included
+        if (fs::exists(target))
+            for (const auto& e : fs::recursive_directory_iterator(target))
+                found.push_back(fs::relative(e.path(), target).string());
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, c.written);
+        EXPECT_FALSE(fs::exists(dir.path().parent_path() / "evil.txt"));
+    }
+    const auto mode = [](const std::string& path) {
+        return static_cast<unsigned>(fs::status(path).permissions() & fs::perms::all);
+    };
+    const std::string modes = dir / "target-modes of the archive ignored";
+    EXPECT_EQ(mode(modes + "/dir/run"), 0644u);
+    EXPECT_EQ(mode(modes + "/dir") & 0022u, 0u);
+    EXPECT_EQ(mode(modes + "/ok.txt"), 0644u);
 }
 
 }  // namespace

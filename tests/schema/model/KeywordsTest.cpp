@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -20,18 +21,24 @@ std::uint8_t CodeOf(const std::string& word) {
     return 0;
 }
 
-TEST(KeywordTableTest, CountsAndCodes) {
-    const auto table = IBKeywordTable();
-    EXPECT_EQ(table.size(), 196u);
-    std::set<std::string> words;
-    std::set<int> codes;
-    for (const auto& k : table) {
-        words.insert(k.Word);
-        codes.insert(k.Symbol);
+// Only the five synonym pairs share a code; every other word has its own,
+// so that the tokenizer never takes one keyword for another.
+TEST(KeywordTableTest, CodesAndSynonyms) {
+    const std::set<std::set<std::string>> synonyms = {{"INTEGER", "INT"},
+                                                      {"CHAR", "CHARACTER"},
+                                                      {"DECIMAL", "DEC"},
+                                                      {"ASC", "ASCENDING"},
+                                                      {"DESC", "DESCENDING"}};
+    std::map<int, std::set<std::string>> wordsByCode;
+    for (const auto& k : IBKeywordTable()) {
+        wordsByCode[k.Symbol].insert(k.Word);
         EXPECT_GT(k.Symbol, 29) << k.Word;
     }
-    EXPECT_EQ(words.size(), 192u);
-    EXPECT_EQ(codes.size(), 192u - 5u);  // five synonym pairs share their codes
+    for (const auto& [code, words] : wordsByCode) {
+        if (words.size() > 1) {
+            EXPECT_TRUE(synonyms.count(words)) << code << ": " << *words.begin();
+        }
+    }
     EXPECT_EQ(CodeOf("INTEGER"), CodeOf("INT"));
     EXPECT_EQ(CodeOf("CHAR"), CodeOf("CHARACTER"));
     EXPECT_EQ(CodeOf("DECIMAL"), CodeOf("DEC"));
@@ -48,15 +55,7 @@ TEST(KeywordTableTest, CountsAndCodes) {
         EXPECT_FALSE(CharInSet256(CodeOf(w), types)) << w;
 }
 
-TEST(KeywordTableTest, ReservedListSizes) {
-    const std::pair<V, std::size_t> sizes[] = {
-        {V::st_InterBase_4x, 35}, {V::st_InterBase_5x, 36}, {V::st_InterBase_6x, 44},
-        {V::st_FireBird_1x, 52},  {V::st_Yaffil_1x, 0},     {V::st_FireBird_15, 54},
-        {V::st_InterBase_7x, 49}, {V::st_InterBase_75, 0},  {V::st_Firebird_20, 60},
-        {V::st_Firebird_21, 60},  {V::st_Firebird_25, 61},  {V::st_Firebird_30, 91},
-    };
-    for (auto [version, size] : sizes)
-        EXPECT_EQ(IBReservedWords(version).size(), size) << static_cast<int>(version);
+TEST(KeywordTableTest, MatchesWordLooksInTheVersionsList) {
     EXPECT_TRUE(MatchesWord("RESTRICT", IBReservedWords(V::st_InterBase_5x)));
     EXPECT_FALSE(MatchesWord("RESTRICT", IBReservedWords(V::st_Firebird_20)));
     EXPECT_TRUE(MatchesWord("RDB$RECORD_VERSION", IBReservedWords(V::st_Firebird_30)));
@@ -102,6 +101,9 @@ TEST(KeywordTableTest, VersionWordTable) {
         {V::st_Yaffil_1x, "TIME", true, true},
         {V::st_Yaffil_1x, "TRANSACTION", false, false},  // no reserved list
         {V::st_FireBird_15, "TRANSACTION", false, true},
+        {V::st_Firebird_25, "START", false, false},
+        {V::st_Firebird_30, "START", false, true},  // the 3.0 server rejects it
+        {V::st_Firebird_30, "LOCALTIMESTAMP", false, true},
     };
     for (const auto& c : cases) {
         const std::string label = c.word + " @" + std::to_string(static_cast<int>(c.version));
@@ -159,7 +161,9 @@ TEST(KeywordTableTest, ReservedListContents) {
         "BOOLEAN CORR COVAR_POP COVAR_SAMP DELETING DETERMINISTIC FALSE INSERTING OFFSET OVER "
         "RDB$RECORD_VERSION REGR_AVGX REGR_AVGY REGR_COUNT REGR_INTERCEPT REGR_R2 REGR_SLOPE "
         "REGR_SXX REGR_SXY REGR_SYY RETURN ROW SCROLL SQLSTATE STDDEV_POP STDDEV_SAMP TRUE UNKNOWN "
-        "UPDATING VAR_POP VAR_SAMP");
+        "UPDATING VAR_POP VAR_SAMP "
+        // rejected as plain names by the 3.0 server
+        "CONNECT DISCONNECT INSENSITIVE LOCALTIME LOCALTIMESTAMP RECURSIVE SENSITIVE START");
     const Words none;
     const std::pair<V, const Words*> rows[] = {
         {V::st_InterBase_4x, &ib4}, {V::st_InterBase_5x, &ib5},  {V::st_InterBase_6x, &ib6},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "schema/model/ConnectionOptions.h"
 #include "schema/model/DBStructure.h"
 #include "schema/model/StructureExtractor.h"
 #include "tests/schema/model/TestKinds.h"
@@ -153,6 +154,16 @@ TEST_F(ObjsTest, ClearFreesObjectsAndKeepsSettings) {
     EXPECT_EQ(objs.IBServerOptions.DatabaseOptions().ODSMajorVersion, 0);
     EXPECT_EQ(objs.Terminator, ";");
     EXPECT_EQ(structure.NamePrefix, "");
+}
+
+TEST(ObjsLogin, NewContainersTakeTheAdministratorPasswordHandedIn) {
+    EXPECT_EQ(TObjs().ConnectionOptions.Password, "");  // none handed in
+    SetDefaultAdminPassword("handed-in");
+    TObjs objs;
+    SetDefaultAdminPassword({});
+    EXPECT_EQ(objs.ConnectionOptions.UserName, "SYSDBA");
+    EXPECT_EQ(objs.ConnectionOptions.Password, "handed-in");
+    EXPECT_EQ(TObjs().ConnectionOptions.Password, "");
 }
 
 TEST(ObjsFreeStanding, AcceptsEverythingAndReportsNothing) {

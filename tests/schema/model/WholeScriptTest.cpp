@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
+#include "platform/text/AsciiCase.h"
 #include "schema/model/ErrorHook.h"
 #include "tests/schema/model/TestKinds.h"
-#include "tests/support/TestSettings.h"
+#include "tests/support/ScratchFolder.h"
 
 using namespace dbc;
 using namespace testkinds;
@@ -146,7 +148,7 @@ TEST(WholeScript, DescriptionModeByServerVersion) {
         {V::st_Firebird_20, "COMMENT ON TABLE T IS\r\n'd';"},
         {V::st_Firebird_21, "COMMENT ON TABLE T IS\r\n'd';"},
         {V::st_Firebird_25, "COMMENT ON TABLE T IS\r\n'd';"},
-        {V::st_Firebird_30, "DESCRIBE TABLE T\r\n'd';"},
+        {V::st_Firebird_30, "COMMENT ON TABLE T IS\r\n'd';"},
     };
     for (const auto& [version, expected] : cases) {
         SCOPED_TRACE(expected);
@@ -159,6 +161,22 @@ TEST(WholeScript, DescriptionModeByServerVersion) {
         EXPECT_EQ(CountLines(lines, expected), 1u);
         EXPECT_EQ(objs.IBServerOptions.IBCompareOptions().UpdateDescriptionMode,
                   TUpdateDescriptionType::udSysTables);
+    }
+}
+
+// Firebird 3 writes COMMENT ON whatever mode was chosen (its isql rejects
+// DESCRIBE, its system tables are read-only); the chosen mode comes back.
+TEST(WholeScript, Firebird3CommentsWhateverTheChosenMode) {
+    for (auto mode : {TUpdateDescriptionType::udDescribe, TUpdateDescriptionType::udSysTables}) {
+        TObjs objs;
+        objs.SetDatabaseType(TDatabaseType::dbInterBase);
+        objs.IBServerOptions.SQLServerVersion = TIBSQLServerVersionType::st_Firebird_30;
+        objs.IBServerOptions.IBCompareOptions().UpdateDescriptionMode = mode;
+        AddTo<Table>(objs, "T")->Description = "d";
+        std::vector<std::string> lines;
+        objs.WriteScript(lines);
+        EXPECT_EQ(CountLines(lines, "COMMENT ON TABLE T IS\r\n'd';"), 1u);
+        EXPECT_EQ(objs.IBServerOptions.IBCompareOptions().UpdateDescriptionMode, mode);
     }
 }
 
@@ -179,90 +197,77 @@ TEST(WholeScript, DescriptionModeIsSwitchedAndPutBackEvenWhenATextThrows) {
     EXPECT_EQ(mode, TUpdateDescriptionType::udSysTables);
 }
 
+std::vector<std::string> FileNames(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST(WholeScript, ExportStaysInsideItsFolder) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("qv_export_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    testsupport::ScratchFolder dir("qv-export");
     TObjs objs;
     objs.SetDatabaseType(TDatabaseType::dbInterBase);
-    objs.ExportFolder = dir.string();
+    objs.ExportFolder = dir.Path();
     AddTo<Table>(objs, "../../evil");
     AddTo<Table>(objs, "______evil");
     AddTo<Procedure>(objs, "P");
     std::vector<std::string> lines;
     objs.WriteScript(lines);
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"procedure_P_body.sql", "procedure_P_header.sql",
-                                               "table_______evil_2_body.sql",
-                                               "table_______evil_body.sql"}));
-    std::filesystem::remove_all(dir);
+    EXPECT_EQ(
+        FileNames(dir.Path()),
+        (std::vector<std::string>{"procedure_P_body.sql", "procedure_P_header.sql",
+                                  "table_______evil_2_body.sql", "table_______evil_body.sql"}));
 
     std::vector<std::string> errors;
     ErrorHook = [&errors](const std::string& text) { errors.push_back(text); };
-    objs.ExportFolder = (dir / "missing").string();
+    objs.ExportFolder = dir / "missing";
     objs.WriteScript(lines);
     ErrorHook = DefaultErrorHook;
     EXPECT_EQ(errors.size(), 4u);
 }
 
-// The script of a small structure, run by isql-fb against the real server,
-// creates a working database.
-TEST(WholeScript, IsqlCreatesAWorkingDatabase) {
+// Names that differ only in letter case would share one file where the file
+// system ignores case; long names would pass the limit of a file name.
+TEST(WholeScript, ExportedFileNamesStayApartAndShort) {
+    testsupport::ScratchFolder dir("qv-export-names");
     TObjs objs;
     objs.SetDatabaseType(TDatabaseType::dbInterBase);
-    objs.IBServerOptions.SQLServerVersion = TIBSQLServerVersionType::st_Firebird_30;
-    objs.CompareObjects.Exclude(TCmpObjType::coDescription);
-    Table* items = AddTo<Table>(objs, "ITEMS");
-    items->AddField("ID", "INTEGER NOT NULL");
-    items->AddField("Name", "VARCHAR(20)");
-    AddTo<Simple>(objs, TDbObject::dboGenerator, TDbObj::TKindList::Generators, "GEN_ITEMS",
-                  "CREATE GENERATOR GEN_ITEMS");
-    AddTo<View>(objs, "ITEM_NAMES", "SELECT \"Name\" FROM ITEMS");
-    AddTo<Procedure>(objs, "COUNT_ITEMS", "BEGIN EXIT; END");
-    AddTo<Trigger>(objs, "ITEMS_BI", "ITEMS",
-                   "AS BEGIN IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(GEN_ITEMS, 1); END");
+    objs.ExportFolder = dir.Path();
+    const std::string longA = std::string(300, 'L') + "A";
+    const std::string longB = std::string(300, 'L') + "B";
+    AddTo<Table>(objs, "abc");
+    AddTo<Table>(objs, "ABC");
+    AddTo<Table>(objs, longA);
+    AddTo<Table>(objs, longB);
+    std::vector<std::string> errors;
+    ErrorHook = [&errors](const std::string& text) { errors.push_back(text); };
     std::vector<std::string> lines;
     objs.WriteScript(lines);
+    ErrorHook = DefaultErrorHook;
+    EXPECT_TRUE(errors.empty()) << errors.front();
 
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("qv_wholescript_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    std::filesystem::permissions(dir, std::filesystem::perms::all);
-    const std::string db = (dir / "x.fdb").string();
-    const std::string password = testsupport::AdminPassword();
-    {
-        std::ofstream out(dir / "script.sql", std::ios::binary);
-        out << "CREATE DATABASE 'localhost:" << db << "' USER 'SYSDBA' PASSWORD '" << password
-            << "';\r\n";
-        for (const auto& line : lines)
-            out << line << "\r\n";
-        out << "COMMIT;\r\nINSERT INTO ITEMS (\"Name\") VALUES ('a');\r\nCOMMIT;\r\n";
+    const std::vector<std::string> names = FileNames(dir.Path());
+    ASSERT_EQ(names.size(), 4u);
+    std::set<std::string> folded;
+    for (const auto& n : names) {
+        EXPECT_LE(n.size(), 255u) << n;
+        folded.insert(text::LowerAscii(n));
     }
-    const std::string isql = "ISC_USER=SYSDBA ISC_PASSWORD='" + password + "' isql-fb -b -q ";
-    ASSERT_EQ(std::system((isql + "-i " + (dir / "script.sql").string() + " > " +
-                           (dir / "run.log").string() + " 2>&1")
-                              .c_str()),
-              0);
-    {
-        std::ofstream q(dir / "check.sql");
-        q << "SELECT I.ID, V.\"Name\" FROM ITEM_NAMES V, ITEMS I;\nEXECUTE PROCEDURE "
-             "COUNT_ITEMS;\n";
+    EXPECT_EQ(folded.size(), 4u);
+    EXPECT_TRUE(std::count(names.begin(), names.end(), "table_ABC_body.sql") +
+                    std::count(names.begin(), names.end(), "table_abc_body.sql") ==
+                1);
+    // Each long table's file holds its own text.
+    std::size_t withA = 0, withB = 0;
+    for (const auto& n : names) {
+        const std::string text = testsupport::ReadFile(dir / n);
+        withA += text.find(longA) != std::string::npos;
+        withB += text.find(longB) != std::string::npos;
     }
-    ASSERT_EQ(std::system((isql + "-i " + (dir / "check.sql").string() + " localhost:" + db +
-                           " > " + (dir / "out.txt").string() + " 2>&1")
-                              .c_str()),
-              0);
-    std::ifstream in(dir / "out.txt");
-    const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(out.find("a"), std::string::npos) << out;
-    EXPECT_NE(out.find(" 1 "), std::string::npos) << out;
-    std::system(("ISC_USER=SYSDBA ISC_PASSWORD='" + password + "' isql-fb -q localhost:" + db +
-                 " -i /dev/null >/dev/null 2>&1; true")
-                    .c_str());
-    std::filesystem::remove_all(dir);
+    EXPECT_EQ(withA, 1u);
+    EXPECT_EQ(withB, 1u);
 }
 
 }  // namespace

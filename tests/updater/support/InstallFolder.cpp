@@ -1,7 +1,5 @@
 #include "tests/updater/support/InstallFolder.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -11,18 +9,10 @@
 
 namespace testsupport {
 
-InstallFolder::InstallFolder(const std::string& tag) {
-    std::string pattern = "/tmp/qv-" + tag + "-" + std::to_string(::getpid()) + "-XXXXXX";
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a folder for " + tag);
-    root_ = pattern;
-    dir_ = root_ + "/TRAVENDELSOFT";
+// Under /tmp, where the test Firebird server opens and creates databases.
+InstallFolder::InstallFolder(const std::string& tag)
+    : root_("qv-" + tag, "/tmp"), dir_(root_ / "TRAVENDELSOFT") {
     std::filesystem::create_directories(dir_ + "/DADOS");
-}
-
-InstallFolder::~InstallFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
 }
 
 std::string InstallFolder::Path(const std::string& relative) const {

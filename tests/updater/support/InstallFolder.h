@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "tests/support/ScratchFolder.h"
+
 namespace testsupport {
 
 // A fresh installation folder below /tmp (where the test Firebird server can
@@ -10,9 +12,6 @@ namespace testsupport {
 class InstallFolder {
   public:
     explicit InstallFolder(const std::string& tag);
-    ~InstallFolder();
-    InstallFolder(const InstallFolder&) = delete;
-    InstallFolder& operator=(const InstallFolder&) = delete;
 
     const std::string& Dir() const { return dir_; }       // the InstallDir setting
     std::string Path(const std::string& relative) const;  // Dir() + "/" + relative
@@ -24,7 +23,7 @@ class InstallFolder {
                        const std::string& cloudHost = "127.0.0.1") const;
 
   private:
-    std::string root_;
+    ScratchFolder root_;
     std::string dir_;
 };
 

@@ -3,16 +3,14 @@
 #include "platform/fb/FbAttachment.h"
 #include "platform/fb/FbError.h"
 #include "platform/fb/FbStatement.h"
-#include "tests/support/TestSettings.h"
+#include "tests/support/ScratchDatabase.h"
 
 namespace testsupport {
 
 namespace {
 
 void Login(fb::Attachment& db, const std::string& path) {
-    db.SetDatabaseName("127.0.0.1:" + path);
-    db.Params().Set("user_name", "SYSDBA");
-    db.Params().Set("password", AdminPassword());
+    LoginAsAdmin(db, "127.0.0.1:" + path);
 }
 
 }  // namespace

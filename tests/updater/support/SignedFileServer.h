@@ -33,7 +33,7 @@ class SignedFileServer {
     void Put(const std::string& name, const std::string& bytes, bool sign = true) {
         WriteFile(www_ + "/" + name, bytes);
         if (sign)
-            signing::WriteSignatureFile(www_ + "/" + name, key_);
+            signing::WriteSignatureFile(www_ + "/" + name, "files/" + name, key_);
     }
     std::string Path(const std::string& name) const { return www_ + "/" + name; }
     // The server's base address with a trailing '/'.

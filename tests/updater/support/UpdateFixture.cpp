@@ -129,7 +129,7 @@ void UpdateFixture::Publish(const std::string& urlPath, const std::string& bytes
     const std::string file = serverDir + urlPath;
     fs::create_directories(fs::path(file).parent_path());
     WriteFile(file, bytes);
-    signing::WriteSignatureFile(file, *key_);
+    signing::WriteSignatureFile(file, urlPath.substr(urlPath.find_first_not_of('/')), *key_);
 }
 
 void UpdateFixture::PublishUnsigned(const std::string& urlPath, const std::string& bytes) {

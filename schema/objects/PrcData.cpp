@@ -1,0 +1,245 @@
+#include "schema/objects/PrcData.h"
+
+#include "schema/model/DependObj.h"
+#include "schema/model/GrantFields.h"
+#include "schema/model/Objs.h"
+#include "schema/model/StatementSink.h"
+#include "schema/model/TextHelpers.h"
+#include "schema/objects/DataTypes.h"
+#include "schema/objects/ViwData.h"
+
+namespace dbc {
+
+namespace {
+
+TFldData* FindIn(const std::vector<std::unique_ptr<TFldData>>& list, const std::string& name) {
+    for (const auto& param : list)
+        if (param->ObjName == name)
+            return param.get();
+    return nullptr;
+}
+
+// Firebird reads a parameter as: name, type, NOT NULL, COLLATE, then the
+// default; the field's text puts the default first, which the server
+// refuses when NOT NULL or COLLATE follows.
+std::string ParamText(const TFldData& param) {
+    const std::string defaultValue = param.GetDefaultValue();
+    if (defaultValue.empty())
+        return param.CreateSQL();
+    TFldData bare(param.Objs);
+    bare.Assign(param);
+    bare.ObjType = param.ObjType;
+    bare.Owner = param.Owner;
+    bare.DefaultValue.clear();
+    return bare.CreateSQL() + " = " + defaultValue;
+}
+
+std::string Joined(const std::vector<std::unique_ptr<TFldData>>& list) {
+    std::string text;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        text += (i ? std::string(",") + CRLF : std::string()) + ParamText(*list[i]);
+    return text;
+}
+
+std::string CompareForm(const std::string& text) {
+    const std::string mark = std::string(" AS") + CRLF;
+    const std::size_t at = text.find(mark);
+    if (at == std::string::npos)
+        return TrimText(text);
+    return TrimText(text.substr(0, at)) + mark + TrimText(text.substr(at + mark.size()));
+}
+
+}  // namespace
+
+bool SameRoutineText(const std::string& a, const std::string& b) {
+    return CompareForm(a) == CompareForm(b);
+}
+
+TPrcData::TPrcData(TObjs* objs) : TDbObj(objs) {
+    ObjType = TDbObject::dboProcedure;
+}
+
+TPrcData::~TPrcData() = default;
+
+TFldData* TPrcData::AddParam(std::vector<std::unique_ptr<TFldData>>& list,
+                             const std::string& name) {
+    if (!name.empty() && FindIn(list, name))
+        return nullptr;
+    auto param = std::make_unique<TFldData>(Objs);
+    param->ObjName = name;
+    param->ObjType = TDbObject::dboParam;
+    param->Owner = this;
+    param->TableName = ObjName;
+    param->Ordinal = static_cast<int>(list.size());
+    list.push_back(std::move(param));
+    return list.back().get();
+}
+
+TFldData* TPrcData::AddInputParam(const std::string& name) {
+    return AddParam(InputParams, name);
+}
+
+TFldData* TPrcData::AddOutputParam(const std::string& name) {
+    return AddParam(OutputParams, name);
+}
+
+TFldData* TPrcData::FindInputParam(const std::string& name) const {
+    return FindIn(InputParams, name);
+}
+
+TFldData* TPrcData::FindOutputParam(const std::string& name) const {
+    return FindIn(OutputParams, name);
+}
+
+std::vector<TDbObj*> TPrcData::Parts() const {
+    std::vector<TDbObj*> parts;
+    for (const auto& param : InputParams)
+        parts.push_back(param.get());
+    for (const auto& param : OutputParams)
+        parts.push_back(param.get());
+    return parts;
+}
+
+void TPrcData::SetBodyEmptied(bool value) {
+    BodyEmptied = value;
+    if (auto* other = dynamic_cast<TPrcData*>(Counterpart))
+        other->BodyEmptied = value;
+}
+
+bool TPrcData::GetReturnsTable() const {
+    return ReturnsTable || (!OutputParams.empty() && OutputParams.front()->DataType == dtTable);
+}
+
+std::string TPrcData::ParamsText(bool withReturns) const {
+    std::string text;
+    if (!InputParams.empty())
+        text += "(" + Joined(InputParams) + ")" + CRLF;
+    if (withReturns && !OutputParams.empty())
+        text += std::string(" RETURNS") + (IsFunction ? " " : "(") + Joined(OutputParams) +
+                (IsFunction ? "" : ")") + CRLF;
+    return text;
+}
+
+std::string TPrcData::EmptyBodyText() const {
+    if (IsFunction)
+        return " BEGIN RETURN NULL; END";
+    return OutputParams.empty() ? " BEGIN EXIT; END" : " BEGIN SUSPEND; END";
+}
+
+bool TPrcData::HasEmptyBody() const {
+    return TrimText(Source) == TrimText(EmptyBodyText());
+}
+
+std::string TPrcData::RoutineText(const std::string& body) const {
+    return std::string(IsFunction ? "FUNCTION " : "PROCEDURE ") + QuoteName(ObjName) +
+           ParamsText(true) + " AS" + CRLF + body;
+}
+
+std::string TPrcData::CreateSQLWithBody(const std::string& body) const {
+    return "CREATE " + RoutineText(body);
+}
+
+std::string TPrcData::CreateSQL() const {
+    return CreateSQLWithBody(Source);
+}
+
+std::string TPrcData::AlterStatement() const {
+    return "ALTER " + RoutineText(Source);
+}
+
+std::string TPrcData::EmptyCreateSQL() const {
+    return std::string(IsFunction ? "CREATE FUNCTION " : "CREATE PROCEDURE ") + QuotedFullName() +
+           ParamsText(true) + " AS" + CRLF + EmptyBodyText();
+}
+
+std::string TPrcData::EmptyAlterSQL() const {
+    return std::string(IsFunction ? "ALTER FUNCTION " : "ALTER PROCEDURE ") + QuotedFullName() +
+           ParamsText(true) + " AS" + CRLF + EmptyBodyText();
+}
+
+std::string TPrcData::DropStatement() const {
+    return std::string(IsFunction ? "DROP FUNCTION " : "DROP PROCEDURE ") + QuoteName(ObjName);
+}
+
+void TPrcData::EmptyBody(bool addStatement) {
+    if (!Exists() || HasEmptyBody())
+        return;
+    Source = EmptyBodyText();
+    for (auto& link : UseOf)
+        link->Active = false;
+    if (TObjs* master = Objs ? Objs->MasterObjs() : nullptr)
+        if (TDbObj* routine = master->FindProcedure(ObjName))
+            routine->SetBodyEmptied(true);
+    if (!addStatement)
+        return;
+    if (TStatementSink* exec = GetExecutor())
+        exec->AddStatement(AlterStatement(), TStatType::stProcedure, ObjName,
+                           TDbObject::dboProcedure, TDbOperation::odbEmpty);
+    CompareText = CreateSQL();
+}
+
+void TPrcData::DropDependents() {
+    TDbObj::DropDependents();
+    for (std::size_t i = 0; i < UseIn.size(); ++i) {
+        TDependObj& link = *UseIn[i];
+        TDbObj* user = link.DependObj;
+        if (!link.Active || !user)
+            continue;
+        if (user->IsComputedField()) {
+            user->DropFromTarget();
+            link.Active = false;
+        } else if (user->ObjType == TDbObject::dboTable && !link.FieldName.empty() && Objs) {
+            TDbObj* field = Objs->FindTableField(user->ObjName, link.FieldName);
+            if (field && field->IsComputedField()) {
+                field->DropFromTarget();
+                link.Active = false;
+            }
+        }
+    }
+}
+
+// A dropped routine took its grants along: the master's grants on it are
+// granted again by the grant pass.
+void TPrcData::AfterDrop() {
+    TDbObj::AfterDrop();
+    TObjs* master = Objs ? Objs->MasterObjs() : nullptr;
+    if (!master)
+        return;
+    for (TDbObj* grant : master->Grants().Items())
+        if (TGrantFields* fields = grant->GrantFields(); fields && fields->ObjectName == ObjName)
+            grant->SetExists(false);
+}
+
+void TPrcData::CreateDependencies() {
+    TDbObj::CreateDependencies();
+    TStatementSink* exec = GetExecutor();
+    TObjs* master = Objs ? Objs->MasterObjs() : nullptr;
+    TObjs* target = Objs ? Objs->TargetObjs() : nullptr;
+    for (std::size_t i = 0; i < UseOf.size(); ++i) {
+        TDbObj* view = UseOf[i]->DependObj;
+        if (!view || view->ObjType != TDbObject::dboView)
+            continue;
+        if (!view->Exists()) {
+            if (exec)
+                exec->AddComment(
+                    CommentText("Create view: " + view->ObjName + " for procedure: " + ObjName));
+            view->CreateInTarget();
+        }
+        TDbObj* mine = master ? master->FindView(view->ObjName) : nullptr;
+        TDbObj* theirs = target ? target->FindView(view->ObjName) : nullptr;
+        if (mine && theirs && ViewTextsDiffer(mine, theirs)) {
+            const std::string what = view->ObjName + " for procedure: " + ObjName;
+            if (exec) {
+                exec->AddComment(CommentText("Alter view (drop/create): " + what));
+                exec->AddComment(CommentText("Alter view (drop): " + what));
+            }
+            theirs->DropFromTarget();
+            if (exec)
+                exec->AddComment(CommentText("Alter view (create): " + what));
+            mine->CreateInTarget();
+            theirs->CompareText = mine->CompareText;
+        }
+    }
+}
+
+}  // namespace dbc

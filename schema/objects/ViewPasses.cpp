@@ -1,0 +1,117 @@
+// The view passes of the comparer.
+#include "schema/model/Objs.h"
+#include "schema/model/StatementSink.h"
+#include "schema/model/TextHelpers.h"
+#include "schema/objects/CompareContext.h"
+#include "schema/objects/ViwData.h"
+
+namespace dbc {
+
+namespace {
+
+std::vector<TViwData*> ViewsOf(TObjs* objs) {
+    std::vector<TViwData*> out;
+    if (!objs)
+        return out;
+    for (TDbObj* obj : objs->Views().Items())
+        if (auto* view = dynamic_cast<TViwData*>(obj))
+            out.push_back(view);
+    return out;
+}
+
+void DescribeWithColumns(TStatementSink* exec, TViwData* view) {
+    if (!view->Description.empty())
+        exec->AddDescription(view);
+    for (const auto& column : view->Columns)
+        if (!column->Description.empty())
+            exec->AddDescription(column.get());
+}
+
+}  // namespace
+
+void DropViews(TCompareContext& comparer) {
+    TStatementSink* exec = comparer.SQLExec();
+    bool any = false;
+    for (TViwData* view : ViewsOf(comparer.TargetObjs())) {
+        if (view->Counterpart || !view->Exists())
+            continue;
+        if (!any)
+            exec->AddComment(view->CommentText("Drop View..."));
+        any = true;
+        view->DropFromTarget();
+        view->CompareText.clear();
+    }
+    if (any)
+        exec->AddComment(CRLF);
+}
+
+// The comparer runs this twice: the second run creates the views that other
+// passes dropped in between. A view that exists is left alone, so the second
+// run writes no header and no descriptions again for the views of the first.
+void CreateViews(TCompareContext& comparer) {
+    TStatementSink* exec = comparer.SQLExec();
+    const bool descriptions = comparer.CompareObjects().Contains(TCmpObjType::coDescription);
+    bool any = false;
+    for (TViwData* view : ViewsOf(comparer.MasterObjs())) {
+        if (view->Exists())
+            continue;
+        if (!any)
+            exec->AddComment(view->CommentText("Create Views..."));
+        any = true;
+        view->CreateInTarget();
+        view->SetRecreate(false);
+        if (descriptions && !view->Description.empty())
+            exec->AddDescription(view);
+        if (view->Counterpart)
+            view->Counterpart->CompareText = view->CompareText;
+    }
+    if (any)
+        exec->AddComment(CRLF);
+}
+
+void AlterViews(TCompareContext& comparer) {
+    TStatementSink* exec = comparer.SQLExec();
+    const bool descriptions = comparer.CompareObjects().Contains(TCmpObjType::coDescription);
+    bool any = false;
+    for (TViwData* view : ViewsOf(comparer.MasterObjs())) {
+        auto* old = dynamic_cast<TViwData*>(view->Counterpart);
+        if (!old)
+            continue;
+        if (!ViewTextsDiffer(view, old) && !view->Recreate) {
+            if (!descriptions)
+                continue;
+            if (view->Description != old->Description) {
+                exec->AddDescription(view);
+                exec->AddComment(CRLF);
+            }
+            for (const auto& column : view->Columns) {
+                const TDbObj* other = column->Counterpart;
+                if (other && other->Description != column->Description)
+                    exec->AddDescription(column.get());
+            }
+            continue;
+        }
+        if (!any)
+            exec->AddComment(view->CommentText("Alter View (Drop, Create)..."));
+        any = true;
+        const std::string mark = view->Recreate ? " (recreate)" : "";
+        exec->AddComment(view->CommentText("Drop altered view: " + old->ObjName + mark));
+        old->DropFromTarget();
+        old->CompareText.clear();
+        view->SetExists(false);
+        exec->AddComment(view->CommentText("Create altered view: " + old->ObjName + mark));
+        view->CreateInTarget();
+        old->CompareText = view->CompareText;
+        view->SetRecreate(false);
+        if (descriptions)
+            DescribeWithColumns(exec, view);
+    }
+}
+
+void RegisterViewPasses(TPassRegistry& registry) {
+    registry.Add("DropViews", [](TCompareContext& comparer, int) { DropViews(comparer); });
+    registry.Add("CreateViews", [](TCompareContext& comparer, int) { CreateViews(comparer); });
+    registry.Add("AlterViews", [](TCompareContext& comparer, int) { AlterViews(comparer); });
+}
+
+}  // namespace dbc

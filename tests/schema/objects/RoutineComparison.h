@@ -1,0 +1,92 @@
+#pragma once
+
+// One comparison by the real comparer of two structures built in memory:
+// Firebird 3, dialect 3, WIN1252 on both sides. The script is what the
+// executor renders, without the CONNECT line (isql connects by itself).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "schema/compare/DBComparer.h"
+#include "schema/execute/SQLExec.h"
+#include "schema/execute/Statement.h"
+#include "schema/model/DBStructure.h"
+#include "schema/model/Objs.h"
+
+namespace routinetests {
+
+class Comparison {
+  public:
+    Comparison() {
+        for (dbc::TDBStructure* structure : {&master_, &target_}) {
+            dbc::TObjs& objs = *structure->Objs();
+            structure->SetDatabaseType(dbc::TDatabaseType::dbInterBase);
+            objs.IBServerOptions.SQLServerVersion = dbc::TIBSQLServerVersionType::st_Firebird_30;
+            objs.IBServerOptions.SQLDialect = 3;
+            objs.IBServerOptions.SetDBCharSet("WIN1252");
+        }
+        comparer.SetDatabaseType(dbc::TDatabaseType::dbInterBase);
+        comparer.SetDBStructureMaster(&master_);
+        comparer.SetDBStructureTarget(&target_);
+        exec.DatabaseType = dbc::TDatabaseType::dbInterBase;
+        comparer.SetSQLExec(&exec);
+    }
+
+    dbc::TObjs& Master() { return *master_.Objs(); }
+    dbc::TObjs& Target() { return *target_.Objs(); }
+
+    // Runs the comparison; false, with the messages in Errors(), on failure.
+    bool Run() { return comparer.Compare(); }
+
+    std::string Errors() const {
+        std::string text;
+        for (std::size_t i = 0; i < comparer.Messages.Count(); ++i)
+            text += comparer.Messages.Items(i).Text + "\n";
+        return text;
+    }
+
+    // The rendered script, lines joined by CR LF, ending in a COMMIT.
+    std::string Script() {
+        for (int i = 0; i < exec.Count(); ++i)
+            if (exec.Statements(i)->StatType == dbc::TStatType::stConnect)
+                exec.Statements(i)->Done = true;
+        std::vector<std::string> lines;
+        exec.GetScript(lines, false);
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\r\n";
+        return text + "COMMIT;\r\n";
+    }
+
+    // The statements that change something: (operation, object name).
+    std::vector<std::pair<dbc::TDbOperation, std::string>> Changes() const {
+        std::vector<std::pair<dbc::TDbOperation, std::string>> out;
+        for (int i = 0; i < exec.Count(); ++i) {
+            const dbc::TStatement& st = *exec.Statements(i);
+            if (st.StatType != dbc::TStatType::stComment &&
+                st.Operation != dbc::TDbOperation::odbUnknown)
+                out.emplace_back(st.Operation, st.ObjName);
+        }
+        return out;
+    }
+
+    // Every comment line of the script, in order.
+    std::vector<std::string> Comments() const {
+        std::vector<std::string> out;
+        for (int i = 0; i < exec.Count(); ++i) {
+            const dbc::TStatement& st = *exec.Statements(i);
+            if (st.StatType == dbc::TStatType::stComment)
+                for (const std::string& line : st.SQL)
+                    out.push_back(line);
+        }
+        return out;
+    }
+
+    dbc::TDBComparer comparer;
+    dbc::TSQLExec exec;
+
+  private:
+    dbc::TDBStructure master_, target_;
+};
+
+}  // namespace routinetests
