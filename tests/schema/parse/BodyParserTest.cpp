@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "schema/model/Keywords.h"
+#include "schema/objects/PrcData.h"
+#include "schema/objects/ViwData.h"
 #include "schema/parse/IbBodySymbols.h"
 #include "tests/schema/parse/BodyParserSupport.h"
 
@@ -470,6 +472,37 @@ TEST(BodyParser, BodySymbolsAreThoseOfTheKeywordTable) {
     };
     for (const auto& [word, symbol] : symbols)
         EXPECT_EQ(IBKeywordCode(word, V::st_InterBase_75), symbol) << word;
+}
+
+// The routine and view kinds of the library: a stored function called in
+// an expression, a view's columns, a selectable procedure's output.
+TEST(BodyParser, RoutinesAndViewsOfTheLibrary) {
+    SalesSchema schema;
+    auto function = std::make_unique<TPrcData>(schema.objs);
+    function->ObjName = "FN_TAX";
+    function->IsFunction = true;
+    function->AddInputParam("A");
+    schema.Add(std::move(function));
+    auto view = std::make_unique<TViwData>(schema.objs);
+    view->ObjName = "V_BIG";
+    view->AddColumn("CUSTOMER_ID");
+    view->AddColumn("TOTAL");
+    schema.Add(std::move(view));
+    auto body = std::make_unique<TPrcData>(schema.objs);
+    body->ObjName = "P_BODY";
+    body->AddOutputParam("R");
+    body->Source =
+        "DECLARE V INTEGER; BEGIN SELECT FN_TAX(B.TOTAL) FROM V_BIG B WHERE B.CUSTOMER_ID = 1 "
+        "INTO :V; R = V; SUSPEND; END";
+    TDbObj* p = schema.Add(std::move(body));
+    schema.parser.ParseObjectSource(p);
+    EXPECT_EQ(schema.Errors(), std::vector<std::string>{});
+    EXPECT_EQ(SalesSchema::Uses(p), (Uses{"FN_TAX", "V_BIG", "V_BIG.TOTAL", "V_BIG.CUSTOMER_ID"}));
+
+    TDbObj* caller =
+        schema.Procedure("P_CALLER", "DECLARE V INTEGER; BEGIN SELECT R FROM P_BODY INTO :V; END");
+    schema.parser.ParseObjectSource(caller);
+    EXPECT_EQ(SalesSchema::Uses(caller), Uses{"P_BODY"});
 }
 
 }  // namespace
