@@ -71,7 +71,7 @@ void TIbExParser::ParseDeclaration() {
     }
     if (IsWord("SCROLL")) {
         NextToken();
-    } else if (IsWord("NO") && PeekWord() == "SCROLL") {
+    } else if ((TokenKind == 107 || IsWord("NO")) && PeekWord() == "SCROLL") {  // NO SCROLL
         NextToken();
         NextToken();
     }
