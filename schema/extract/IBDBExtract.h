@@ -1,0 +1,185 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "schema/connect/DBCCustomConnection.h"
+#include "schema/connect/DBCQuery.h"
+#include "schema/extract/CustomExtract.h"
+
+namespace dbc {
+
+class TFldData;
+class TObjs;
+class TCtrData;
+class TTblData;
+
+// Reads the structure of a live InterBase/Firebird database from its system
+// tables into a structure, through a connection. A probe at the start of
+// every run tells which system columns and tables the server has; every
+// later query is built from its flags.
+class TIBDBExtract : public TCustomExtract {
+  public:
+    TIBDBExtract();
+    ~TIBDBExtract() override;
+    std::string ClassName() const override { return "TIBDBExtract"; }
+
+    TDBCCustomConnection* DBCConnection() const { return dbcConnection_; }
+    void SetDBCConnection(TDBCCustomConnection* value);
+    // The run's main query: only during ExtractDatabase.
+    TDBCQuery* Query() const { return query_.get(); }
+
+    // Capability flags, in declared order; set by CapabilityProbe.
+    bool HasRolesTable = false;
+    bool HasFieldPrecision = false;
+    bool HasArgPrecision = false;
+    bool HasGeneratorDescription = false;
+    bool HasRoleDescription = false;
+    bool HasRoleSystemFlag = false;
+    bool HasRelationType = false;
+    bool HasUpdateRule = false;
+    bool HasDeleteRule = false;
+    bool HasParamMechanism = false;
+    bool HasParamDefaultSource = false;
+    bool HasParamCollation = false;
+    bool HasParamNullFlag = false;
+    bool HasIdentityGenerator = false;
+    bool HasIdentityType = false;
+    bool HasParamRelationName = false;
+    bool HasGeneratorIncrement = false;
+    bool HasFunctionSource = false;
+    bool HasArgumentName = false;
+    bool HasArgDescription = false;
+    bool HasPackagesTable = false;
+    bool HasPackageName = false;
+
+    // True when the steps ran to their end: false after a failed check, a
+    // failed connect, a database error or a stop.
+    bool ExtractDatabase() override;
+    void CapabilityProbe();
+    void LogLine(const std::string& Text);
+
+    // Shared readers of the steps.
+    static std::string CleanDefaultSource(const std::string& Text);
+    // Numeric attributes of a typed column whose type code and data type are
+    // set; a precision or scale the server did not give is none.
+    void ResolveNumericType(int FieldType, int SubType, std::optional<int> Precision,
+                            std::optional<int> Scale, TFldData& Field, bool HasPrecision) const;
+    static TDbObject IBObjectKind(int Code);
+
+    // The probe: one row per existing system column or table.
+    static std::vector<std::string> ProbeQueryLines();
+
+    // Query texts of the steps, built from the flags and the container's
+    // IgnoreIBEObjects. Names of objects are parameters, never text.
+    std::vector<std::string> FunctionsQueryLines() const;
+    std::string ArgumentQueryText() const;
+    std::string DomainsQueryText() const;
+    std::vector<std::string> TablesQueryLines() const;
+    std::vector<std::string> FieldsQueryLines() const;
+    static std::vector<std::string> DimensionsQueryLines();
+    std::vector<std::string> ViewsQueryLines() const;
+    static std::vector<std::string> ViewColumnsQueryLines();
+    static std::vector<std::string> FieldSourceQueryLines();
+    std::vector<std::string> GeneratorsQueryLines() const;
+    std::vector<std::string> ProceduresQueryLines() const;
+    std::vector<std::string> ParametersQueryLines() const;
+    static std::vector<std::string> PackagesQueryLines();
+    std::vector<std::string> TriggersQueryLines() const;
+    std::vector<std::string> IndicesQueryLines() const;
+    static std::vector<std::string> IndexSegmentsQueryLines();
+    static std::vector<std::string> ExceptionsQueryLines();
+    std::vector<std::string> UniquesQueryLines() const;
+    static std::vector<std::string> UniqueSegmentsQueryLines();
+    std::vector<std::string> PrimaryKeysQueryLines() const;
+    static std::vector<std::string> PrimaryKeySegmentsQueryLines();
+    std::string ForeignKeyQueryText() const;
+    static std::vector<std::string> ForeignKeyColumnsQueryLines();
+    static std::vector<std::string> ForeignKeyRefColumnsQueryLines();
+    std::vector<std::string> ChecksQueryLines() const;
+    std::vector<std::string> RolesQueryLines() const;
+    std::vector<std::string> GrantsQueryLines() const;
+
+    // The steps, in the order ExtractSteps runs them. Functions, views and
+    // procedures read nothing yet (their kinds are not in the library yet),
+    // nor does ParseBodies (the body parser is not); packages are read.
+    void ExtractFunctions();
+    void ExtractDomains();
+    void ExtractTables();
+    void ExtractViews();
+    void ExtractGenerators();
+    void ExtractProcedures();
+    void ExtractPackages();
+    void ExtractTriggers();
+    void ExtractIndices();
+    void ExtractExceptions();
+    void ExtractUniques();
+    void ExtractPrimaryKeys();
+    void ExtractForeignKeys();
+    void ExtractChecks();
+    void ExtractRoles();
+    void ExtractGrants();
+    void ParseBodies();
+
+    // One step of a run: its name, the kind that gates it (none: always)
+    // and its reader.
+    struct TExtractStep {
+        const char* Name;
+        std::optional<TCmpObjType> Kind;
+        void (TIBDBExtract::*Reader)();
+    };
+    static const std::vector<TExtractStep>& Steps();
+
+  protected:
+    void ExtractSteps();
+    // Between objects: lets the window breathe; true when the step must
+    // end because a stop was asked for.
+    bool StopAfterObject();
+    // Logs the object's line (with ShowFullLog), asks the name filter and
+    // hands an accepted object to the container; a rejected one is freed.
+    bool AddReadObject(std::unique_ptr<TDbObj>& obj, TDbObject kind, const std::string& logLine);
+    // The same, the filter asked with `acceptName` and `kind`.
+    bool AddReadObject(std::unique_ptr<TDbObj>& obj, const std::string& acceptName, TDbObject kind,
+                       const std::string& logLine);
+    TObjs* Objs() const;
+    bool IgnoreIBEObjects() const;
+    // Runs `lines` on the main query.
+    void OpenQuery(const std::vector<std::string>& lines);
+    void CloseQuery();
+    // Sets a query's lines without opening it.
+    static void SetQueryLines(TDBCQuery& q, const std::vector<std::string>& lines);
+
+    // Fields of a query's current row; a field the query does not have is a
+    // database error.
+    static TDBCField& FieldOf(TDBCQuery& q, const char* name);
+    static std::string FieldText(TDBCQuery& q, const char* name);
+    static std::string FieldName(TDBCQuery& q, const char* name);  // trimmed
+    static bool FieldIsNull(TDBCQuery& q, const char* name);
+    static int FieldInt(TDBCQuery& q, const char* name);
+    static std::optional<int> FieldOptInt(TDBCQuery& q, const char* name);
+    // A body, view select or package text: line breaks made CR LF, trimmed.
+    static std::string SourceText(const std::string& text);
+
+  private:
+    // Constraints: the server's INTEG_ names are no names; the index behind
+    // a key is named only where the USING INDEX clause says something.
+    static void SetConstraintName(TCtrData& ctr, const std::string& name);
+    static void SetConstraintIndex(TCtrData& ctr, const std::string& indexName, int indexType);
+    // The filter of a constraint: by its name, or by its table's without one.
+    bool AddConstraint(std::unique_ptr<TDbObj>& obj, TDbObject kind, const std::string& logLine);
+    // Links a listed constraint to its table and to the table's fields.
+    void LinkToTable(TDbObj* user, const std::string& table,
+                     const std::vector<std::string>& fields);
+    void ReadTableFields(TTblData& table, TDBCQuery& fields, TDBCQuery& dimensions);
+    void Connect();
+    void Disconnect(bool& result);
+
+    TDBCCustomConnection* dbcConnection_ = nullptr;  // not owned
+    std::unique_ptr<TDBCQuery> query_;
+    bool connectFailed_ = false;
+    bool runStopped_ = false;
+};
+
+}  // namespace dbc

@@ -1,0 +1,50 @@
+#include "schema/connect/DBCError.h"
+#include "schema/extract/IBDBExtract.h"
+#include "schema/model/TextHelpers.h"
+
+namespace dbc {
+
+void TIBDBExtract::SetQueryLines(TDBCQuery& q, const std::vector<std::string>& lines) {
+    TSQLStrings* sql = q.SQL();
+    sql->Clear();
+    for (const std::string& line : lines)
+        sql->Add(line);
+}
+
+TDBCField& TIBDBExtract::FieldOf(TDBCQuery& q, const char* name) {
+    TDBCField* field = q.FieldByName(name);
+    if (!field)
+        throw EDatabaseError(std::string("Field not found: ") + name);
+    return *field;
+}
+
+std::string TIBDBExtract::FieldText(TDBCQuery& q, const char* name) {
+    return FieldOf(q, name).AsString();
+}
+
+std::string TIBDBExtract::FieldName(TDBCQuery& q, const char* name) {
+    return TrimText(FieldOf(q, name).AsString());
+}
+
+bool TIBDBExtract::FieldIsNull(TDBCQuery& q, const char* name) {
+    return FieldOf(q, name).IsNull();
+}
+
+int TIBDBExtract::FieldInt(TDBCQuery& q, const char* name) {
+    return FieldOf(q, name).AsInteger();
+}
+
+std::optional<int> TIBDBExtract::FieldOptInt(TDBCQuery& q, const char* name) {
+    const TDBCField& field = FieldOf(q, name);
+    return field.IsNull() ? std::nullopt : std::optional<int>(field.AsInteger());
+}
+
+std::string TIBDBExtract::SourceText(const std::string& text) {
+    std::string s;
+    const std::vector<std::string> lines = TextToLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        s += (i ? CRLF : "") + lines[i];
+    return TrimText(s);
+}
+
+}  // namespace dbc

@@ -1,0 +1,107 @@
+#include "schema/extract/IBDBExtract.h"
+#include "schema/objects/CtrData.h"
+
+namespace dbc {
+
+std::string TIBDBExtract::ForeignKeyQueryText() const {
+    std::string s =
+        "Select C.rdb$constraint_name, C.rdb$constraint_type, C.rdb$relation_name "
+        "FK_RELATION_NAME, C.rdb$index_name FK_INDEX_NAME, ";
+    if (HasUpdateRule)
+        s += "R.rdb$UPDATE_RULE, ";
+    if (HasDeleteRule)
+        s += "R.rdb$DELETE_RULE, ";
+    s += "I2.rdb$relation_name PK_RELATION_NAME, "
+         "I2.RDB$Index_Name PK_INDEX_NAME, "
+         "I1.RDB$Index_Type FK_INDEX_TYPE, "
+         "I2.RDB$Index_Type PK_INDEX_TYPE "
+         "from Rdb$Relation_Constraints C, rdb$ref_constraints R, "
+         "rdb$indices I1, rdb$indices I2 "
+         "where C.Rdb$Constraint_Type='FOREIGN KEY' "
+         "and I1.Rdb$index_name = C.Rdb$index_name "
+         "and I2.Rdb$index_name=I1.Rdb$foreign_key "
+         "and R.rdb$constraint_name=C.rdb$constraint_name ";
+    if (IgnoreIBEObjects())
+        s += " and C.rdb$constraint_name not like 'IBE$%' ";
+    s += "Order by C.rdb$relation_name, C.rdb$constraint_name ";
+    return s;
+}
+
+std::vector<std::string> TIBDBExtract::ForeignKeyColumnsQueryLines() {
+    return {"Select * from Rdb$index_segments", "where rdb$index_name = :INDEX_NAME",
+            "Order By rdb$field_position"};
+}
+
+std::vector<std::string> TIBDBExtract::ForeignKeyRefColumnsQueryLines() {
+    return {"Select S.Rdb$field_name",
+            "from rdb$indices I1, Rdb$indices I2, Rdb$index_segments S",
+            "where I1.rdb$Index_name = :INDEX_NAME",
+            "and I2.rdb$Index_name=I1.rdb$foreign_key",
+            "and S.rdb$Index_name=I2.rdb$Index_name",
+            "order by S.rdb$field_position"};
+}
+
+namespace {
+
+std::uint8_t RuleOf(const std::string& rule) {
+    if (rule == "CASCADE")
+        return 2;
+    if (rule == "SET DEFAULT")
+        return 3;
+    if (rule == "SET NULL")
+        return 4;
+    return 0;  // RESTRICT, NO ACTION
+}
+
+}  // namespace
+
+// The rules are read where the query selects them: a server without the
+// columns has keys without rules, not a failed extraction.
+void TIBDBExtract::ExtractForeignKeys() {
+    LogLine("Extracting foreign keys...");
+    std::unique_ptr<TDBCQuery> keys = dbcConnection_->CreateQuery();
+    std::unique_ptr<TDBCQuery> columns = dbcConnection_->CreateQuery();
+    std::unique_ptr<TDBCQuery> refColumns = dbcConnection_->CreateQuery();
+    SetQueryLines(*keys, {ForeignKeyQueryText()});
+    SetQueryLines(*columns, ForeignKeyColumnsQueryLines());
+    columns->Prepare();
+    SetQueryLines(*refColumns, ForeignKeyRefColumnsQueryLines());
+    refColumns->Prepare();
+    TDBCQuery& q = *keys;
+    for (q.Open(); !q.Eof(); q.Next()) {
+        auto ctr = std::make_unique<TCtrData>(Objs());
+        ctr->SetConstraintType(2);
+        ctr->SetTableName(FieldName(q, "FK_RELATION_NAME"));
+        ctr->SetRefTableName(FieldName(q, "PK_RELATION_NAME"));
+        SetConstraintName(*ctr, FieldName(q, "RDB$CONSTRAINT_NAME"));
+        const std::string index = FieldName(q, "FK_INDEX_NAME");
+        SetConstraintIndex(*ctr, index, FieldInt(q, "FK_INDEX_TYPE"));
+        columns->ParamByName("INDEX_NAME")->SetAsString(index);
+        for (columns->Open(); !columns->Eof(); columns->Next())
+            ctr->Fields.push_back(FieldName(*columns, "RDB$FIELD_NAME"));
+        columns->Close();
+        refColumns->ParamByName("INDEX_NAME")->SetAsString(index);
+        for (refColumns->Open(); !refColumns->Eof(); refColumns->Next())
+            ctr->RefFields.push_back(FieldName(*refColumns, "RDB$FIELD_NAME"));
+        refColumns->Close();
+        if (HasUpdateRule)
+            ctr->UpdateRule = RuleOf(FieldName(q, "RDB$UPDATE_RULE"));
+        if (HasDeleteRule)
+            ctr->DeleteRule = RuleOf(FieldName(q, "RDB$DELETE_RULE"));
+        TCtrData* listed = ctr.get();
+        const std::string table = ctr->TableName;
+        const std::string refTable = ctr->RefTableName;
+        const std::vector<std::string> fields = ctr->Fields;
+        const std::vector<std::string> refFields = ctr->RefFields;
+        std::unique_ptr<TDbObj> obj = std::move(ctr);
+        if (AddConstraint(obj, TDbObject::dboFKey, "---" + listed->CreateSQL())) {
+            LinkToTable(listed, table, fields);
+            LinkToTable(listed, refTable, refFields);
+        }
+        if (StopAfterObject())
+            break;
+    }
+    q.Close();
+}
+
+}  // namespace dbc

@@ -1,0 +1,99 @@
+#include "schema/extract/IBDBExtract.h"
+#include "schema/objects/PkgData.h"
+
+namespace dbc {
+
+std::vector<std::string> TIBDBExtract::ProceduresQueryLines() const {
+    std::vector<std::string> lines = {
+        " Select rdb$Procedure_Name, rdb$System_Flag, rdb$Description, ",
+        " rdb$Procedure_Source, rdb$Procedure_BLR ", " from rdb$procedures ",
+        " where (Rdb$System_Flag <> 1 or Rdb$System_Flag is Null) "};
+    if (HasPackageName)
+        lines.push_back("AND RDB$PACKAGE_NAME IS NULL");
+    if (IgnoreIBEObjects())
+        lines.push_back(" and rdb$procedure_name not like 'IBE$%' ");
+    lines.push_back(" order by rdb$procedure_name ");
+    return lines;
+}
+
+std::vector<std::string> TIBDBExtract::ParametersQueryLines() const {
+    std::vector<std::string> lines = {
+        "select P.RDB$PARAMETER_NAME,",
+        "P.RDB$PARAMETER_TYPE,",
+        "P.RDB$PARAMETER_NUMBER,",
+        "P.RDB$DESCRIPTION,",
+        "P.RDB$FIELD_SOURCE,",
+        "F.RDB$FIELD_TYPE F_FLD_TYPE,",
+        "F.RDB$FIELD_LENGTH F_FLD_LENGTH,",
+        "F.RDB$CHARACTER_LENGTH F_CHR_LENGTH,",
+        "F.RDB$FIELD_SUB_TYPE F_FLD_SUB_TYPE,",
+        "F.RDB$SEGMENT_LENGTH F_SEGMENT_LENGTH,",
+        "F.RDB$DEFAULT_SOURCE FLD_DEFAULT_SOURCE,",
+    };
+    if (HasFieldPrecision)
+        lines.push_back("F.RDB$FIELD_PRECISION F_FLD_PRECISION,");
+    if (HasParamMechanism)
+        lines.push_back("P.Rdb$Parameter_Mechanism,");
+    if (HasParamDefaultSource)
+        lines.push_back("P.Rdb$DEFAULT_SOURCE as PROC_DEFAULT_SOURCE,");
+    if (HasParamCollation)
+        lines.push_back("P.Rdb$COLLATION_ID as PROC_COLLATION_ID,");
+    if (HasParamNullFlag)
+        lines.push_back("P.Rdb$NULL_FLAG as PROC_NULL_FLAG,");
+    lines.insert(lines.end(), {"F.RDB$FIELD_SCALE F_FLD_SCALE,", "F.RDB$Character_Set_ID,",
+                               "F.RDB$Collation_ID, F.RDB$DEFAULT_SOURCE,",
+                               "(Select C1.Rdb$Collation_Name from Rdb$Collations C1",
+                               "where C1.Rdb$Character_Set_ID=F.Rdb$Character_Set_ID",
+                               "and C1.Rdb$Collation_ID=F.Rdb$Collation_ID) Rdb$Collation_Name,"});
+    if (HasParamCollation)
+        lines.insert(lines.end(),
+                     {"(Select C1.Rdb$Collation_Name from Rdb$Collations C1",
+                      "where C1.Rdb$Character_Set_ID=F.Rdb$Character_Set_ID",
+                      "and C1.Rdb$Collation_ID=P.Rdb$Collation_ID) as Proc_Collation_Name,"});
+    if (HasParamRelationName)
+        lines.push_back("P.RDB$RELATION_NAME, P.RDB$FIELD_NAME,");
+    lines.insert(lines.end(),
+                 {"(Select C2.Rdb$Character_Set_Name from Rdb$Character_Sets C2",
+                  "where C2.Rdb$Character_Set_ID=F.Rdb$Character_Set_ID) Rdb$Character_Set_Name",
+                  "from rdb$procedure_parameters P, rdb$fields F",
+                  "where P.rdb$procedure_name = :RDB$PROCEDURE_NAME and F.rdb$field_name = "
+                  "P.rdb$field_source",
+                  "Order by P.rdb$parameter_type, P.rdb$parameter_number"});
+    return lines;
+}
+
+std::vector<std::string> TIBDBExtract::PackagesQueryLines() {
+    return {"SELECT P.RDB$PACKAGE_NAME, P.RDB$SYSTEM_FLAG, P.RDB$DESCRIPTION, ",
+            "P.RDB$PACKAGE_HEADER_SOURCE, P.RDB$PACKAGE_BODY_SOURCE, P.RDB$VALID_BODY_FLAG",
+            "FROM RDB$PACKAGES P", "WHERE (P.RDB$SYSTEM_FLAG=0 OR P.RDB$SYSTEM_FLAG IS NULL)",
+            "ORDER BY P.RDB$PACKAGE_NAME"};
+}
+
+// Reads no routines yet: the routine kind is not in the structure yet. The
+// packages follow within the same step.
+void TIBDBExtract::ExtractProcedures() {
+    if (HasPackagesTable)
+        ExtractPackages();
+}
+
+// No log line of its own: packages are part of the procedures step.
+void TIBDBExtract::ExtractPackages() {
+    OpenQuery(PackagesQueryLines());
+    TDBCQuery& q = *query_;
+    for (; !q.Eof(); q.Next()) {
+        auto pkg = std::make_unique<TPkgData>(Objs());
+        pkg->SetObjName(FieldName(q, "RDB$PACKAGE_NAME"));
+        pkg->Header = SourceText(FieldText(q, "RDB$PACKAGE_HEADER_SOURCE"));
+        pkg->Source = SourceText(FieldText(q, "RDB$PACKAGE_BODY_SOURCE"));
+        // Read, unlike before: a description lost here would be dropped by
+        // the next comparison.
+        pkg->Description = FieldText(q, "RDB$DESCRIPTION");
+        std::unique_ptr<TDbObj> obj = std::move(pkg);
+        AddReadObject(obj, TDbObject::dboPackage, "---" + obj->ObjName);
+        if (StopAfterObject())
+            break;
+    }
+    CloseQuery();
+}
+
+}  // namespace dbc

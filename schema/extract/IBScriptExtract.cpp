@@ -1,0 +1,28 @@
+#include "schema/extract/IBScriptExtract.h"
+
+#include "schema/model/DBStructure.h"
+#include "schema/model/Objs.h"
+#include "schema/parse/IbParser.h"
+
+namespace dbc {
+
+TIBScriptExtract::TIBScriptExtract() {
+    DatabaseType = TDatabaseType::dbInterBase;
+}
+
+// The statement-level DDL parser; the body parser takes its place once it
+// exists.
+std::unique_ptr<TCustomParser> TIBScriptExtract::CreateParser() {
+    return std::make_unique<TIbParser>(this);
+}
+
+// The master is read with the server version the update window handed to
+// its structure: the target's.
+void TIBScriptExtract::PrepareParser() {
+    auto* parser = dynamic_cast<TIbParser*>(Parser());
+    TObjs* objs = DBStructure() ? DBStructure()->Objs() : nullptr;
+    if (parser && objs)
+        parser->IBServerOptions.Assign(objs->IBServerOptions);
+}
+
+}  // namespace dbc
