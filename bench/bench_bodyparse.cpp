@@ -15,7 +15,7 @@
 #include "bench/BenchTiming.h"
 #include "schema/model/DBStructure.h"
 #include "schema/model/Objs.h"
-#include "tests/schema/parse/RoutineScriptParser.h"
+#include "schema/parse/IbExParser.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace {
@@ -34,19 +34,21 @@ Run ParseBest(const std::string& path) {
     Run best;
     for (int run = 0; run < 3; ++run) {
         TDBStructure structure;
-        bodytest::TRoutineScriptParser parser;
+        TIbExParser parser;
         parser.IBServerOptions.SQLServerVersion = TIBSQLServerVersionType::st_Firebird_30;
         parser.OnErrorMessage = [](TObject*, const std::string&) {};
         parser.ScriptName = path;
         const double s = bench::Seconds([&] { parser.ParseFile(path, structure.Objs()); });
         if (s < best.seconds) {
             best.seconds = s;
-            best.bodies = parser.Bodies;
+            best.bodies = 0;
             best.links = 0;
             for (std::size_t k = 0; k < TCustomObjs::KindListCount; ++k)
                 for (TDbObj* obj :
-                     structure.Objs()->List(static_cast<TDbObj::TKindList>(k)).Items())
+                     structure.Objs()->List(static_cast<TDbObj::TKindList>(k)).Items()) {
                     best.links += obj->UseOf.size();
+                    best.bodies += !obj->Source.empty();
+                }
             best.errors = 0;
             for (std::size_t i = 0; i < parser.Messages.Count(); ++i)
                 if (parser.Messages.Items(i).Kind == TMsgManager::KindError) {

@@ -213,6 +213,12 @@ std::string TIbExParser::ReadDefaultExpression(TDbObj* Field) {
     return text;
 }
 
+std::string TIbExParser::ReadDefault(TFldData* Field) {
+    if (TokenKind != tk::LParen)
+        return TIbParser::ReadDefault(Field);
+    return ReadDefaultExpression(Field);
+}
+
 // Token helpers.
 
 std::string TIbExParser::NameOfToken() const {

@@ -42,6 +42,7 @@ class TIbExParser : public TIbParser {
     // The parenthesised DEFAULT value on the current "(": its uses are
     // recorded against Field; returns the text from "(" through ")".
     std::string ReadDefaultExpression(TDbObj* Field);
+    std::string ReadDefault(TFldData* Field) override;
 
   protected:
     std::unique_ptr<TIbParser> NewChildParser() override;

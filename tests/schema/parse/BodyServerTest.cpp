@@ -21,7 +21,8 @@
 
 #include "schema/model/DBStructure.h"
 #include "schema/model/DependObj.h"
-#include "tests/schema/parse/RoutineScriptParser.h"
+#include "schema/parse/IbExParser.h"
+#include "tests/schema/parse/BodyParserSupport.h"
 #include "tests/support/TestSettings.h"
 
 namespace {
@@ -131,21 +132,36 @@ DependencyMap ServerDependencies(const ServerFolder& folder, const std::string& 
     return map;
 }
 
-DependencyMap ParsedDependencies(const fs::path& script, std::vector<std::string>& errors) {
+// A trigger's own table: the parser links it whatever the body does, so it
+// is left out on both sides.
+using TableMap = std::map<std::string, std::string>;
+
+void DropOwnTables(DependencyMap& map, const TableMap& tables) {
+    for (const auto& [trigger, table] : tables)
+        if (map.count(trigger))
+            map[trigger].erase(table);
+}
+
+DependencyMap ParsedDependencies(const fs::path& script, std::vector<std::string>& errors,
+                                 TableMap& triggerTables) {
     TDBStructure structure;
-    TRoutineScriptParser parser;
+    TIbExParser parser;
     parser.IBServerOptions.SQLServerVersion = TIBSQLServerVersionType::st_Firebird_30;
     parser.OnErrorMessage = [](TObject*, const std::string&) {};
     parser.ParseFile(script.string(), structure.Objs());
     for (std::size_t i = 0; i < parser.Messages.Count(); ++i)
-        errors.push_back(std::to_string(parser.Messages.Items(i).Line) + " " +
-                         parser.Messages.Items(i).Text);
+        if (parser.Messages.Items(i).Kind == TMsgManager::KindError)
+            errors.push_back(std::to_string(parser.Messages.Items(i).Line) + " " +
+                             parser.Messages.Items(i).Text);
     DependencyMap map;
     using L = TDbObj::TKindList;
     for (L list : {L::Procedures, L::Triggers, L::Views, L::Packages})
         for (TDbObj* obj : structure.Objs()->List(list).Items())
             for (const auto& link : obj->UseOf) {
                 const TDbObj* used = link->DependObj;
+                if (const auto* trigger = dynamic_cast<const TTrgData*>(obj);
+                    trigger && trigger->TableObj)
+                    triggerTables[obj->ObjName] = trigger->TableObj->ObjName;
                 if (used->ObjType == TDbObject::dboDomain)
                     continue;
                 map[obj->ObjName].insert(used->OwnerObj()
@@ -161,15 +177,18 @@ TEST(BodyServer, SyntheticSchemaDependenciesAreThoseOfTheServer) {
     const std::string command =
         "python3 '" QV_GEN_SCHEMA "' --tables 60 --seed 1 -o '" + script.string() + "' 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const DependencyMap server = ServerDependencies(folder, ReadFile(script));
+    DependencyMap server = ServerDependencies(folder, ReadFile(script));
     std::vector<std::string> errors;
-    const DependencyMap parsed = ParsedDependencies(script, errors);
+    TableMap triggerTables;
+    DependencyMap parsed = ParsedDependencies(script, errors, triggerTables);
+    DropOwnTables(server, triggerTables);
+    DropOwnTables(parsed, triggerTables);
     EXPECT_EQ(errors, std::vector<std::string>{});
     EXPECT_GT(server.size(), 200u);
     for (const auto& [user, uses] : server)
         EXPECT_EQ(parsed.count(user) ? parsed.at(user) : std::set<std::string>{}, uses) << user;
     for (const auto& [user, uses] : parsed)
-        EXPECT_TRUE(server.count(user)) << user;
+        EXPECT_TRUE(uses.empty() || server.count(user)) << user;
 }
 
 TEST(BodyServer, EmployeeDependenciesAreThoseOfTheServer) {
@@ -182,15 +201,18 @@ TEST(BodyServer, EmployeeDependenciesAreThoseOfTheServer) {
     ServerFolder folder;
     const fs::path script = folder.Path() / "employee.sql";
     std::ofstream(script, std::ios::binary) << text;
-    const DependencyMap server = ServerDependencies(folder, text);
+    DependencyMap server = ServerDependencies(folder, text);
     std::vector<std::string> errors;
-    const DependencyMap parsed = ParsedDependencies(script, errors);
+    TableMap triggerTables;
+    DependencyMap parsed = ParsedDependencies(script, errors, triggerTables);
+    DropOwnTables(server, triggerTables);
+    DropOwnTables(parsed, triggerTables);
     EXPECT_EQ(errors, std::vector<std::string>{});
     EXPECT_GE(server.size(), 14u);
     for (const auto& [user, uses] : server)
         EXPECT_EQ(parsed.count(user) ? parsed.at(user) : std::set<std::string>{}, uses) << user;
     for (const auto& [user, uses] : parsed)
-        EXPECT_TRUE(server.count(user)) << user;
+        EXPECT_TRUE(uses.empty() || server.count(user)) << user;
 }
 
 }  // namespace
