@@ -2,10 +2,66 @@
 
 #include "schema/model/DependObj.h"
 #include "schema/model/Objs.h"
+#include "schema/model/TextHelpers.h"
+#include "schema/objects/DataTypes.h"
 
 namespace dbc {
 
-TDmnData::TDmnData(TObjs* objs) : TDbObj(objs), DomainType(std::make_unique<TFldData>(objs)) {
+namespace {
+
+// Type names are ASCII.
+std::string AsciiLower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+}  // namespace
+
+std::string TPGTypeOptions::OptionsText() const {
+    if (!CompositeAttributes.empty()) {
+        std::string text = std::string(" AS (") + CRLF;
+        for (std::size_t i = 0; i < CompositeAttributes.size(); ++i)
+            text +=
+                (i ? std::string(",") + CRLF : std::string()) + CompositeAttributes[i]->CreateSQL();
+        return text + ")";
+    }
+    std::string text = std::string("(") + CRLF;
+    auto add = [&text](const std::string& option) { text += option + "," + CRLF; };
+    auto addSet = [&add](const char* clause, const std::string& value) {
+        if (!value.empty())
+            add(clause + value);
+    };
+    addSet("INPUT = ", Input);
+    addSet("OUTPUT = ", Output);
+    addSet("RECEIVE = ", Receive);
+    addSet("SEND = ", Send);
+    addSet("ANALYZE = ", Analyze);
+    if (InternalLength >= 0)
+        add("INTERNALLENGTH = " + std::to_string(InternalLength));
+    if (ExternalLength >= 0)
+        add("EXTERNALLENGTH = " + std::to_string(ExternalLength));
+    if (PassedByValue)
+        add("PASSEDBYVALUE");
+    if (Alignment != 0)
+        addSet("ALIGNMENT = ", AsciiLower(DataTypeName(Alignment)));
+    addSet("STORAGE = ", Storage);
+    addSet("DEFAULT = ", DefaultValue);
+    if (Element)
+        add("ELEMENT = " + Element->CreateSQL());
+    if (!Delimiter.empty())
+        add("DELIMITER = " + QuotedLiteral(Delimiter, TDatabaseType::dbPostgreSQL));
+    const std::string comma = std::string(",") + CRLF;
+    if (text.ends_with(comma))
+        text.resize(text.size() - comma.size());
+    return text + ")";
+}
+
+TDmnData::TDmnData(TObjs* objs)
+    : TDbObj(objs),
+      DomainType(std::make_unique<TFldData>(objs)),
+      PGTypeOptions(std::make_unique<TPGTypeOptions>(this)) {
     ObjType = TDbObject::dboDomain;
     DomainType->Owner = this;
 }
@@ -13,12 +69,19 @@ TDmnData::TDmnData(TObjs* objs) : TDbObj(objs), DomainType(std::make_unique<TFld
 TDmnData::~TDmnData() = default;
 
 std::string TDmnData::CreateSQL() const {
-    // The type has no name, so its CREATE text is its definition. Only the
-    // InterBase form is built.
+    if (GetDatabaseType() == TDatabaseType::dbPostgreSQL) {
+        if (IsPGBaseType())
+            return "CREATE TYPE " + QuotedFullName() + PGTypeOptions->OptionsText();
+        return "CREATE DOMAIN " + QuotedFullName() + " " + DomainType->CreateSQL();
+    }
+    // The type has no name, so its CREATE text is its definition. Of the
+    // other servers only PostgreSQL is written in its own form.
     return "CREATE DOMAIN " + QuoteName(ObjName) + " AS " + DomainType->CreateSQL();
 }
 
 std::string TDmnData::DropStatement() const {
+    if (GetDatabaseType() == TDatabaseType::dbPostgreSQL)
+        return (IsPGBaseType() ? "DROP TYPE " : "DROP DOMAIN ") + QuotedFullName();
     return TDbObj::DropStatement();
 }
 

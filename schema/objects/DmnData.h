@@ -2,13 +2,42 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "schema/model/DbObj.h"
 #include "schema/objects/FldData.h"
+#include "schema/objects/PrcData.h"
 
 namespace dbc {
 
 class TPassRegistry;
+class TDmnData;
+
+// The options of a PostgreSQL base type, owned by every domain. Unset
+// lengths are -1; Alignment is a data-type code (90, INT4, from the start).
+class TPGTypeOptions {
+  public:
+    explicit TPGTypeOptions(TDmnData* domain) : Domain(domain) {}
+    TPGTypeOptions(const TPGTypeOptions&) = delete;
+    TPGTypeOptions& operator=(const TPGTypeOptions&) = delete;
+
+    TDmnData* Domain;  // not owned
+    bool IsBaseType = false;
+    std::string Input, Output, Receive, Send, Analyze;
+    int InternalLength = -1;
+    int ExternalLength = -1;
+    bool PassedByValue = false;
+    int Alignment = 90;
+    std::string Storage = "plain";
+    std::string DefaultValue;
+    std::unique_ptr<TFldData> Element;  // nullptr: no ELEMENT
+    std::string Delimiter;
+    std::vector<std::unique_ptr<TFldData>> CompositeAttributes;
+
+    // What CREATE TYPE writes after the name: " AS (" and the attributes of
+    // a composite type, else "(" and the options that are set.
+    std::string OptionsText() const;
+};
 
 // A domain: a named column type that fields, parameters and other domains
 // are based on. Its type (data type, length, character set, collation,
@@ -20,7 +49,9 @@ class TDmnData : public TDbObj {
     std::string ClassName() const override { return "TDmnData"; }
 
     std::unique_ptr<TFldData> DomainType;
-    std::string BaseTypeName;  // MSSQL/ASE user data type
+    std::string BaseTypeName;                              // MSSQL/ASE user data type
+    std::vector<std::unique_ptr<TMemberPrcData>> Members;  // Oracle type members
+    std::unique_ptr<TPGTypeOptions> PGTypeOptions;
     bool IsAliasType = false;
 
     bool IsXmlSchemaCollection() const { return BaseTypeName == "XML SCHEMA COLLECTION"; }
@@ -32,6 +63,7 @@ class TDmnData : public TDbObj {
     void AfterDrop() override { TDbObj::AfterDrop(); }
     void CreateDependencies() override;
     std::string DropStatement() const override;
+    bool IsPGBaseType() const override { return PGTypeOptions->IsBaseType; }
 
     TKindList KindList() const override { return TKindList::Domains; }
 };

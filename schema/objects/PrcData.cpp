@@ -242,4 +242,17 @@ void TPrcData::CreateDependencies() {
     }
 }
 
+// A directive text may end without a blank ("NOT FINAL"); "MEMBER" must
+// not run into it. A function without a return value has no RETURN clause.
+std::string TMemberPrcData::CreateSQL() const {
+    std::string directive = TypeDirectiveText(MemberDirective);
+    if (!directive.empty() && directive.back() != ' ')
+        directive += ' ';
+    std::string text = "   " + directive + "MEMBER " + (IsFunction ? "FUNCTION " : "PROCEDURE ") +
+                       ObjName + MemberSignature;
+    if (IsFunction && !OutputParams.empty())
+        text += " RETURN " + OutputParams.front()->CreateSQL();
+    return text;
+}
+
 }  // namespace dbc

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "schema/model/DbObj.h"
+#include "schema/model/TypeDirective.h"
 #include "schema/objects/FldData.h"
 #include "schema/objects/KindInterfaces.h"
 
@@ -85,6 +86,22 @@ class TPrcData : public TDbObj, public TRoutineLanguage {
   private:
     TFldData* AddParam(std::vector<std::unique_ptr<TFldData>>& list, const std::string& name);
     std::string RoutineText(const std::string& body) const;
+};
+
+// A member procedure or function of an Oracle object type, held in the
+// Members list of its domain and written inside the type's text.
+class TMemberPrcData : public TPrcData {
+  public:
+    explicit TMemberPrcData(TObjs* objs) : TPrcData(objs) {}
+    std::string ClassName() const override { return "TMemberPrcData"; }
+
+    // Fields, in declared order.
+    std::string MemberSignature;  // the parameter part written after the name
+    TTypeDirective MemberDirective;
+
+    // Three blanks, the directives, "MEMBER ", the kind word, the name and
+    // the signature; a function adds " RETURN " and its return value.
+    std::string CreateSQL() const override;
 };
 
 // Routine texts compared as the server keeps them: the body after AS

@@ -5,6 +5,7 @@
 #include "schema/objects/DmnData.h"
 #include "schema/objects/TblData.h"
 #include "tests/schema/objects/CompareRun.h"
+#include "tests/schema/objects/OtherKindsContext.h"
 
 using namespace dbc;
 using kindtests::AddTo;
@@ -203,6 +204,141 @@ TEST(DmnData, CreateAndDropPasses) {
               (std::vector<std::string>{"/* Create Domains... */", "CREATE DOMAIN D_NEW AS INTEGER",
                                         "CREATE DOMAIN D_BASED AS INTEGER", "/* Drop domains... */",
                                         "/* Drop: D_OLD (TDmnData) */\nDROP DOMAIN D_OLD"}));
+}
+
+}  // namespace
+
+namespace {
+
+using otherkinds::OtherKindsComparer;
+
+// A PostgreSQL base type with the options a C type gives.
+TDmnData& BaseType(OtherKindsComparer& c, TObjs& side, const std::string& name) {
+    TDmnData& type = c.Add<TDmnData>(side, name, "public");
+    TPGTypeOptions& o = *type.PGTypeOptions;
+    o.IsBaseType = true;
+    o.Input = "money2_in";
+    o.Output = "money2_out";
+    o.InternalLength = 8;
+    o.PassedByValue = true;
+    return type;
+}
+
+TDmnData& PgDomain(OtherKindsComparer& c, TObjs& side, const std::string& name) {
+    TDmnData& domain = c.Add<TDmnData>(side, name, "public");
+    domain.DomainType->DataType = dtInteger;
+    domain.DomainType->CheckSource = " (VALUE > 0)";
+    return domain;
+}
+
+TEST(DmnDataPostgreSQL, BaseTypeAndDomainTexts) {
+    OtherKindsComparer c(TDatabaseType::dbPostgreSQL);
+    TDmnData& money = BaseType(c, c.Master, "money2");
+    EXPECT_TRUE(money.IsPGBaseType());
+    EXPECT_EQ(money.PGTypeOptions->Domain, &money);
+    EXPECT_EQ(money.CreateSQL(),
+              "CREATE TYPE public.money2(\r\n"
+              "INPUT = money2_in,\r\n"
+              "OUTPUT = money2_out,\r\n"
+              "INTERNALLENGTH = 8,\r\n"
+              "PASSEDBYVALUE,\r\n"
+              "ALIGNMENT = int4,\r\n"
+              "STORAGE = plain)");
+    EXPECT_EQ(money.DropStatement(), "DROP TYPE public.money2");
+
+    // Every option, the delimiter as a PostgreSQL literal.
+    TDmnData& full = BaseType(c, c.Master, "Vec");
+    TPGTypeOptions& o = *full.PGTypeOptions;
+    o.Receive = "vec_recv";
+    o.Send = "vec_send";
+    o.Analyze = "vec_analyze";
+    o.ExternalLength = 0;
+    o.Alignment = 91;  // INT8
+    o.Storage = "extended";
+    o.DefaultValue = "'0'";
+    o.Element = std::make_unique<TFldData>(&c.Master);
+    o.Element->DataType = dtFloat;
+    o.Delimiter = "'";
+    EXPECT_EQ(full.CreateSQL(),
+              "CREATE TYPE public.\"Vec\"(\r\n"
+              "INPUT = money2_in,\r\n"
+              "OUTPUT = money2_out,\r\n"
+              "RECEIVE = vec_recv,\r\n"
+              "SEND = vec_send,\r\n"
+              "ANALYZE = vec_analyze,\r\n"
+              "INTERNALLENGTH = 8,\r\n"
+              "EXTERNALLENGTH = 0,\r\n"
+              "PASSEDBYVALUE,\r\n"
+              "ALIGNMENT = int8,\r\n"
+              "STORAGE = extended,\r\n"
+              "DEFAULT = '0',\r\n"
+              "ELEMENT = float,\r\n"
+              "DELIMITER = '''')");
+
+    // A composite type lists its attributes instead of options.
+    TDmnData& pair = c.Add<TDmnData>(c.Master, "pair", "geo");
+    pair.PGTypeOptions->IsBaseType = true;
+    for (const char* name : {"x", "Y"}) {
+        auto attribute = std::make_unique<TFldData>(&c.Master);
+        attribute->ObjName = name;
+        attribute->DataType = dtInteger;
+        pair.PGTypeOptions->CompositeAttributes.push_back(std::move(attribute));
+    }
+    EXPECT_EQ(pair.CreateSQL(), "CREATE TYPE geo.pair AS (\r\nx integer,\r\n\"Y\" integer)");
+
+    // With no option set the list is empty.
+    TDmnData& bare = c.Add<TDmnData>(c.Master, "bare", "public");
+    bare.PGTypeOptions->IsBaseType = true;
+    bare.PGTypeOptions->Alignment = 0;
+    bare.PGTypeOptions->Storage.clear();
+    EXPECT_EQ(bare.CreateSQL(), "CREATE TYPE public.bare(\r\n)");
+
+    TDmnData& positive = PgDomain(c, c.Master, "positive");
+    EXPECT_FALSE(positive.IsPGBaseType());
+    EXPECT_EQ(positive.CreateSQL(),
+              "CREATE DOMAIN public.positive " + positive.DomainType->CreateSQL());
+    EXPECT_EQ(positive.DropStatement(), "DROP DOMAIN public.positive");
+}
+
+// Types and domains created and dropped by the domain passes.
+TEST(DmnDataPostgreSQL, PassesScriptEqualsGolden) {
+    OtherKindsComparer c(TDatabaseType::dbPostgreSQL);
+    BaseType(c, c.Master, "money2");
+    PgDomain(c, c.Master, "positive");
+    PgDomain(c, c.Master, "kept");
+    PgDomain(c, c.Target, "kept");
+    BaseType(c, c.Target, "old_type");
+    PgDomain(c, c.Target, "Old_Domain");
+    c.Prepare();
+    c.Run({"CreateDomains", "AlterDomains", "DropDomains"});
+    otherkinds::ExpectGolden(c.Script(), "PostgreSQLDomains.sql");
+}
+
+// The whole script changes a base type's owner with ALTER TYPE, a domain's
+// with ALTER DOMAIN.
+TEST(DmnDataPostgreSQL, OwnerLineFollowsTheBaseTypeMark) {
+    OtherKindsComparer c(TDatabaseType::dbPostgreSQL);
+    BaseType(c, c.Master, "money2").OwnerName = "pos";
+    PgDomain(c, c.Master, "Positive").OwnerName = "pos";
+    std::vector<std::string> lines;
+    c.Master.WriteScript(lines);
+    auto has = [&lines](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(has("ALTER TYPE public.money2 OWNER TO pos;"));
+    EXPECT_TRUE(has("ALTER DOMAIN public.\"Positive\" OWNER TO pos;"));
+    EXPECT_FALSE(has("ALTER DOMAIN public.money2 OWNER TO pos;"));
+}
+
+// Type members belong to their domain and go with it.
+TEST(DmnDataOracle, MembersAreOwnedByTheDomain) {
+    TObjs objs;
+    objs.SetDatabaseType(TDatabaseType::dbOracle);
+    auto shape = std::make_unique<TDmnData>(&objs);
+    shape->Members.push_back(std::make_unique<TMemberPrcData>(&objs));
+    shape->Members.back()->ObjName = "Area";
+    EXPECT_EQ(shape->Members.back()->CreateSQL(), "   MEMBER PROCEDURE Area");
+    EXPECT_FALSE(shape->IsPGBaseType());
 }
 
 }  // namespace

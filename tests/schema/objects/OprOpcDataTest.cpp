@@ -5,6 +5,7 @@
 
 #include "schema/objects/OpcData.h"
 #include "schema/objects/OprData.h"
+#include "schema/objects/PrcData.h"
 #include "tests/schema/objects/OtherKindsContext.h"
 
 namespace otherkinds {
@@ -160,6 +161,65 @@ TEST(OtherKindPassesTest, RegisteredUnderThePassTableNames) {
         "CreateDefaults",        "AlterDefaults",        "DropDefaults"};
     for (const std::string& name : names)
         EXPECT_NE(registry.Find(name), nullptr) << name;
+}
+
+}  // namespace
+}  // namespace otherkinds
+
+namespace otherkinds {
+namespace {
+
+struct MemberCase {
+    const char* name;
+    bool isFunction;
+    const char* signature;
+    TTypeDirective directive;
+    bool withReturn;
+    const char* expected;
+};
+
+// Member texts of an Oracle object type, as the type's member list writes
+// them.
+TEST(MemberPrcDataTest, CreateTexts) {
+    TTypeDirective overriding;
+    overriding.Overriding = true;
+    TTypeDirective notFinal;
+    notFinal.NotFinal = true;
+    TTypeDirective notInstantiable;
+    notInstantiable.NotInstantiable = true;
+    const MemberCase cases[] = {
+        {"Display",
+         false,
+         "(SELF IN OUT NOCOPY Shape)",
+         {},
+         false,
+         "   MEMBER PROCEDURE Display(SELF IN OUT NOCOPY Shape)"},
+        {"Area", true, "", overriding, true,
+         "   OVERRIDING MEMBER FUNCTION Area RETURN NUMBER(10,2)"},
+        {"Scale", true, "(factor NUMBER)", notInstantiable, true,
+         "   NOT INSTANTIABLE MEMBER FUNCTION Scale(factor NUMBER) RETURN NUMBER(10,2)"},
+        // "NOT FINAL" ends without a blank; MEMBER does not run into it.
+        {"Draw", false, "", notFinal, false, "   NOT FINAL MEMBER PROCEDURE Draw"},
+        // A function read without its return value writes no RETURN clause.
+        {"Broken", true, "", {}, false, "   MEMBER FUNCTION Broken"},
+    };
+    TObjs objs;
+    objs.SetDatabaseType(TDatabaseType::dbOracle);
+    for (const MemberCase& m : cases) {
+        TMemberPrcData member(&objs);
+        member.ObjName = m.name;
+        member.IsFunction = m.isFunction;
+        member.MemberSignature = m.signature;
+        member.MemberDirective = m.directive;
+        if (m.withReturn) {
+            TFldData* result = member.AddOutputParam("");
+            result->DataType = dtNumber;
+            result->Precision = 10;
+            result->Scale = 2;
+        }
+        EXPECT_EQ(member.ClassName(), "TMemberPrcData");
+        EXPECT_EQ(member.CreateSQL(), m.expected) << m.name;
+    }
 }
 
 }  // namespace
