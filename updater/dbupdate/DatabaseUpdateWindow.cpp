@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/shell/IniFile.h"
+#include "platform/shell/Settings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Edit.h"
@@ -23,7 +24,6 @@
 #include "schema/execute/IBSQLExec.h"
 #include "schema/extract/IBDBExtract.h"
 #include "schema/extract/IBScriptExtract.h"
-#include "schema/model/ConnectionOptions.h"
 #include "schema/model/DBStructure.h"
 #include "updater/dbupdate/DataModuleIbx.h"
 
@@ -142,7 +142,7 @@ void TFrmAtualizadorBanco_IBX::CreateComponents() {
     LabelTPswd = NewLabel(this, "LabelTPswd", QStringLiteral("Password"));
     EditMUser = new ui::TEdit(this, "EditMUser", QStringLiteral("SYSDBA"));
     EditTUser = new ui::TEdit(this, "EditTUser", QStringLiteral("SYSDBA"));
-    const QString password = ui::ToQString(dbc::DefaultAdminPassword());
+    const QString password = ui::ToQString(shell::Settings::Current().AdminPassword);
     EditMPswd = new ui::TEdit(this, "EditMPswd", password);
     EditTPswd = new ui::TEdit(this, "EditTPswd", password);
     EditMPswd->SetPasswordChar(QLatin1Char('#'));
