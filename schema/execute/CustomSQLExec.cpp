@@ -1,12 +1,14 @@
 #include "schema/execute/CustomSQLExec.h"
 
 #include "schema/model/DbObj.h"
+#include "schema/model/ErrorHook.h"
 #include "schema/model/Msg.h"
 #include "schema/model/TextHelpers.h"
 
 namespace dbc {
 
 TCustomSQLExec::~TCustomSQLExec() {
+    FreeNotifier.Notify();
     statements_.clear();
 }
 
@@ -28,13 +30,15 @@ void TCustomSQLExec::DoProgress(int value, int max) {
 }
 
 // Every error the executor meets comes here, so ErrorCount measures failure.
+// Without a handler the text goes to the error hook: the library never
+// opens a window of its own.
 void TCustomSQLExec::DoError(const std::string& text) {
     if (TStatement* st = RunningStatement())
         st->ErrorText = text;
     if (OnErrorMessage)
         OnErrorMessage(this, text);
-    else
-        ShowErrorText(text);
+    else if (ErrorHook)
+        ErrorHook(text);
     ++ErrorCount;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "schema/connect/FreeNotifier.h"
 #include "schema/execute/Statement.h"
 #include "schema/model/Events.h"
 #include "schema/model/MsgManager.h"
@@ -28,6 +29,7 @@ class TCustomSQLExec : public TStatementSink {
     TCustomSQLExec& operator=(const TCustomSQLExec&) = delete;
     std::string ClassName() const override { return "TCustomSQLExec"; }
 
+    std::string Name;  // the component name, for error texts
     std::string CurrentSchema;
     std::string ScriptFileName;
     bool BreakOnError = false;
@@ -42,6 +44,8 @@ class TCustomSQLExec : public TStatementSink {
     int ErrorCount = 0;
     TDatabaseType DatabaseType = TDatabaseType::dbAbstract;
     TMsgManager Messages;
+    // Objects that keep a pointer to this executor register here.
+    TFreeNotifier FreeNotifier;
 
     // Virtual operations, in slot order.
     virtual void DoLog(const std::string& text);

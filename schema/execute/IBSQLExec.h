@@ -21,6 +21,22 @@ class TIBSQLExec : public TSQLExec {
     // CONNECT statement; each value follows its keyword, quoted (doubled
     // quotes undone) or bare. What the text does not name stays empty.
     void ParseConnectStatement(const std::string& text) override;
+
+    // Runs one statement in a transaction of its own and marks it done.
+    void ExecuteStatement(TStatement* st) override;
+    // SET NAMES sets the database charset here; nothing reaches the server.
+    bool DispatchStatement(TStatement* st) override;
+    // Writes the description: COMMENT ON in comment mode and on Firebird 3
+    // and later (their system tables are read-only), else a parameterised
+    // update of the system table.
+    bool ExecDescription() override;
+    // The COMMENT ON statement of a description statement, from its kind,
+    // names and Description; empty for a kind without one.
+    std::string CommentOnText(const TStatement& st) const;
+    // Replaces the statement list by the statements of a DDL script, read
+    // by the script parser; the script's CONNECT and SET statements set the
+    // connection and server options.
+    void LoadFromStrings(const std::vector<std::string>& lines) override;
 };
 
 }  // namespace dbc

@@ -68,6 +68,10 @@ void TSQLExec::Clear() {
     TCustomSQLExec::Clear();
 }
 
+std::unique_ptr<TCustomSQLParser> TSQLExec::CreateParser() {
+    return std::make_unique<TCustomSQLParser>();
+}
+
 std::string TSQLExec::QuoteName(const std::string& name) const {
     return QuoteIdentifier(name, DatabaseType, IBServerOptions.SQLServerVersion, 3);
 }

@@ -14,6 +14,7 @@ namespace dbc {
 class TFldData;
 class TObjs;
 class TCtrData;
+class TPrcData;
 class TTblData;
 
 // Reads the structure of a live InterBase/Firebird database from its system
@@ -102,9 +103,9 @@ class TIBDBExtract : public TCustomExtract {
     std::vector<std::string> RolesQueryLines() const;
     std::vector<std::string> GrantsQueryLines() const;
 
-    // The steps, in the order ExtractSteps runs them. Functions, views and
-    // procedures read nothing yet (their kinds are not in the library yet),
-    // nor does ParseBodies (the body parser is not); packages are read.
+    // The steps, in the order ExtractSteps runs them. Functions read nothing
+    // yet (external functions are not in the library yet), nor does
+    // ParseBodies (the body parser is not).
     void ExtractFunctions();
     void ExtractDomains();
     void ExtractTables();
@@ -173,6 +174,7 @@ class TIBDBExtract : public TCustomExtract {
     void LinkToTable(TDbObj* user, const std::string& table,
                      const std::vector<std::string>& fields);
     void ReadTableFields(TTblData& table, TDBCQuery& fields, TDBCQuery& dimensions);
+    void ReadParameter(TPrcData& routine, TDBCQuery& parameters);
     void Connect();
     void Disconnect(bool& result);
 

@@ -1,5 +1,8 @@
 #include "schema/extract/IBDBExtract.h"
+#include "schema/objects/DataTypes.h"
+#include "schema/objects/FldData.h"
 #include "schema/objects/PkgData.h"
+#include "schema/objects/PrcData.h"
 
 namespace dbc {
 
@@ -69,11 +72,91 @@ std::vector<std::string> TIBDBExtract::PackagesQueryLines() {
             "ORDER BY P.RDB$PACKAGE_NAME"};
 }
 
-// Reads no routines yet: the routine kind is not in the structure yet. The
-// packages follow within the same step.
+// The packages follow within the same step.
 void TIBDBExtract::ExtractProcedures() {
-    if (HasPackagesTable)
+    LogLine("Extracting procedures...");
+    std::unique_ptr<TDBCQuery> params = dbcConnection_->CreateQuery();
+    SetQueryLines(*params, ParametersQueryLines());
+    params->Prepare();
+    OpenQuery(ProceduresQueryLines());
+    TDBCQuery& q = *query_;
+    bool stopped = false;
+    for (; !q.Eof(); q.Next()) {
+        auto prc = std::make_unique<TPrcData>(Objs());
+        prc->SetObjName(FieldName(q, "RDB$PROCEDURE_NAME"));
+        prc->Description = FieldText(q, "RDB$DESCRIPTION");
+        prc->Source = SourceText(FieldText(q, "RDB$PROCEDURE_SOURCE"));
+        params->ParamByName("RDB$PROCEDURE_NAME")->SetAsString(prc->ObjName);
+        for (params->Open(); !params->Eof(); params->Next())
+            ReadParameter(*prc, *params);
+        params->Close();
+        std::unique_ptr<TDbObj> obj = std::move(prc);
+        AddReadObject(obj, TDbObject::dboProcedure, "---" + obj->ObjName);
+        if ((stopped = StopAfterObject()))
+            break;
+    }
+    CloseQuery();
+    if (!stopped && HasPackagesTable)
         ExtractPackages();
+}
+
+void TIBDBExtract::ReadParameter(TPrcData& prc, TDBCQuery& p) {
+    const std::string name = FieldName(p, "RDB$PARAMETER_NAME");
+    TFldData* fld =
+        FieldInt(p, "RDB$PARAMETER_TYPE") == 0 ? prc.AddInputParam(name) : prc.AddOutputParam(name);
+    if (!fld)
+        return;
+    fld->TableName = prc.ObjName;
+    fld->Owner = &prc;
+    fld->ObjType = TDbObject::dboParam;
+    fld->Description = FieldText(p, "RDB$DESCRIPTION");
+    const int fieldType = FieldInt(p, "F_FLD_TYPE");
+    fld->FieldTypeCode = fieldType;
+    fld->DataType = fld->TypeFromIBFieldType(fieldType);
+    fld->Length = FieldInt(p, "F_FLD_LENGTH");
+    fld->CharLength = FieldInt(p, "F_CHR_LENGTH");
+    const int subType = FieldInt(p, "F_FLD_SUB_TYPE");
+    fld->SubType = subType;
+    fld->SegmentSize = FieldInt(p, "F_SEGMENT_LENGTH");
+    fld->DefaultValue = CleanDefaultSource(FieldText(p, "RDB$DEFAULT_SOURCE"));
+    ResolveNumericType(fieldType, subType,
+                       HasFieldPrecision ? FieldOptInt(p, "F_FLD_PRECISION") : std::nullopt,
+                       FieldOptInt(p, "F_FLD_SCALE"), *fld, HasFieldPrecision);
+    const std::string source = FieldName(p, "RDB$FIELD_SOURCE");
+    if (!source.starts_with("RDB$")) {
+        fld->DataType = dtDomain;
+        fld->DomainName = source;
+    }
+    if (HasParamDefaultSource) {
+        fld->DefaultValue.clear();
+        if (!FieldIsNull(p, "PROC_DEFAULT_SOURCE"))
+            fld->DefaultValue = CleanDefaultSource(FieldText(p, "PROC_DEFAULT_SOURCE"));
+    }
+    if (HasParamCollation && !FieldIsNull(p, "PROC_COLLATION_ID"))
+        fld->SetCharsetCollation(
+            FieldInt(p, "RDB$CHARACTER_SET_ID"), FieldName(p, "RDB$CHARACTER_SET_NAME"),
+            FieldName(p, "PROC_COLLATION_NAME"), FieldInt(p, "PROC_COLLATION_ID"));
+    else
+        fld->SetCharsetCollation(
+            FieldInt(p, "RDB$CHARACTER_SET_ID"), FieldName(p, "RDB$CHARACTER_SET_NAME"),
+            FieldName(p, "RDB$COLLATION_NAME"), FieldInt(p, "RDB$COLLATION_ID"));
+    if (HasParamMechanism && FieldInt(p, "RDB$PARAMETER_MECHANISM") != 0) {
+        fld->TypeOf = true;
+        fld->DataType = dtDomain;
+        if (HasParamRelationName) {
+            const std::string table = FieldName(p, "RDB$RELATION_NAME");
+            const std::string column = FieldName(p, "RDB$FIELD_NAME");
+            if (!table.empty() && !column.empty()) {
+                fld->TypeOfTable = table;
+                fld->TypeOfColumn = column;
+            }
+        }
+    }
+    if (HasParamNullFlag && FieldInt(p, "PROC_NULL_FLAG") != 0)
+        fld->Nullable = false;
+    // Parameters carry a character set but no collation.
+    fld->CollationName.clear();
+    fld->CollationID = 0;
 }
 
 // No log line of its own: packages are part of the procedures step.

@@ -4,6 +4,8 @@
 
 #include "schema/model/GrantFields.h"
 #include "schema/model/Objs.h"
+#include "schema/objects/CtrData.h"
+#include "schema/objects/IdxData.h"
 
 namespace dbc {
 
@@ -20,6 +22,7 @@ void TCustomSQLParser::LinkDependencies() {
     if (!Objs)
         return;
     Objs->RekeyGrants();
+    LinkKeysAndIndices();
     // A grant depends on its object and on a grantee that is an object.
     for (TDbObj* grant : Objs->Grants().Items()) {
         const TGrantFields* g = grant->GrantFields();
@@ -45,6 +48,49 @@ void TCustomSQLParser::LinkDependencies() {
         };
         AddDependency(grant, find(g->ObjectKind, g->ObjectName), {});
         AddDependency(grant, find(g->GranteeKind, g->Grantee), {});
+    }
+}
+
+void TCustomSQLParser::LinkKeysAndIndices() {
+    // An index depends on its table and on each of its columns.
+    for (TDbObj* obj : Objs->Indices().Items()) {
+        auto* index = static_cast<TIdxData*>(obj);
+        TDbObj* table = Objs->FindTable(index->TableName);
+        AddDependency(index, table, {});
+        if (table)
+            for (const auto& segment : index->Segments)
+                AddDependency(index, table, segment->ObjName);
+    }
+    // A constraint depends on its table and columns; a foreign key also on
+    // the referenced table and columns.
+    const std::vector<TDbObj*> constraints = Objs->Constraints().Items();
+    for (TDbObj* obj : constraints) {
+        auto* constraint = static_cast<TCtrData*>(obj);
+        TDbObj* table = Objs->FindTable(constraint->TableName);
+        AddDependency(constraint, table, {});
+        if (table)
+            for (const std::string& field : constraint->Fields)
+                AddDependency(constraint, table, field);
+        if (constraint->ConstraintType != 2 && constraint->ConstraintType != 7)
+            continue;
+        TDbObj* refTable = Objs->FindTable(constraint->RefTableName);
+        AddDependency(constraint, refTable, {});
+        if (refTable)
+            for (const std::string& field : constraint->RefFields)
+                AddDependency(constraint, refTable, field);
+    }
+    // A foreign key depends on the key it references.
+    for (TDbObj* obj : constraints) {
+        auto* foreignKey = static_cast<TCtrData*>(obj);
+        if (foreignKey->ConstraintType != 2)
+            continue;
+        const std::string refFields = foreignKey->RefFieldListText();
+        for (TDbObj* other : constraints) {
+            auto* key = static_cast<TCtrData*>(other);
+            if ((key->ConstraintType == 0 || key->ConstraintType == 1) &&
+                key->TableName == foreignKey->RefTableName && key->FieldListText() == refFields)
+                AddDependency(foreignKey, key, {});
+        }
     }
 }
 

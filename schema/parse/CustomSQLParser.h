@@ -44,6 +44,8 @@ class TCustomSQLParser : public TCustomParser {
     bool ReadComment();
 
   private:
+    // The structural links of indices and keys.
+    void LinkKeysAndIndices();
     // A table, else a view, else a procedure of that name.
     TDbObj* FindRelation(const std::string& Name);
     // The relation that an alias or relation name stands for in the

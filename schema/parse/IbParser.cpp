@@ -6,6 +6,9 @@
 #include "schema/model/Objs.h"
 #include "schema/model/StopFlag.h"
 #include "schema/model/TextHelpers.h"
+#include "schema/objects/CtrData.h"
+#include "schema/objects/FldData.h"
+#include "schema/objects/PkgData.h"
 #include "schema/parse/IbSymbols.h"
 #include "schema/parse/ParserChars.h"
 
@@ -192,6 +195,7 @@ void TIbParser::DispatchStatement() {
             }
             return;
         case kw::ALTER:
+            CreateForm = TCreateForm::Alter;
             NextToken();
             ParseAlter();
             return;
@@ -203,6 +207,7 @@ void TIbParser::DispatchStatement() {
             return;
         case kw::CREATE:
         case kw::RECREATE:
+            CreateForm = TokenKind == kw::RECREATE ? TCreateForm::Recreate : TCreateForm::Create;
             NextToken();
             ParseCreate();
             return;
@@ -337,6 +342,7 @@ void TIbParser::ParseCreate() {
 }
 
 void TIbParser::ParseCreateOrAlter() {
+    CreateForm = TCreateForm::CreateOrAlter;
     NextAndExpect(kw::ALTER);
     NextToken();
     if (TokenKind == kw::PROCEDURE)
@@ -349,13 +355,43 @@ void TIbParser::ParseCreateOrAlter() {
         ParsePackage();
     else if (TokenKind == kw::FUNCTION && IsFirebird30())
         ParseProcedure(true, true);
-    else {
+    else if (IsKeywordOrWord(kw::EXCEPTION, "EXCEPTION"))
+        ParseAlterException();
+    else if (IsWord("SEQUENCE") || IsKeywordOrWord(kw::GENERATOR, "GENERATOR")) {
+        ParseGenerator();
+        ExpectAndNext(tk::Terminator);
+    } else {
         Error("Unknown ALTER-statement");
         NextToken();
     }
 }
 
 void TIbParser::ReadBody(TDbObj* Obj, int StartPosition) {
+    if (dynamic_cast<TFldData*>(Obj) || dynamic_cast<TCtrData*>(Obj)) {
+        // An expression: "(" ... ")" from the "(" token, or after CHECK.
+        std::string text;
+        if (TokenKind == tk::LParen) {
+            const int start = TokenStart;
+            int depth = 1;
+            while (!AtEnd() && depth > 0) {
+                if (SkipLiteralOrComment(nullptr))
+                    continue;
+                if (CurrentChar == '(')
+                    ++depth;
+                else if (CurrentChar == ')')
+                    --depth;
+                NextChar();
+            }
+            text = GetText(start, CurrentIndex() - start);
+        } else {
+            text = ReadParenthesized();
+        }
+        if (text.empty() || text.front() != '(' || text.back() != ')')
+            Error("Missing: (expression)");
+        Obj->SetSource(text);
+        NextToken();
+        return;
+    }
     // Nothing of the statement is lost: the text runs up to the terminator
     // in code, never to one inside a literal or a comment.
     std::string text;
@@ -370,8 +406,16 @@ void TIbParser::ReadBody(TDbObj* Obj, int StartPosition) {
     }
     if (StartPosition > 0 && StartPosition < CurrentIndex())
         text = GetText(StartPosition, CurrentIndex() - StartPosition);
-    if (Obj)
-        Obj->SetSource(TrimText(text));
+    text = TrimText(text);
+    if (auto* package = dynamic_cast<TPkgData*>(Obj)) {
+        // The text after AS is the header or the body.
+        if (text.size() >= 2 && SameTextAscii(text.substr(0, 2), "AS"))
+            text = TrimText(text.substr(2));
+        (package->ParsingBody ? package->Source : package->Header) = text;
+    } else if (Obj) {
+        Obj->SetSource(text);
+    }
+    NextToken();
 }
 
 }  // namespace dbc

@@ -1,13 +1,22 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "schema/model/GrantFields.h"
 #include "schema/model/IBServerOptions.h"
+#include "schema/objects/CtrData.h"
+#include "schema/objects/PrcData.h"
 #include "schema/parse/CustomSQLParser.h"
 
 namespace dbc {
+
+class TDmnData;
+class TFldData;
+class TPkgData;
+class TPrcData;
+class TTblData;
 
 // One GRANT statement as read; the grant kind is built from it.
 struct TParsedGrant {
@@ -39,15 +48,45 @@ class TIbParser : public TCustomSQLParser {
 
     void ParseScript(const std::vector<std::string>& Lines, TObjs* aObjs) override;
     void ParseStatements() override;
+    // After every file: grant categories, the structural links, and the
+    // links of domain users.
+    void LinkDependencies() override;
     std::uint8_t KeywordSymbol() override;
     std::string ErrorPosition() const override;
     std::string NameText(const std::string& Name) const override;
-    // Copies the source from the current character up to the next
-    // terminator outside literals and comments into the object's Source;
-    // the reader stops on the terminator. StartPosition -1: no start given.
+    // The hand-over of bodies and expressions to the body parser. The base
+    // stores the text only: for a field (COMPUTED BY) or a check constraint
+    // the parenthesised expression that starts at the current token ("(",
+    // or after CHECK), leaving the reader on the token after it; for every
+    // other object the source from the current character up to the next
+    // terminator outside literals and comments (for a package the text
+    // after AS, into Header or Source by ParsingBody), leaving the current
+    // token on the terminator. StartPosition -1: no start given.
     virtual void ReadBody(TDbObj* Obj, int StartPosition);
 
+    // Data types, columns and constraints.
+    void ParseDataType(TFldData* Field, TDmnData* Domain);
+    // On the column's name: a new field with its type and options.
+    std::unique_ptr<TFldData> ParseColumn(TTblData* Table);
+    void ReadNameList(std::vector<std::string>& List);
+    void ParseTypeOf(TFldData* Field, TDmnData* Domain);
+    void ReadLength(TFldData* Field);
+    void ReadArrayBounds(TFldData* Field);
+    // On the token after DEFAULT or "=": the default value's text.
+    virtual std::string ReadDefault(TFldData* Field);
+    void ParseColumnOptions(TFldData* Field, bool IsDomain);
+    void ParseNamedConstraint(TFldData* Field, TTblData* Table, const std::string& TableName);
+    void ParseConstraint(std::unique_ptr<TCtrData> Constraint, TFldData* Field,
+                         const std::string& TableName, TTblData* Table);
+    void ReadForeignKey(TTblData* Table, TCtrData* Constraint);
+    void ReadUsingIndex(TCtrData* Constraint);
+    void SkipQualifiedName();
+
   protected:
+    // How the CREATE statement being read was written.
+    enum class TCreateForm { Create, Recreate, CreateOrAlter, Alter };
+    TCreateForm CreateForm = TCreateForm::Create;
+
     void FillKeywords() override;
     void ScanToken() override;
     // The parser that reads INPUT files: the body parser overrides it.
@@ -104,13 +143,42 @@ class TIbParser : public TCustomSQLParser {
     virtual void ParseCreateIndex();
     virtual void ParseAlterIndex();
     virtual void ParseView();
-    virtual void ParseProcedure(bool Alter, bool IsFunction);
+    // Package: the package whose member the body parser reads (none for a
+    // statement of its own).
+    virtual void ParseProcedure(bool Alter, bool IsFunction, TPkgData* Package = nullptr);
+    // The input list and RETURNS of a routine or EXECUTE BLOCK.
+    void ReadParameters(TPrcData* Procedure);
     virtual void ParsePackage();
     virtual void ParseExecuteBlock();
     virtual void ParseTrigger(bool Alter);
     virtual void ParseExternalFunction();
     // SET GENERATOR: the generator of that name takes the value.
     virtual void SetGeneratorValue(const std::string& Name, std::int64_t Value);
+
+    // Hands a new object over; answers it when the container listed it (an
+    // object that a filter or the IBE$ rule rejected is gone: nothing may
+    // link to it).
+    TDbObj* AcceptParsedObject(std::unique_ptr<TDbObj> Obj);
+    // Before a new object of that kind and name is made: false (after an
+    // error) when a plain CREATE names an object read before; RECREATE and
+    // CREATE OR ALTER of such an object are read into it (Existing).
+    bool CheckDuplicate(TDbObject Kind, const std::string& Name, TDbObj*& Existing);
+
+  private:
+    // The constraints read inside CREATE TABLE: listed and linked once the
+    // table is accepted.
+    std::vector<std::unique_ptr<TCtrData>> tableConstraints_;
+    TTblData* tableInProgress_ = nullptr;  // not owned; the CREATE TABLE being read
+    // The routines of package bodies: in no list of the structure, they
+    // carry the uses their bodies record and live as long as the parser.
+    std::vector<std::unique_ptr<TPrcData>> packageMembers_;
+    // Upper-case names of the tables the script created, accepted or not.
+    std::set<std::string> scriptTables_;
+    void AddConstraint(std::unique_ptr<TCtrData> Constraint, TTblData* Table);
+    void LinkConstraint(TCtrData* Constraint, TTblData* Table);
+    TCtrData* FindPrimaryKey(const std::string& TableName) const;
+    // Before ALTER TABLE ALTER c TYPE reads the new type into the field.
+    static void ClearType(TFldData& Field);
 };
 
 }  // namespace dbc

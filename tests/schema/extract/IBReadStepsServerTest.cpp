@@ -52,6 +52,7 @@ CREATE TABLE T_ORDER (
   QTY INTEGER CHECK (QTY > 0),
   CONSTRAINT FK_ORDER_ITEM FOREIGN KEY (ITEM) REFERENCES T_ITEM (ID) ON DELETE CASCADE
 );
+CREATE VIEW V_CHEAP (ID, NAME) AS SELECT ID, NAME FROM T_ITEM WHERE PRICE < 10 WITH CHECK OPTION;
 GRANT SELECT, INSERT ON T_ITEM TO CLERK1;
 GRANT UPDATE (NAME, CODE) ON T_ITEM TO CLERK1;
 GRANT UPDATE ON T_ITEM TO CLERK1;
@@ -70,6 +71,12 @@ BEGIN
 END^
 CREATE TRIGGER T_CONNECT ACTIVE ON CONNECT POSITION 0 AS
 BEGIN
+END^
+CREATE PROCEDURE P_PRICE (ITEM INTEGER NOT NULL, LABEL TYPE OF COLUMN T_ITEM.NAME, FACTOR D_MONEY = 1)
+RETURNS (TOTAL NUMERIC(15,2), NOTE VARCHAR(10) COLLATE PXW_INTL) AS
+BEGIN
+  SELECT PRICE * :FACTOR FROM T_ITEM WHERE ID = :ITEM INTO :TOTAL;
+  SUSPEND;
 END^
 CREATE PACKAGE P_TAX AS
 BEGIN
@@ -151,6 +158,15 @@ TEST_F(IBReadStepsServer, EveryKindReadsBackAsCreated) {
         {K::Indices, "I_EXPR", "CREATE INDEX I_EXPR ON T_ITEM COMPUTED BY(UPPER(NAME))"},
         {K::Indices, "I_NAME", "CREATE INDEX I_NAME ON T_ITEM(NAME, CODE)"},
         {K::Indices, "I_QTY", "CREATE UNIQUE DESC INDEX I_QTY ON T_ITEM(QTY)"},
+        {K::Views, "V_CHEAP",
+         "CREATE VIEW V_CHEAP(\r\nID,\r\nNAME)\r\n AS \r\nSELECT ID, NAME FROM T_ITEM WHERE "
+         "PRICE < 10 WITH CHECK OPTION"},
+        // A parameter keeps its character set, not its collation.
+        {K::Procedures, "P_PRICE",
+         "CREATE PROCEDURE P_PRICE(ITEM INTEGER NOT NULL,\r\nLABEL TYPE OF COLUMN "
+         "T_ITEM.NAME,\r\nFACTOR D_MONEY = 1)\r\n RETURNS(TOTAL NUMERIC(15,2),\r\nNOTE "
+         "VARCHAR(10))\r\n AS\r\nBEGIN\r\n  SELECT PRICE * :FACTOR FROM T_ITEM WHERE ID = :ITEM "
+         "INTO :TOTAL;\r\n  SUSPEND;\r\nEND"},
         {K::Triggers, "T_CONNECT",
          "CREATE TRIGGER T_CONNECT\r\nACTIVE ON CONNECT\r\n POSITION 0 \r\nAS\r\nBEGIN\r\nEND"},
         {K::Triggers, "T_ITEM_BI",
@@ -161,8 +177,8 @@ TEST_F(IBReadStepsServer, EveryKindReadsBackAsCreated) {
          "\r\nAS\r\nBEGIN\r\nEND"},
     };
     std::size_t count = 0;
-    for (K kind :
-         {K::Domains, K::Tables, K::Generators, K::Exceptions, K::Roles, K::Indices, K::Triggers})
+    for (K kind : {K::Domains, K::Tables, K::Generators, K::Exceptions, K::Roles, K::Indices,
+                   K::Triggers, K::Views, K::Procedures})
         count += live.objs().List(kind).Count();
     EXPECT_EQ(count, std::size(cases));
     for (const Case& c : cases) {
@@ -196,6 +212,18 @@ TEST_F(IBReadStepsServer, EveryKindReadsBackAsCreated) {
     auto* connect = dynamic_cast<TTrgData*>(live.objs().FindTrigger("T_CONNECT"));
     EXPECT_EQ(connect->TableName, "DATABASE");
     EXPECT_EQ(connect->DatabaseEvent, "CONNECT");
+
+    // A view is linked to the table fields its columns come from, and to
+    // the domain of a column on a domain.
+    const TDbObj* view = live.objs().FindView("V_CHEAP");
+    auto usedBy = [](const TDbObj* used, const TDbObj* user) {
+        for (const auto& link : used->UseIn)
+            if (link->DependObj == user)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(usedBy(item->FindField("ID"), view));
+    EXPECT_TRUE(usedBy(live.objs().FindDomain("D_NAME"), view));
 
     auto* expr = dynamic_cast<TIdxData*>(live.objs().FindIndex("I_EXPR"));
     EXPECT_TRUE(expr->Segments.empty());

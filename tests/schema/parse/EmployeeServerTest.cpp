@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
+#include "schema/model/DBStructure.h"
 #include "schema/model/TextHelpers.h"
+#include "schema/objects/CtrData.h"
 #include "tests/schema/parse/ParserTestSupport.h"
 #include "tests/support/TestSettings.h"
 
@@ -109,6 +112,29 @@ TEST(EmployeeServer, ExtractedMetadataParses) {
     }
     EXPECT_EQ(tables, 10);
     EXPECT_GE(procedures, 10);
+
+    // Read into a structure, the server's own text gives every object.
+    TDBStructure structure;
+    structure.SetDatabaseType(TDatabaseType::dbInterBase);
+    TIbParser reader;
+    reader.IBServerOptions.SQLServerVersion = TIBSQLServerVersionType::st_Firebird_30;
+    reader.OnErrorMessage = [](TObject*, const std::string&) {};
+    ASSERT_TRUE(reader.ParseFile(extracted.string(), structure.Objs()));
+    EXPECT_EQ(Errors(reader), std::vector<std::string>{});
+    TObjs& objs = *structure.Objs();
+    EXPECT_EQ(objs.Tables().Count(), 10u);
+    EXPECT_EQ(objs.Domains().Count(), 15u);
+    EXPECT_EQ(objs.Exceptions().Count(), 5u);
+    EXPECT_EQ(objs.Generators().Count(), 2u);
+    EXPECT_EQ(objs.Triggers().Count(), 4u);
+    EXPECT_EQ(objs.Indices().Count(), 12u);
+    EXPECT_EQ(objs.Procedures().Count(), 10u);
+    EXPECT_EQ(objs.Views().Count(), 1u);
+    std::map<int, int> constraints;
+    for (TDbObj* obj : objs.Constraints().Items())
+        ++constraints[static_cast<TCtrData*>(obj)->ConstraintType];
+    EXPECT_EQ(constraints, (std::map<int, int>{{0, 10}, {1, 2}, {2, 14}, {3, 14}}));
+    EXPECT_FALSE(objs.Grants().Empty());
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <fstream>
 #include <map>
 
+#include "schema/model/DBStructure.h"
+#include "schema/model/DependObj.h"
+#include "schema/objects/CtrData.h"
 #include "tests/schema/parse/ParserTestSupport.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -41,12 +44,12 @@ struct FileParse {
     std::vector<Event> events;
     std::map<std::pair<TDbObject, TDbOperation>, int> counts;
 
-    explicit FileParse(const std::string& path) {
+    explicit FileParse(const std::string& path, TObjs* objs = nullptr) {
         parser.IBServerOptions.SQLServerVersion = TIBSQLServerVersionType::st_Firebird_30;
         parser.OnErrorMessage = [](TObject*, const std::string&) {};
         CollectEvents(parser, events);
         parser.ScriptName = path;
-        parser.ParseFile(path, nullptr);
+        parser.ParseFile(path, objs);
         for (const auto& e : events)
             ++counts[{e.kind, e.operation}];
     }
@@ -68,9 +71,10 @@ TEST(Fixtures, EmployeeScript) {
     EXPECT_EQ(parse.Count(K::dboDomain, O::odbCreate), 15);
     EXPECT_EQ(parse.Count(K::dboTable, O::odbCreate), 10);
     EXPECT_EQ(parse.Count(K::dboProcedure, O::odbCreate), 10);
-    // 4 CREATE TRIGGER and 6 ALTER TRIGGER of triggers the structure does
-    // not hold.
-    EXPECT_EQ(parse.Count(K::dboTrigger, O::odbCreate), 10);
+    // 4 CREATE TRIGGER; 6 ALTER TRIGGER of triggers the structure does not
+    // hold alter what the database holds.
+    EXPECT_EQ(parse.Count(K::dboTrigger, O::odbCreate), 4);
+    EXPECT_EQ(parse.Count(K::dboTrigger, O::odbAlter), 6);
     EXPECT_EQ(parse.Count(K::dboException, O::odbCreate), 5);
     EXPECT_EQ(parse.Count(K::dboGenerator, O::odbCreate), 2);
     EXPECT_EQ(parse.Count(K::dboView, O::odbCreate), 1);
@@ -85,6 +89,35 @@ TEST(Fixtures, EmployeeScript) {
     });
     ASSERT_NE(last, parse.events.rend());
     EXPECT_EQ(last->sql.substr(last->sql.size() - 3), "END");
+}
+
+// Read into a structure: every object of the script is there, linked.
+TEST(Fixtures, EmployeeScriptFillsTheStructure) {
+    const std::string text = ReadGzip(kEmployeeScript);
+    ASSERT_FALSE(text.empty()) << "missing " << kEmployeeScript << " (firebird3.0-examples)";
+    testsupport::ScratchFolder folder("qv-parse");
+    WriteFile(folder / "employee.sql", text);
+    TDBStructure structure;
+    structure.SetDatabaseType(TDatabaseType::dbInterBase);
+    FileParse parse(folder / "employee.sql", structure.Objs());
+    EXPECT_EQ(Errors(parse.parser), std::vector<std::string>{});
+    TObjs& objs = *structure.Objs();
+    EXPECT_EQ(objs.Domains().Count(), 15u);
+    EXPECT_EQ(objs.Tables().Count(), 10u);
+    EXPECT_EQ(objs.Exceptions().Count(), 5u);
+    EXPECT_EQ(objs.Generators().Count(), 2u);
+    EXPECT_EQ(objs.Triggers().Count(), 4u);
+    EXPECT_EQ(objs.Indices().Count(), 12u);
+    EXPECT_EQ(objs.Procedures().Count(), 10u);
+    EXPECT_EQ(objs.Views().Count(), 1u);
+    std::map<int, int> constraints;
+    for (TDbObj* obj : objs.Constraints().Items())
+        ++constraints[static_cast<TCtrData*>(obj)->ConstraintType];
+    EXPECT_EQ(constraints, (std::map<int, int>{{0, 10}, {1, 2}, {2, 14}, {3, 14}}));
+    TDbObj* employee = objs.FindTable("EMPLOYEE");
+    ASSERT_NE(employee, nullptr);
+    EXPECT_EQ(employee->Parts().size(), 11u);
+    EXPECT_FALSE(employee->UseIn.empty());
 }
 
 std::string GenSchema() {

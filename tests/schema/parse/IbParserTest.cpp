@@ -118,7 +118,7 @@ TEST(IbParser, SetTermBlocksKeepTheirBodies) {
         "SET TERM ^ ;\n"
         "CREATE PROCEDURE P1 AS\nBEGIN\n  X = ';';\n  /* ^ */ Y = 1;\nEND^\n"
         "SET TERM !! ^\n"
-        "CREATE TRIGGER T1 FOR T AS BEGIN X = 1; END !!\n"
+        "CREATE TRIGGER T1 FOR T BEFORE INSERT AS BEGIN X = 1; END !!\n"
         "SET TERM ; !!\n"
         "COMMIT;\n");
     EXPECT_EQ(Errors(p.parser), std::vector<std::string>{});
@@ -126,7 +126,7 @@ TEST(IbParser, SetTermBlocksKeepTheirBodies) {
     EXPECT_EQ(p.events[0],
               (Event{"CREATE PROCEDURE P1 AS\r\nBEGIN\r\n  X = ';';\r\n  /* ^ */ Y = 1;\r\nEND",
                      S::stStatement, "P1", K::dboProcedure, O::odbCreate, ""}));
-    EXPECT_EQ(p.events[1].sql, "CREATE TRIGGER T1 FOR T AS BEGIN X = 1; END");
+    EXPECT_EQ(p.events[1].sql, "CREATE TRIGGER T1 FOR T BEFORE INSERT AS BEGIN X = 1; END");
     EXPECT_EQ(p.parser.Terminator, ";");
 }
 
@@ -303,7 +303,6 @@ TEST(IbParser, ReadBodyStopsAtTheTerminatorInCode) {
     TestTable obj(nullptr, "P");
     parser.ReadBody(&obj, -1);
     EXPECT_EQ(obj.Source, "BEGIN x = '^'; -- ^\n /* ^ */ END");
-    parser.NextToken();
     EXPECT_EQ(parser.TokenKind, tk::Terminator);
 }
 

@@ -1,0 +1,40 @@
+// Loading a DDL script into the statement list through the script parser.
+#include "schema/execute/IBSQLExec.h"
+#include "schema/model/Objs.h"
+#include "schema/parse/IbParser.h"
+
+namespace dbc {
+
+void TIBSQLExec::LoadFromStrings(const std::vector<std::string>& lines) {
+    // The options stay: the script's own statements set them below.
+    TCustomSQLExec::Clear();
+    Messages.Clear();
+    // The objects the parser builds are of no use here; only its statements.
+    TObjs objs;
+    objs.SetDatabaseType(TDatabaseType::dbInterBase);
+    TIbParser parser;
+    parser.IBServerOptions.SQLServerVersion = IBServerOptions.SQLServerVersion;
+    parser.IBServerOptions.SQLDialect = 1;
+    parser.OnErrorMessage = OnErrorMessage;
+    parser.OnLogNextLine = OnLogNextLine;
+    parser.OnProgressUpdate = OnProgressUpdate;
+    parser.ScriptName = ScriptFileName;
+    parser.OnStatement = [this](TObject*, const std::string& SQL, TStatType StatType,
+                                const std::string& ObjName, TDbObject ObjKind,
+                                TDbOperation Operation, const std::string& ParentName,
+                                TStatement*& Statement) {
+        Statement = AddStatement(SQL, StatType, ObjName, ObjKind, Operation, ParentName);
+    };
+    parser.OnStatementDescription = [](TStatement* st, const std::string& description) {
+        if (st)
+            st->Description = description;
+    };
+    DoLog("Loading script...");
+    parser.ParseScript(lines, &objs);
+    ConnectionOptions.Assign(parser.ConnectionOptions);
+    IBServerOptions.Assign(parser.IBServerOptions);
+    Messages.AddMessages(&parser.Messages);
+    DoLog("Script loaded.");
+}
+
+}  // namespace dbc

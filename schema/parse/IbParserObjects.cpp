@@ -1,0 +1,371 @@
+// Generators, roles, exceptions, indices, triggers, packages and grants.
+#include "platform/text/AsciiCase.h"
+#include "schema/model/Keywords.h"
+#include "schema/model/Objs.h"
+#include "schema/model/TextHelpers.h"
+#include "schema/objects/ExcData.h"
+#include "schema/objects/GnrData.h"
+#include "schema/objects/GntData.h"
+#include "schema/objects/IdxData.h"
+#include "schema/objects/PkgData.h"
+#include "schema/objects/RolData.h"
+#include "schema/objects/TblData.h"
+#include "schema/objects/TrgData.h"
+#include "schema/parse/IbParser.h"
+#include "schema/parse/IbSymbols.h"
+#include "schema/parse/ParserChars.h"
+#include "schema/parse/ParserExtractor.h"
+
+namespace dbc {
+
+namespace {
+
+using K = TDbObject;
+using O = TDbOperation;
+
+}  // namespace
+
+// Ends on the terminator, which the CREATE dispatch expects.
+void TIbParser::ParseGenerator() {
+    NextAndExpect(tk::Ident);
+    const std::string name = TokenText;
+    auto generator = std::make_unique<TGnrData>(Objs);
+    generator->ObjName = name;
+    NextToken();
+    if (IsFirebird30()) {
+        if (IsWord("RESTART"))
+            NextToken();
+        if (IsWord("START")) {
+            NextAndExpect(kw::WITH);
+            NextToken();
+            const bool negative = TokenKind == tk::Minus;
+            if (negative)
+                NextToken();
+            Expect(tk::Integer);
+            const std::int64_t value = negative ? -IntValue : IntValue;
+            if (value != 0)
+                generator->StartWith = std::to_string(value);
+            NextToken();
+        }
+        if (IsWord("INCREMENT")) {
+            NextToken();
+            if (TokenKind == kw::BY || IsWord("BY"))
+                NextToken();
+            const bool negative = TokenKind == tk::Minus;
+            if (negative)
+                NextToken();
+            Expect(tk::Integer);
+            const std::int64_t value = negative ? -IntValue : IntValue;
+            if (value != 1)
+                generator->IncrementBy = std::to_string(value);
+            NextToken();
+        }
+    }
+    DoLog("Generator: " + name);
+    ReportStatement(TStatType::stStatement, name, K::dboGenerator, O::odbCreate);
+    TDbObj* existing = nullptr;
+    if (!CheckDuplicate(K::dboGenerator, name, existing))
+        return;
+    if (auto* listed = dynamic_cast<TGnrData*>(existing)) {
+        listed->StartWith = generator->StartWith;
+        listed->IncrementBy = generator->IncrementBy;
+        return;
+    }
+    AcceptParsedObject(std::move(generator));
+}
+
+// ALTER SEQUENCE and the Firebird 3 SET GENERATOR form change no structure
+// the comparison looks at; RESTART WITH is the generator's current value.
+void TIbParser::ParseAlterSequence() {
+    ExpectWord("SEQUENCE");
+    NextAndExpect(tk::Ident);
+    const std::string name = TokenText;
+    NextToken();
+    if (IsWord("RESTART")) {
+        NextToken();
+        if (TokenKind == kw::WITH) {
+            NextToken();
+            const bool negative = TokenKind == tk::Minus;
+            if (negative)
+                NextToken();
+            if (TokenKind == tk::Integer)
+                SetGeneratorValue(name, negative ? -IntValue : IntValue);
+        }
+    }
+    if (TokenKind != tk::Terminator)
+        SkipUntil({tk::Terminator});
+    ReportStatement(TStatType::stStatement, name, K::dboGenerator, O::odbAlter);
+    ExpectAndNext(tk::Terminator);
+}
+
+void TIbParser::SetGeneratorValue(const std::string& Name, std::int64_t Value) {
+    if (auto* generator = dynamic_cast<TGnrData*>(FindObjectOfKind(K::dboGenerator, Name)))
+        generator->InitialValue = Value;
+}
+
+// Ends on the terminator, which the CREATE dispatch expects.
+void TIbParser::ParseRole() {
+    NextAndExpect(tk::Ident);
+    const std::string name = TokenText;
+    auto role = std::make_unique<TRolData>(Objs);
+    role->ObjName = name;
+    NextToken();
+    ReportStatement(TStatType::stStatement, name, K::dboRole, O::odbCreate);
+    TDbObj* existing = nullptr;
+    if (CheckDuplicate(K::dboRole, name, existing) && !existing)
+        AcceptParsedObject(std::move(role));
+}
+
+// On the exception's name (CREATE EXCEPTION and RECREATE EXCEPTION).
+void TIbParser::ParseException() {
+    Expect(tk::Ident);
+    const std::string name = TokenText;
+    TDbObj* existing = nullptr;
+    const bool take = CheckDuplicate(K::dboException, name, existing);
+    auto* exception = dynamic_cast<TExcData*>(existing);
+    std::unique_ptr<TDbObj> made;
+    if (!exception) {
+        made = std::make_unique<TExcData>(Objs);
+        exception = static_cast<TExcData*>(made.get());
+    }
+    exception->ObjName = name;
+    NextAndExpect(tk::String);
+    exception->Message = StringValue;
+    NextToken();
+    DoLog("Exception: " + name);
+    ReportStatement(TStatType::stStatement, name, K::dboException, O::odbCreate);
+    if (take && made)
+        AcceptParsedObject(std::move(made));
+    ExpectAndNext(tk::Terminator);
+}
+
+// ALTER EXCEPTION and CREATE OR ALTER EXCEPTION: the exception read before
+// takes the new message; an unknown one is created.
+void TIbParser::ParseAlterException() {
+    NextToken();
+    ParseException();
+}
+
+void TIbParser::ParseCreateIndex() {
+    auto index = std::make_unique<TIdxData>(Objs);
+    if (TokenKind == kw::UNIQUE) {
+        index->Unique = true;
+        NextToken();
+    }
+    if (TokenKind == kw::ASC || IsWord("ASC") || IsWord("ASCENDING")) {
+        NextToken();
+    } else if (TokenKind == kw::DESC || IsWord("DESC") || IsWord("DESCENDING")) {
+        index->Descending = true;
+        NextToken();
+    }
+    Expect(kw::INDEX);
+    NextAndExpect(tk::Ident);
+    const std::string name = TokenText;
+    index->ObjName = name;
+    NextAndExpect(kw::ON);
+    NextAndExpect(tk::Ident);
+    index->TableName = TokenText;
+    TDbObj* table = Objs ? Objs->FindTable(index->TableName) : nullptr;
+    NextToken();
+    if (TokenKind == kw::COMPUTED || IsWord("COMPUTED")) {
+        NextToken();
+        if (TokenKind != kw::BY)
+            Expect(kw::BY);
+        index->Source = ReadParenthesized();
+        NextToken();
+    } else {
+        std::vector<std::string> columns;
+        ReadNameList(columns);
+        for (const std::string& column : columns)
+            index->AddSegment(column);
+    }
+    DoLog("Index: " + index->CreateSQL());
+    ReportStatement(TStatType::stStatement, name, K::dboIndex, O::odbCreate);
+    TDbObj* existing = nullptr;
+    if (CheckDuplicate(K::dboIndex, name, existing)) {
+        if (existing)
+            Error("RECREATE of an index read before is not supported: " + NameText(name));
+        else if (TDbObj* listed = AcceptParsedObject(std::move(index)))
+            AddDependency(listed, table, {});
+    }
+    ExpectAndNext(tk::Terminator);
+}
+
+void TIbParser::ParseAlterIndex() {
+    ExpectAndNext(kw::INDEX);
+    Expect(tk::Ident);
+    auto* index = dynamic_cast<TIdxData*>(FindObjectOfKind(K::dboIndex, TokenText));
+    NextToken();
+    bool active = true;
+    if (IsKeywordOrWord(kw::ACTIVE, "ACTIVE"))
+        active = true;
+    else if (IsKeywordOrWord(kw::INACTIVE, "INACTIVE"))
+        active = false;
+    else
+        Error("Must be: ACTIVE/INACTIVE (ALTER INDEX... declaration)");
+    if (index) {
+        index->Active = active;
+        DoLog("Alter index: " + index->CreateSQL());
+    }
+    NextAndExpect(tk::Terminator);
+    NextToken();
+}
+
+void TIbParser::ParseTrigger(bool Alter) {
+    Expect(kw::TRIGGER);
+    NextAndExpect(tk::Ident);
+    const std::string name = TokenText;
+    TDbObj* existing = nullptr;
+    const bool take = CheckDuplicate(K::dboTrigger, name, existing);
+    auto* trigger = dynamic_cast<TTrgData*>(existing);
+    std::unique_ptr<TDbObj> made;
+    if (!trigger) {
+        made = std::make_unique<TTrgData>(Objs);
+        trigger = static_cast<TTrgData*>(made.get());
+    }
+    // ALTER TRIGGER alone names a trigger of the database, not one the
+    // script defines: it makes no object (it would be a trigger of no table
+    // without a body).
+    const bool alterOnly = made && CreateForm == TCreateForm::Alter;
+    const O operation = made && !alterOnly ? O::odbCreate : O::odbAlter;
+    trigger->ObjName = name;
+    NextToken();
+    TDbObj* table = nullptr;
+    if (TokenKind == kw::FOR || IsWord("FOR")) {
+        NextAndExpect(tk::Ident);
+        trigger->SetTableName(TokenText);
+        table = trigger->TableObj;
+        NextToken();
+    } else if (made) {
+        trigger->SetTableName("DATABASE");
+    }
+    if (IsKeywordOrWord(kw::ACTIVE, "ACTIVE")) {
+        trigger->Active = true;
+        NextToken();
+    } else if (IsKeywordOrWord(kw::INACTIVE, "INACTIVE")) {
+        trigger->Active = false;
+        NextToken();
+    }
+    if (TokenKind == kw::ON) {
+        NextToken();
+        if (IsWord("CONNECT")) {
+            trigger->DatabaseEvent = "CONNECT";
+        } else if (IsWord("DISCONNECT")) {
+            trigger->DatabaseEvent = "DISCONNECT";
+        } else if (IsWord("TRANSACTION")) {
+            NextToken();
+            if (IsWord("START"))
+                trigger->DatabaseEvent = "TRANSACTION START";
+            else if (TokenKind == kw::COMMIT)
+                trigger->DatabaseEvent = "TRANSACTION COMMIT";
+            else if (IsWord("ROLLBACK"))
+                trigger->DatabaseEvent = "TRANSACTION ROLLBACK";
+            else
+                Error("Unknown event for database trigger");
+        } else {
+            Error("Unknown event for database trigger");
+        }
+        NextToken();
+    } else if (!Alter || IsKeywordOrWord(kw::BEFORE, "BEFORE") ||
+               IsKeywordOrWord(kw::AFTER, "AFTER")) {
+        int base = 0;
+        if (IsKeywordOrWord(kw::BEFORE, "BEFORE")) {
+            trigger->TriggerTime = 1;
+        } else if (IsKeywordOrWord(kw::AFTER, "AFTER")) {
+            trigger->TriggerTime = 2;
+            base = 1;
+        } else {
+            Error("Must be: BEFORE / AFTER");
+        }
+        NextToken();
+        trigger->TriggerEvents = 0;
+        std::int64_t type = base;
+        int shift = 1;
+        while (TokenKind == kw::INSERT || TokenKind == kw::UPDATE || TokenKind == kw::DELETE) {
+            const int code = TokenKind == kw::INSERT ? 1 : TokenKind == kw::UPDATE ? 2 : 3;
+            trigger->TriggerEvents |= static_cast<std::uint8_t>(2 << (code - 1));
+            type |= static_cast<std::int64_t>(code) << shift;
+            shift += 2;
+            NextToken();
+            if (TokenKind == kw::OR)
+                NextToken();
+        }
+        trigger->TriggerType = type - 1;
+    }
+    // The SQL form names the table last: ... [POSITION n] ON table.
+    auto onTable = [&] {
+        if (TokenKind != kw::ON || trigger->TriggerTime == 0)
+            return;
+        NextAndExpect(tk::Ident);
+        trigger->SetTableName(TokenText);
+        table = trigger->TableObj;
+        NextToken();
+    };
+    onTable();
+    if (IsKeywordOrWord(kw::POSITION, "POSITION")) {
+        NextAndExpect(tk::Integer);
+        trigger->Position = static_cast<int>(IntValue);
+        NextToken();
+    }
+    onTable();
+    DoLog("Trigger: " + name);
+    if (TokenKind == kw::AS)
+        ReadBody(trigger, TokenStart);
+    ReportStatement(TStatType::stStatement, name, K::dboTrigger, operation);
+    if (take && made && !alterOnly)
+        if (TDbObj* listed = AcceptParsedObject(std::move(made)))
+            AddDependency(listed, table, {});
+    ExpectAndNext(tk::Terminator);
+}
+
+void TIbParser::ParsePackage() {
+    ExpectWord("PACKAGE");
+    NextToken();
+    const bool body = IsWord("BODY");
+    if (body)
+        NextToken();
+    Expect(tk::Ident);
+    const std::string name = TokenText;
+    auto* package = dynamic_cast<TPkgData*>(FindObjectOfKind(K::dboPackage, name));
+    std::unique_ptr<TDbObj> made;
+    if (!package) {
+        made = std::make_unique<TPkgData>(Objs);
+        package = static_cast<TPkgData*>(made.get());
+        package->ObjName = name;
+    } else if (!body && CreateForm == TCreateForm::Create) {
+        Error("Duplicate CREATE: " + NameText(name) + " was created before");
+    }
+    package->ParsingBody = body;
+    NextToken();
+    ReadBody(package, TokenStart);
+    ReportStatement(TStatType::stStatement, name, K::dboPackage, made ? O::odbCreate : O::odbAlter);
+    if (made)
+        AcceptParsedObject(std::move(made));
+    if (TokenKind == tk::Terminator)
+        NextToken();
+}
+
+void TIbParser::AddParsedGrant(TParsedGrant& Grant) {
+    if (!Grant.OtherPrivileges.empty())
+        Warning("GRANT " + Grant.OtherPrivileges.front() + " ON " +
+                NameText(Grant.Fields.ObjectName) +
+                " is not kept: the structure has no such privilege");
+    if (Grant.Fields.ObjectKind != K::dboRole && Grant.Fields.Privileges.none())
+        return;
+    auto grant = std::make_unique<TGntData>(Objs);
+    static_cast<TGrantFields&>(*grant) = Grant.Fields;
+    grant->GrantCategory = Grant.GrantCategory;
+    if (Extractor) {
+        std::unique_ptr<TDbObj> obj = std::move(grant);
+        AddParsedObject(obj, true);
+        return;
+    }
+    if (!Objs)
+        return;
+    if (!Objs->AcceptObject(grant.get()))
+        return;
+    std::unique_ptr<TDbObj> obj = std::move(grant);
+    Objs->AddGrant(obj);
+}
+
+}  // namespace dbc

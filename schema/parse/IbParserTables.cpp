@@ -1,0 +1,482 @@
+// CREATE / ALTER TABLE, CREATE / ALTER DOMAIN and the constraint clauses.
+#include "platform/text/AsciiCase.h"
+#include "schema/model/Keywords.h"
+#include "schema/model/Objs.h"
+#include "schema/model/TextHelpers.h"
+#include "schema/objects/CtrData.h"
+#include "schema/objects/DmnData.h"
+#include "schema/objects/TblData.h"
+#include "schema/parse/IbParser.h"
+#include "schema/parse/IbSymbols.h"
+#include "schema/parse/ParserChars.h"
+#include "schema/parse/ParserExtractor.h"
+
+namespace dbc {
+
+namespace {
+
+using K = TDbObject;
+using O = TDbOperation;
+
+}  // namespace
+
+TDbObj* TIbParser::AcceptParsedObject(std::unique_ptr<TDbObj> Obj) {
+    if (!Obj)
+        return nullptr;
+    TObjs* objs = Extractor ? Extractor->ExtractorObjs() : Objs;
+    const TDbObj::TKindList kind = Obj->KindList();
+    const std::string key = Obj->KeyName();
+    const TDbObj* raw = Obj.get();
+    AddParsedObject(Obj, true);
+    if (!objs || kind == TDbObj::TKindList::None)
+        return nullptr;
+    // Only the address is compared: a rejected object is gone.
+    TDbObj* listed = objs->List(kind).Find(key);
+    return listed == raw ? listed : nullptr;
+}
+
+bool TIbParser::CheckDuplicate(TDbObject Kind, const std::string& Name, TDbObj*& Existing) {
+    Existing = FindObjectOfKind(Kind, Name);
+    if (!Existing)
+        return true;
+    if (CreateForm == TCreateForm::Create) {
+        Error("Duplicate CREATE: " + NameText(Name) + " was created before");
+        Existing = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void TIbParser::ParseCreateTable(bool GlobalTemporary) {
+    Expect(kw::TABLE);
+    NextAndExpect(tk::Ident);
+    const std::string name = TokenText;
+    DoLog("Table: " + name);
+    auto table = std::make_unique<TTblData>(Objs);
+    table->ObjName = name;
+    table->GlobalTemporary = GlobalTemporary;
+    CurrentTable = name;
+    NextToken();
+    if (TokenKind == kw::EXTERNAL) {
+        NextToken();
+        if (IsKeywordOrWord(kw::FILE, "FILE"))
+            NextToken();
+        Expect(tk::String);
+        table->ExternalFile = StringValue;
+        NextToken();
+    }
+    tableInProgress_ = table.get();
+    tableConstraints_.clear();
+    ExpectAndNext(tk::LParen);
+    int counter = 0;
+    for (;;) {
+        if (TokenKind == tk::Ident || TokenKind == tk::String) {
+            std::unique_ptr<TFldData> field = ParseColumn(table.get());
+            field->Ordinal = counter++;
+            const std::string fieldName = field->ObjName;
+            if (!table->AddField(field))
+                Error("Duplicate column: " + NameText(fieldName));
+        } else if (TokenKind == kw::CONSTRAINT) {
+            ParseNamedConstraint(nullptr, table.get(), name);
+        } else if (TokenKind == kw::PRIMARY || TokenKind == kw::UNIQUE ||
+                   TokenKind == kw::FOREIGN || TokenKind == kw::CHECK) {
+            ParseConstraint(nullptr, nullptr, name, table.get());
+        } else {
+            break;
+        }
+        if (TokenKind != tk::Comma)
+            break;
+        NextToken();
+    }
+    ExpectAndNext(tk::RParen);
+    if (TokenKind == kw::ON) {
+        NextAndExpect(kw::COMMIT);
+        NextToken();
+        if (TokenKind == kw::DELETE)
+            table->OnCommit = 1;
+        else if (IsKeywordOrWord(kw::PRESERVE, "PRESERVE"))
+            table->OnCommit = 2;
+        else
+            Error("Must be: DELETE ROWS / PRESERVE ROWS.");
+        NextToken();
+        if (!IsKeywordOrWord(kw::ROWS, "ROWS"))
+            Expect(kw::ROWS);
+        NextToken();
+    }
+    tableInProgress_ = nullptr;
+    std::vector<std::unique_ptr<TCtrData>> constraints = std::move(tableConstraints_);
+    tableConstraints_.clear();
+    ReportStatement(TStatType::stStatement, name, K::dboTable, O::odbCreate);
+    scriptTables_.insert(text::UpperAscii(name));
+    TDbObj* existing = nullptr;
+    TTblData* accepted = nullptr;
+    if (CheckDuplicate(K::dboTable, name, existing)) {
+        if (existing)
+            Error("RECREATE of a table read before is not supported: " + NameText(name));
+        else
+            accepted = static_cast<TTblData*>(AcceptParsedObject(std::move(table)));
+    }
+    // The parts of a rejected table go with it.
+    if (accepted) {
+        for (const auto& field : accepted->Fields())
+            if (TDmnData* domain = field->Domain())
+                AddDependency(field.get(), domain, {});
+        for (auto& constraint : constraints)
+            if (TDbObj* listed = AcceptParsedObject(std::move(constraint)))
+                LinkConstraint(static_cast<TCtrData*>(listed), accepted);
+    }
+    ExpectAndNext(tk::Terminator);
+    CurrentTable.clear();
+    CurrentField.clear();
+}
+
+void TIbParser::ParseAlterTable() {
+    Expect(kw::TABLE);
+    NextAndExpect(tk::Ident);
+    const std::string name = TokenText;
+    TTblData* table = Objs ? dynamic_cast<TTblData*>(Objs->FindTable(name)) : nullptr;
+    CurrentTable = name;
+    while (TokenKind != tk::Terminator && TokenKind != tk::EndOfSource) {
+        NextToken();
+        if (TokenKind == kw::ADD) {
+            NextToken();
+            if (TokenKind == tk::Ident || TokenKind == tk::String) {
+                std::unique_ptr<TFldData> field = ParseColumn(table);
+                field->TableName = name;
+                const std::string fieldName = field->ObjName;
+                TFldData* added = nullptr;
+                if (table) {
+                    field->Ordinal = static_cast<int>(table->FieldCount());
+                    added = field.get();
+                    if (!table->AddField(field)) {
+                        Error("Duplicate column: " + NameText(fieldName));
+                        added = nullptr;
+                    }
+                }
+                if (added)
+                    if (TDmnData* domain = added->Domain())
+                        AddDependency(added, domain, {});
+                ReportStatement(TStatType::stStatement, fieldName, K::dboField, O::odbCreate, name);
+            } else if (TokenKind == kw::CHECK || TokenKind == kw::FOREIGN ||
+                       TokenKind == kw::PRIMARY || TokenKind == kw::UNIQUE) {
+                ParseConstraint(nullptr, nullptr, name, table);
+            } else if (TokenKind == kw::CONSTRAINT) {
+                ParseNamedConstraint(nullptr, table, name);
+            } else {
+                Error("Unknown symbol");
+                if (TokenKind != tk::Terminator)
+                    SkipUntil({tk::Terminator});
+            }
+        } else if (TokenKind == kw::ALTER) {
+            // The word COLUMN may be left out.
+            NextToken();
+            if (IsKeywordOrWord(kw::COLUMN, "COLUMN"))
+                NextToken();
+            Expect(tk::Ident);
+            const std::string column = TokenText;
+            NextToken();
+            // ALTER c TYPE ... [COMPUTED BY (...)]: the server's own
+            // extracted text gives computed fields their expressions this
+            // way, after every table is made.
+            // The expression is read into the field itself: the uses it
+            // records must point at an object that lives on.
+            TFldData* field = table ? table->FindField(column) : nullptr;
+            if (field && (TokenKind == kw::TYPE || IsWord("TYPE"))) {
+                NextToken();
+                ClearType(*field);
+                ParseDataType(field, nullptr);
+            }
+            if (TokenKind != tk::Terminator)
+                SkipUntil({tk::Terminator});
+            ReportStatement(TStatType::stStatement, column, K::dboField, O::odbAlter, name);
+        } else if (TokenKind == kw::DROP) {
+            NextToken();
+            if (TokenKind == tk::Ident) {
+                const std::string column = TokenText;
+                NextToken();
+                ReportStatement(TStatType::stStatement, column, K::dboField, O::odbDrop, name);
+            } else if (TokenKind == kw::CONSTRAINT) {
+                NextAndExpect(tk::Ident);
+                const std::string constraint = TokenText;
+                NextToken();
+                ReportStatement(TStatType::stStatement, constraint, K::dboConstraint, O::odbDrop,
+                                name);
+            } else {
+                Error("Unknown ALTER TABLE <table-name> DROP statement");
+                if (TokenKind != tk::Terminator)
+                    SkipUntil({tk::Terminator});
+            }
+        } else {
+            Error("Unknown symbol");
+            if (TokenKind != tk::Terminator)
+                SkipUntil({tk::Terminator});
+        }
+        // Several actions are separated by ",".
+        if (TokenKind != tk::Comma)
+            Expect(tk::Terminator);
+        if (TokenKind != tk::Comma && TokenKind != tk::Terminator)
+            SkipUntil({tk::Terminator});
+    }
+    NextToken();
+    CurrentTable.clear();
+    CurrentField.clear();
+}
+
+void TIbParser::ClearType(TFldData& Field) {
+    Field.DataType = dtUnknown;
+    Field.Length = 0;
+    Field.CharLength = 0;
+    Field.Precision = 0;
+    Field.Scale = 0;
+    Field.SubType = 0;
+    Field.SegmentSize = 0;
+    Field.CharSetName.clear();
+    Field.DomainName.clear();
+    Field.TypeOf = false;
+    Field.Dimensions.clear();
+    Field.Source.clear();
+}
+
+void TIbParser::ParseDomain() {
+    NextAndExpect(tk::Ident);
+    const std::string name = TokenText;
+    auto domain = std::make_unique<TDmnData>(Objs);
+    domain->ObjName = name;
+    NextToken();
+    if (TokenKind == kw::AS)
+        NextToken();
+    ParseDataType(domain->DomainType.get(), domain.get());
+    if (domain->DomainType->DataType == dtUnknown)
+        Error("Missing data type of domain " + name);
+    DoLog("Domain: " + name);
+    ReportStatement(TStatType::stStatement, name, K::dboDomain, O::odbCreate);
+    TDbObj* existing = nullptr;
+    if (CheckDuplicate(K::dboDomain, name, existing)) {
+        if (existing)
+            Error("RECREATE of a domain read before is not supported: " + NameText(name));
+        else
+            AcceptParsedObject(std::move(domain));
+    }
+    ExpectAndNext(tk::Terminator);
+}
+
+void TIbParser::ParseAlterDomain() {
+    NextAndExpect(tk::Ident);
+    const std::string name = TokenText;
+    SkipUntil({tk::Terminator});
+    ReportStatement(TStatType::stStatement, name, K::dboDomain, O::odbAlter);
+    ExpectAndNext(tk::Terminator);
+}
+
+void TIbParser::ParseNamedConstraint(TFldData* Field, TTblData* Table,
+                                     const std::string& TableName) {
+    Expect(kw::CONSTRAINT);
+    auto constraint = std::make_unique<TCtrData>(Objs);
+    NextAndExpect(tk::Ident);
+    constraint->ObjName = TokenText;
+    NextToken();
+    if (TokenKind != kw::PRIMARY && TokenKind != kw::UNIQUE && TokenKind != kw::FOREIGN &&
+        TokenKind != kw::CHECK && TokenKind != kw::REFERENCES) {
+        Error("Missing: PRIMARY... or UNIQUE...");
+        return;
+    }
+    ParseConstraint(std::move(constraint), Field, TableName, Table);
+}
+
+void TIbParser::ParseConstraint(std::unique_ptr<TCtrData> Constraint, TFldData* Field,
+                                const std::string& TableName, TTblData* Table) {
+    if (!Constraint)
+        Constraint = std::make_unique<TCtrData>(Objs);
+    TCtrData* c = Constraint.get();
+    std::string tableName = Table ? Table->ObjName : TableName;
+    if (tableName.empty() && Field)
+        tableName = Field->TableName;
+    if (tableName.empty())
+        tableName = CurrentTable;
+    if (!Table && Field)
+        Table = dynamic_cast<TTblData*>(Field->Owner);
+    c->SetTableName(tableName);
+    if (Field) {
+        c->Fields.push_back(Field->ObjName);
+        Field->TableName = tableName;
+    }
+    // Inside CREATE TABLE the table's own statement stands for its parts.
+    const bool quiet = tableInProgress_ != nullptr;
+    auto report = [&](K kind) {
+        if (!quiet)
+            ReportStatement(TStatType::stStatement, c->ObjName, kind, O::odbCreate);
+    };
+    auto readColumns = [&] {
+        if (TokenKind == tk::LParen) {
+            c->Fields.clear();
+            ReadNameList(c->Fields);
+        }
+    };
+    switch (TokenKind) {
+        case kw::CHECK:
+            c->SetConstraintType(3);
+            c->Fields.clear();
+            ReadBody(c, -1);
+            DoLog("Check: " + c->CreateSQL());
+            report(K::dboCheck);
+            break;
+        case kw::FOREIGN:
+        case kw::REFERENCES:
+            ReadForeignKey(Table, c);
+            if (Objs && Objs->Constraints().Find(c->KeyName())) {
+                Warning("Duplicate Foreign Key:");
+                Warning(c->CreateSQL());
+                Warning("");
+            }
+            DoLog("Foreign key 2: " + c->CreateSQL());
+            report(K::dboFKey);
+            break;
+        case kw::PRIMARY: {
+            c->SetConstraintType(0);
+            NextToken();
+            if (!IsKeywordOrWord(kw::KEY, "KEY"))
+                Expect(kw::KEY);
+            NextToken();
+            readColumns();
+            ReadUsingIndex(c);
+            DoLog("Primary key: " + c->CreateSQL());
+            report(K::dboPKey);
+            if (const TCtrData* first = FindPrimaryKey(tableName)) {
+                // The server refuses a second primary key: the first one stays.
+                Warning("Duplicate Primary Key, Table: " + NameText(tableName) +
+                        " (the second primary key is not added)");
+                Warning(first->CreateSQL());
+                Warning(c->CreateSQL());
+                Warning("");
+                Constraint.reset();
+            }
+            break;
+        }
+        case kw::UNIQUE:
+            c->SetConstraintType(1);
+            NextToken();
+            readColumns();
+            ReadUsingIndex(c);
+            DoLog("Unique: " + c->CreateSQL());
+            report(K::dboUnique);
+            break;
+        default:
+            break;
+    }
+    if (!Constraint)
+        return;
+    if (Objs && Objs->IBServerOptions.IBCompareOptions().IgnoreIBEObjects &&
+        (c->ObjName.starts_with("IBE$") || c->TableName.starts_with("IBE$")))
+        return;
+    AddConstraint(std::move(Constraint), Table);
+}
+
+void TIbParser::AddConstraint(std::unique_ptr<TCtrData> Constraint, TTblData* Table) {
+    if (tableInProgress_ && SameTextAscii(Constraint->TableName, tableInProgress_->ObjName)) {
+        tableConstraints_.push_back(std::move(Constraint));
+        return;
+    }
+    if (TDbObj* listed = AcceptParsedObject(std::move(Constraint)))
+        LinkConstraint(static_cast<TCtrData*>(listed), Table);
+}
+
+void TIbParser::LinkConstraint(TCtrData* Constraint, TTblData* Table) {
+    if (!Objs)
+        return;
+    TDbObj* table = Table ? Table : Objs->FindTable(Constraint->TableName);
+    AddDependency(Constraint, table, {});
+    if (Constraint->ConstraintType == 2)
+        AddDependency(Constraint, Objs->FindTable(Constraint->RefTableName), {});
+}
+
+TCtrData* TIbParser::FindPrimaryKey(const std::string& TableName) const {
+    for (const auto& c : tableConstraints_)
+        if (c->ConstraintType == 0 && c->TableName == TableName)
+            return c.get();
+    if (!Objs)
+        return nullptr;
+    for (TDbObj* obj : Objs->Constraints().Items()) {
+        auto* c = static_cast<TCtrData*>(obj);
+        if (c->ConstraintType == 0 && c->TableName == TableName)
+            return c;
+    }
+    return nullptr;
+}
+
+void TIbParser::ReadForeignKey(TTblData* /*Table*/, TCtrData* Constraint) {
+    Constraint->SetConstraintType(2);
+    if (TokenKind == kw::FOREIGN) {
+        NextToken();
+        if (!IsKeywordOrWord(kw::KEY, "KEY"))
+            Expect(kw::KEY);
+        NextToken();
+        Constraint->Fields.clear();
+        ReadNameList(Constraint->Fields);
+    }
+    Expect(kw::REFERENCES);
+    NextToken();
+    const std::string refName = TokenText;
+    Constraint->SetRefTableName(refName);
+    Expect(tk::Ident);
+    // A foreign key needs its table: the server refuses one that names a
+    // table not created before (the table being created may name itself).
+    const bool self = tableInProgress_ && tableInProgress_->ObjName == refName;
+    if (TokenKind == tk::Ident && Objs && !self && !Objs->FindTable(refName) &&
+        !scriptTables_.contains(text::UpperAscii(refName)))
+        Error("Foreign key references a missing table: " + NameText(refName));
+    NextToken();
+    if (TokenKind == tk::LParen)
+        ReadNameList(Constraint->RefFields);
+    while (TokenKind == kw::ON) {
+        NextToken();
+        if (TokenKind != kw::UPDATE && TokenKind != kw::DELETE) {
+            Error("Missing: UPDATE/DELETE");
+            break;
+        }
+        const bool update = TokenKind == kw::UPDATE;
+        NextToken();
+        std::uint8_t rule = 0;
+        bool known = true;
+        if (TokenKind == kw::NO) {
+            NextToken();
+            if (!IsKeywordOrWord(kw::ACTION, "ACTION"))
+                Error("Must be: ACTION");
+        } else if (IsKeywordOrWord(kw::CASCADE, "CASCADE")) {
+            rule = 2;
+        } else if (TokenKind == kw::SET) {
+            NextToken();
+            if (TokenKind == kw::DEFAULT)
+                rule = 3;
+            else if (TokenKind == kw::NULL_)
+                rule = 4;
+            else
+                Error("Missing: DEFAULT/NULL");
+        } else {
+            Error("Unknown action into UPDATE/DELETE rule.");
+            known = false;
+        }
+        if (known)
+            NextToken();
+        (update ? Constraint->UpdateRule : Constraint->DeleteRule) = rule;
+    }
+    ReadUsingIndex(Constraint);
+    DoLog("Foreign key 1: " + Constraint->CreateSQL());
+}
+
+void TIbParser::ReadUsingIndex(TCtrData* Constraint) {
+    if (!IsKeywordOrWord(kw::USING, "USING"))
+        return;
+    NextToken();
+    if (TokenKind == kw::DESC || IsWord("DESC") || IsWord("DESCENDING")) {
+        Constraint->IndexDescending = true;
+        NextToken();
+    } else if (TokenKind == kw::ASC || IsWord("ASC") || IsWord("ASCENDING")) {
+        NextToken();
+    }
+    ExpectAndNext(kw::INDEX);
+    Expect(tk::Ident);
+    Constraint->IndexName = TokenText;
+    NextToken();
+}
+
+}  // namespace dbc
