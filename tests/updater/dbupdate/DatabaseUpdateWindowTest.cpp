@@ -20,6 +20,8 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/Memo.h"
 #include "schema/connect/DBCConnectionIBX.h"
+#include "schema/execute/IBSQLExec.h"
+#include "schema/execute/Statement.h"
 #include "schema/model/DBStructure.h"
 #include "schema/model/ErrorHook.h"
 #include "schema/model/Objs.h"
@@ -107,6 +109,18 @@ class DatabaseUpdateWindowTest : public testsupport::MainWindowFixture {
         window->BtnExtract->Click();
     }
 
+    // The statements of the last comparison that change something.
+    std::vector<std::string> Changes() const {
+        std::vector<std::string> out;
+        for (int i = 0; i < window->IBSQLExec->Count(); ++i) {
+            const dbc::TStatement& st = *window->IBSQLExec->Statements(i);
+            if (st.StatType != dbc::TStatType::stComment &&
+                st.Operation != dbc::TDbOperation::odbUnknown)
+                out.push_back(st.ObjName);
+        }
+        return out;
+    }
+
     std::vector<std::string> BackupFiles() const {
         std::vector<std::string> files;
         if (fs::is_directory(install.Path("BACKUP")))
@@ -180,6 +194,8 @@ TEST_F(DatabaseUpdateWindowTest, ConnectionsTakeTheWindowsTextsAtEachConnect) {
 // No change without a backup: the version table stays, the row keeps "NAO".
 TEST_F(DatabaseUpdateWindowTest, AFailedBackupEndsTheRunBeforeAnyChange) {
     testsupport::CreateVersionedDatabase(database, "V1");
+    const std::vector<std::string> versionColumns = testsupport::TableColumns(database, "VERSAO");
+    ASSERT_FALSE(versionColumns.empty());
     AddRow();
     fs::remove_all(install.Path("BACKUP"));
     std::ofstream(install.Path("BACKUP")) << "not a folder";
@@ -188,7 +204,7 @@ TEST_F(DatabaseUpdateWindowTest, AFailedBackupEndsTheRunBeforeAnyChange) {
     Run();
 
     EXPECT_EQ(Atualizado(), "NAO");
-    EXPECT_EQ(testsupport::TableColumns(database, "VERSAO"), std::vector<std::string>{"V1"});
+    EXPECT_EQ(testsupport::TableColumns(database, "VERSAO"), versionColumns);
     const QStringList lines = Appended();
     EXPECT_TRUE(lines.contains(
         QString::fromStdString("09:05:07 - O BACKUP DO BANCO DE DADOS: 127.0.0.1:" + database +
@@ -268,6 +284,18 @@ TEST_F(DatabaseUpdateWindowTest, TheChangeScriptIsComparedAndSavedWithoutThePass
     EXPECT_TRUE(window->MemoExtr->Lines().contains("< Compare finished. >"));
     EXPECT_TRUE(window->TimerClose->Enabled());
     EXPECT_EQ(testsupport::QueryValue(database, "SELECT NOME FROM CLIENTES WHERE ID = 1"), "Ana");
+
+    // The script ran: the row is "SIM" and a second run finds nothing to do.
+    EXPECT_EQ(Atualizado(), "SIM") << window->Erros->Lines().join('\n').toStdString();
+    EXPECT_EQ(lines.back(), QString::fromStdString("09:05:07 - BANCO DE DADOS: 127.0.0.1:" +
+                                                   database + " - ATUALIZADO COM SUCESSO!"));
+    EXPECT_EQ(testsupport::TableColumns(database, "PRODUTOS"),
+              (std::vector<std::string>{"ID", "DESCRICAO"}));
+    window.reset();
+    OpenWindow();
+    Run();
+    EXPECT_EQ(Changes(), std::vector<std::string>{});
+    EXPECT_EQ(Atualizado(), "SIM");
 }
 
 }  // namespace
