@@ -299,3 +299,37 @@ TEST_F(DatabaseUpdateWindowTest, TheChangeScriptIsComparedAndSavedWithoutThePass
 }
 
 }  // namespace
+
+namespace {
+
+// One statement of the change script fails on the data: the others still
+// run, the row says so, the error is in the log, and VERSAO is dropped
+// again so the next start retries.
+TEST_F(DatabaseUpdateWindowTest, AFailingStatementMarksTheRowAndDropsVersaoAgain) {
+    testsupport::CreateFirebirdDatabase(
+        database,
+        {"CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME VARCHAR(40))",
+         "INSERT INTO CLIENTES VALUES (1, 'Ana')", "INSERT INTO CLIENTES VALUES (2, 'Ana')",
+         "CREATE TABLE VERSAO (\"V1\" INTEGER)"});
+    std::ofstream(script, std::ios::binary | std::ios::trunc)
+        << "CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME VARCHAR(40),\n"
+           "  CONSTRAINT UQ_CLIENTES_NOME UNIQUE (NOME));\n"
+           "CREATE TABLE PRODUTOS (ID INTEGER NOT NULL);\n"
+           "CREATE TABLE VERSAO (\"V2\" INTEGER);\n";
+    AddRow();
+    OpenWindow();
+
+    Run();
+
+    EXPECT_EQ(Atualizado(), "ERRO NA ATUALIZACAO");
+    EXPECT_FALSE(window->Erros->Lines().isEmpty());
+    const QString errorLine = QString::fromStdString(
+        "09:05:07 - ERRO NA ATUALIZACAO DO BANCO DE DADOS: 127.0.0.1:" + database + " ==== ");
+    const QStringList lines = Appended();
+    EXPECT_FALSE(lines.filter(errorLine).isEmpty()) << lines.join('\n').toStdString();
+    EXPECT_EQ(testsupport::TableColumns(database, "PRODUTOS"), std::vector<std::string>{"ID"});
+    EXPECT_TRUE(testsupport::TableColumns(database, "VERSAO").empty());
+    EXPECT_EQ(lines.back(), kDropped);
+}
+
+}  // namespace
