@@ -24,6 +24,12 @@ void TDBComparer::DoError(const std::string& text) {
     Messages.AddMessage(text, TMsgManager::KindError, nullptr);
 }
 
+// A change a pass refused or skipped: logged and kept as a warning.
+void TDBComparer::DoWarning(const std::string& text) {
+    TCustomDBComparer::DoWarning(text);
+    Messages.AddMessage(text, TMsgManager::KindWarning, nullptr);
+}
+
 // Steps 3 and 5 of Extract: the extractor writes into the structure with the
 // comparer's settings.
 bool TDBComparer::PrepareExtractor(TCustomExtract* extractor, TCustomDBStructure* structure,

@@ -32,6 +32,7 @@ class TDBComparer : public TCustomDBComparer {
 
     // Also counts: every error lands in Messages, so the run fails.
     void DoError(const std::string& text) override;
+    void DoWarning(const std::string& text) override;
 
     // Preparation and matching.
     void PrepareCompare();

@@ -104,8 +104,7 @@ class TIBDBExtract : public TCustomExtract {
     std::vector<std::string> GrantsQueryLines() const;
 
     // The steps, in the order ExtractSteps runs them. Functions read nothing
-    // yet (external functions are not in the library yet), nor does
-    // ParseBodies (the body parser is not).
+    // yet (external functions are not in the library yet).
     void ExtractFunctions();
     void ExtractDomains();
     void ExtractTables();

@@ -2,7 +2,7 @@
 
 #include "schema/model/DBStructure.h"
 #include "schema/model/Objs.h"
-#include "schema/parse/IbParser.h"
+#include "schema/parse/IbExParser.h"
 
 namespace dbc {
 
@@ -10,10 +10,9 @@ TIBScriptExtract::TIBScriptExtract() {
     DatabaseType = TDatabaseType::dbInterBase;
 }
 
-// The statement-level DDL parser; the body parser takes its place once it
-// exists.
+// The body parser: statements, and what every body and expression uses.
 std::unique_ptr<TCustomParser> TIBScriptExtract::CreateParser() {
-    return std::make_unique<TIbParser>(this);
+    return std::make_unique<TIbExParser>(this);
 }
 
 // The master is read with the server version the update window handed to

@@ -5,6 +5,7 @@
 #include "schema/model/DbObj.h"
 #include "schema/model/MSSQLOptions.h"
 #include "schema/model/Objs.h"
+#include "schema/model/ServerVersions.h"
 #include "schema/model/TextHelpers.h"
 
 namespace dbc {
@@ -265,8 +266,14 @@ std::string MSSQLStatement(const TDbObj& obj, const TMSSQLServerOptions& options
 }  // namespace
 
 TUpdateDescriptionType TDbObj::DescriptionMode() const {
-    if (Objs && Objs->DatabaseType() == TDatabaseType::dbInterBase)
+    if (Objs && Objs->DatabaseType() == TDatabaseType::dbInterBase) {
+        // Firebird 3's system tables are read-only: COMMENT ON whatever the
+        // chosen mode, so a change script never updates RDB$ tables there.
+        if (AtLeast(Objs->IBServerOptions.SQLServerVersion,
+                    TIBSQLServerVersionType::st_Firebird_30))
+            return TUpdateDescriptionType::udComment;
         return Objs->IBServerOptions.IBCompareOptions().UpdateDescriptionMode;
+    }
     return TUpdateDescriptionType::udDescribe;
 }
 

@@ -21,8 +21,11 @@ bool TCustomObjs::AddGrant(std::unique_ptr<TDbObj>& grant) {
     if (!grant)
         return false;
     if (const TGrantFields* g = grant->GrantFields()) {
-        for (TDbObj* listed : Grants().Items()) {
-            TGrantFields* e = listed->GrantFields();
+        // Walked in place: copying the list for every grant added made
+        // reading a large schema's grants slow.
+        const TObjList& grants = Grants();
+        for (std::size_t i = 0; i < grants.Count(); ++i) {
+            TGrantFields* e = grants.Objects(i)->GrantFields();
             if (!e || !SameGrantTarget(*e, *g))
                 continue;
             if (e->Columns.empty() && g->Columns.empty()) {

@@ -15,6 +15,7 @@
 #include "schema/objects/RulData.h"
 #include "schema/objects/TblData.h"
 #include "schema/objects/TrgData.h"
+#include "schema/objects/UdfData.h"
 #include "schema/objects/ViwData.h"
 
 namespace dbc {
@@ -36,6 +37,7 @@ void RegisterObjectPasses(TPassRegistry& registry) {
     RegisterRulePasses(registry);
     RegisterOperatorPasses(registry);
     RegisterOperatorClassPasses(registry);
+    RegisterUdfPasses(registry);
     RegisterViewPasses(registry);
     RegisterProcedurePasses(registry);
 }

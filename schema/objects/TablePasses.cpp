@@ -1,7 +1,8 @@
-// The compare passes over tables and fields. Changing the type of an existing
-// column is not built here: such a column gets a WARNING comment instead.
+// The compare passes over tables and fields. A changed column is changed by
+// the column alteration (ColumnAlteration.cpp).
 #include "schema/model/Msg.h"
 #include "schema/model/Objs.h"
+#include "schema/objects/ColumnAlteration.h"
 #include "schema/objects/CtrData.h"
 #include "schema/objects/PassSection.h"
 #include "schema/objects/TblData.h"
@@ -84,14 +85,17 @@ void CreateTables(TCompareContext& comparer) {
     section.End();
 }
 
-void CreateTableFields(TTblData& table) {
+void CreateTableFields(TCompareContext& comparer, TTblData& table) {
     for (const auto& field : table.Fields()) {
         if (field->Exists())
             continue;
         if (table.SkipComputedFields && field->IsComputed())
             continue;
         try {
-            field->CreateInTarget();
+            if (table.Counterpart)
+                CreateFieldInExistingTable(comparer, table, *field);
+            else
+                field->CreateInTarget();
             table.SetAltered(true);
         } catch (const std::exception& e) {
             ShowErrorText("Create field: " + field->TableName + "/" + field->ObjName + ": " +
@@ -106,11 +110,11 @@ void AddTableFields(TCompareContext& comparer) {
         if (!table->Counterpart)
             continue;
         table->SetSkipComputedFields(true);
-        CreateTableFields(*table);
+        CreateTableFields(comparer, *table);
     }
     for (TTblData* table : tables) {
         table->SetSkipComputedFields(false);
-        CreateTableFields(*table);
+        CreateTableFields(comparer, *table);
     }
 }
 
@@ -130,6 +134,32 @@ void CheckFieldOrder(TTblData& m) {
         m.SetAltered(true);
 }
 
+// A temporary table becomes regular (or changes its ON COMMIT) through the
+// drop and create recursion, so that its dependents go and come back; a
+// regular table is never made temporary, since its rows would be lost.
+void ReplaceTable(TCompareContext& comparer, TTblData& m, TTblData& t) {
+    TStatementSink* exec = comparer.SQLExec();
+    if (!t.GlobalTemporary) {
+        AddWarning(comparer, "Table " + comparer.QuoteName(m.ObjName) +
+                                 " is not made GLOBAL TEMPORARY: its rows would be lost");
+        return;
+    }
+    t.DropDependents();
+    exec->AddStatement(t.DropStatement(), TStatType::stStatement, m.ObjName, TDbObject::dboTable,
+                       TDbOperation::odbDrop);
+    for (const auto& field : t.Fields())
+        field->SetExists(false);
+    t.SetExists(false);
+    m.SetSkipComputedFields(true);
+    m.CreateInTarget();
+    m.SetSkipComputedFields(false);
+    m.CreateInTarget();
+    if (Describes(comparer))
+        for (const auto& field : m.Fields())
+            if (!field->Description.empty())
+                exec->AddDescription(field.get());
+}
+
 void AlterTables(TCompareContext& comparer) {
     TStatementSink* exec = comparer.SQLExec();
     const std::vector<TTblData*> tables = TablesOf(comparer.MasterObjs());
@@ -139,25 +169,11 @@ void AlterTables(TCompareContext& comparer) {
             continue;
         if (Describes(comparer) && m->Description != t->Description)
             exec->AddDescription(m);
-        if (m->GlobalTemporary != t->GlobalTemporary) {
-            exec->AddStatement(t->DropStatement(), TStatType::stStatement, m->ObjName,
-                               TDbObject::dboTable, TDbOperation::odbDrop);
-            exec->AddStatement(m->CreateSQL(), TStatType::stStatement, m->ObjName,
-                               TDbObject::dboTable, TDbOperation::odbCreate);
-            if (Describes(comparer))
-                for (const auto& field : m->Fields())
-                    if (!field->Description.empty())
-                        exec->AddDescription(field.get());
-            continue;
-        }
-        for (const auto& field : m->Fields())
-            if (field->Matched && !field->Unchanged && field->Counterpart)
-                if (const auto* other = dynamic_cast<const TFldData*>(field->Counterpart))
-                    AddWarning(comparer, "Column " + comparer.QuoteName(m->ObjName) + "." +
-                                             comparer.QuoteName(field->ObjName) + " differs (" +
-                                             other->Definition() + " -> " + field->Definition() +
-                                             "); its alteration is not scripted");
+        if (m->GlobalTemporary != t->GlobalTemporary ||
+            (m->GlobalTemporary && m->OnCommit != t->OnCommit))
+            ReplaceTable(comparer, *m, *t);
     }
+    AlterColumns(comparer);
     for (TTblData* m : tables)
         CheckFieldOrder(*m);
 }

@@ -175,6 +175,20 @@ TEST_F(Comparer, AnErrorInAnyPassFailsTheComparisonAndNamesThePass) {
     EXPECT_EQ(ran.back(), "DropRoles");  // the other passes still ran
 }
 
+TEST_F(Comparer, ARefusedChangeIsAWarningThatDoesNotFailTheComparison) {
+    RecordAllPasses();
+    comparer.PassRegistry().Add("AlterTables", [](TCompareContext& c, int) {
+        c.DoWarning("Column T.C (VARCHAR(20) -> VARCHAR(10)): narrowing refused");
+    });
+    comparer.SetSQLExec(&exec);
+    EXPECT_TRUE(comparer.Compare());
+    ASSERT_EQ(comparer.Messages.Count(), 1u);
+    EXPECT_EQ(comparer.Messages.Items(0).Kind, TMsgManager::KindWarning);
+    EXPECT_EQ(comparer.Messages.Items(0).Text,
+              "Column T.C (VARCHAR(20) -> VARCHAR(10)): narrowing refused");
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(Comparer, AnEmptyMasterAgainstTablesIsRefused) {
     AddTo<testkinds::Table>(*target.Objs(), "CUSTOMER");
     exec.AddStatement("DROP TABLE OLD", TStatType::stStatement, "OLD", TDbObject::dboTable,

@@ -102,9 +102,10 @@ TEST(ComparerScript, RunsOnTheServer) {
                       "'G_ORDERS'"),
               1);
     EXPECT_EQ(b.Count("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'G_OLD'"), 0);
-    // The rendered script writes the description into the system table,
-    // which Firebird 3 refuses; the run wrote it with COMMENT ON.
-    EXPECT_NE(text.find("UPDATE RDB$RELATIONS"), std::string::npos) << text;
+    // Firebird 3's system tables are read-only: the saved script says
+    // COMMENT ON too, not only the run.
+    EXPECT_EQ(text.find("UPDATE RDB$"), std::string::npos) << text;
+    EXPECT_NE(text.find("COMMENT ON TABLE ORDERS IS"), std::string::npos) << text;
     // The row of the table that was changed stays.
     EXPECT_EQ(b.Count("SELECT ID FROM CUSTOMER"), 7);
     EXPECT_EQ(b.Scalar("SELECT RDB$DESCRIPTION FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = "

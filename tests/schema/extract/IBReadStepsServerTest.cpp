@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "schema/connect/DBCConnectionIBX.h"
 #include "schema/extract/IBDBExtract.h"
 #include "schema/model/DBStructure.h"
@@ -224,6 +226,13 @@ TEST_F(IBReadStepsServer, EveryKindReadsBackAsCreated) {
     };
     EXPECT_TRUE(usedBy(item->FindField("ID"), view));
     EXPECT_TRUE(usedBy(live.objs().FindDomain("D_NAME"), view));
+    // Stored bodies go through the body parser: the procedure uses the
+    // table it selects from, the trigger its own table's field.
+    const TDbObj* price = live.objs().FindProcedure("P_PRICE");
+    ASSERT_NE(price, nullptr);
+    EXPECT_TRUE(usedBy(item, price) || usedBy(item->FindField("PRICE"), price));
+    EXPECT_TRUE(usedBy(item->FindField("QTY"), bi) || usedBy(item, bi));
+    EXPECT_NE(std::find(live.log.begin(), live.log.end(), "Parsing bodies..."), live.log.end());
 
     auto* expr = dynamic_cast<TIdxData*>(live.objs().FindIndex("I_EXPR"));
     EXPECT_TRUE(expr->Segments.empty());

@@ -67,6 +67,26 @@ TEST(DescriptionStatement, InterBaseGoldenTable) {
     EXPECT_EQ(table.DescriptionStatement(), "");
 }
 
+// Firebird 3's system tables are read-only and its isql has no DESCRIBE.
+TEST(DescriptionStatement, Firebird3AndLaterAlwaysCommentOn) {
+    TObjs objs;
+    objs.SetDatabaseType(TDatabaseType::dbInterBase);
+    Table table(&objs, "T");
+    table.Description = "d";
+    for (auto version :
+         {TIBSQLServerVersionType::st_Firebird_30, TIBSQLServerVersionType::st_Firebird_25}) {
+        objs.IBServerOptions.SQLServerVersion = version;
+        for (M mode : {M::udSysTables, M::udDescribe, M::udComment}) {
+            objs.IBServerOptions.IBCompareOptions().UpdateDescriptionMode = mode;
+            const bool fb3 = version == TIBSQLServerVersionType::st_Firebird_30;
+            EXPECT_EQ(table.DescriptionMode(), fb3 ? M::udComment : mode);
+        }
+    }
+    objs.IBServerOptions.SQLServerVersion = TIBSQLServerVersionType::st_Firebird_30;
+    objs.IBServerOptions.IBCompareOptions().UpdateDescriptionMode = M::udSysTables;
+    EXPECT_EQ(table.DescriptionStatement(), "COMMENT ON TABLE T IS\r\n'd'");
+}
+
 TEST(DescriptionStatement, OtherServers) {
     TObjs objs;
     Table table(&objs, "T");

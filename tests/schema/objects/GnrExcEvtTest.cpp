@@ -55,14 +55,11 @@ TEST(GnrData, PassesCreateAndDropByNameOnly) {
             AddTo<TGnrData>(t, "G_BOTH")->InitialValue = 77;
             AddTo<TGnrData>(t, "G_OLD");
         });
-    EXPECT_EQ(Lines(run.exec), (std::vector<std::string>{
-                                   "/* Create generator... */", "CREATE GENERATOR G_NEW",
-                                   "UPDATE RDB$GENERATORS SET RDB$DESCRIPTION = \n'new one'\nWHERE "
-                                   "RDB$GENERATOR_NAME = 'G_NEW'",
-                                   "",
-                                   "UPDATE RDB$GENERATORS SET RDB$DESCRIPTION = \n'counts'\nWHERE "
-                                   "RDB$GENERATOR_NAME = 'G_BOTH'",
-                                   "/* Drop generator... */", "DROP GENERATOR G_OLD", ""}));
+    EXPECT_EQ(Lines(run.exec),
+              (std::vector<std::string>{"/* Create generator... */", "CREATE GENERATOR G_NEW",
+                                        "COMMENT ON GENERATOR G_NEW IS\n'new one'", "",
+                                        "COMMENT ON GENERATOR G_BOTH IS\n'counts'",
+                                        "/* Drop generator... */", "DROP GENERATOR G_OLD", ""}));
 }
 
 TEST(GnrData, AGeneratorCreatedEarlierIsNotCreatedAgain) {
@@ -103,9 +100,8 @@ TEST(ExcData, TextsAndPasses) {
               (std::vector<std::string>{
                   "/* Drop Exception... */", "/* Drop: E_GONE (TExcData) */\nDROP EXCEPTION E_GONE",
                   "", "/* Create Exception... */", "CREATE EXCEPTION E_NEW 'new'", "",
-                  "UPDATE RDB$EXCEPTIONS SET RDB$DESCRIPTION = \n'now described'\nWHERE "
-                  "RDB$EXCEPTION_NAME = 'E_DESC'",
-                  "/* Alter Exception... */", "ALTER EXCEPTION E_MSG 'changed'", ""}));
+                  "COMMENT ON EXCEPTION E_DESC IS\n'now described'", "/* Alter Exception... */",
+                  "ALTER EXCEPTION E_MSG 'changed'", ""}));
 }
 
 TEST(EvtData, TextsAndPasses) {

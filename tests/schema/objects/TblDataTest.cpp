@@ -119,23 +119,46 @@ void Orders(TObjs& objs, std::uint8_t qtyType, bool temporary) {
     t->GlobalTemporary = temporary;
 }
 
-TEST(TablePasses, AChangedColumnIsWarnedNotAltered) {
+TEST(TablePasses, AChangedColumnIsAlteredWithItsConversionNote) {
     kindtests::CompareRun run([](TObjs& m) { Orders(m, dtBigInt, false); },
                               [](TObjs& t) { Orders(t, dtInteger, false); });
     ASSERT_EQ(run.exec.Count(), 1);
     EXPECT_EQ(run.exec.Statements(0)->SQL.front(),
-              "/* WARNING: Column ORDERS.QTY differs (INTEGER -> BIGINT); its alteration is not "
-              "scripted */");
+              "ALTER TABLE ORDERS ALTER COLUMN QTY TYPE BIGINT");
+    EXPECT_EQ(run.exec.Statements(0)->ParentName, "ORDERS");
+    ASSERT_EQ(run.context->ConversionNotes().size(), 1u);
+    EXPECT_EQ(run.context->ConversionNotes()[0].Text,
+              "DataType conversion: INTEGER -> BIGINT /ORDERS(QTY)/");
+    EXPECT_EQ(run.context->ConversionNotes()[0].Statement, run.exec.Statements(0));
+    EXPECT_TRUE(run.context->Warnings.empty());
+}
+
+TEST(TablePasses, AnUnsafeColumnChangeIsWarnedNotAltered) {
+    kindtests::CompareRun run([](TObjs& m) { Orders(m, dtSmallInt, false); },
+                              [](TObjs& t) { Orders(t, dtBigInt, false); });
+    ASSERT_EQ(run.exec.Count(), 1);
+    EXPECT_EQ(run.exec.Statements(0)->SQL.front(),
+              "/* WARNING: Column ORDERS.QTY (BIGINT -> SMALLINT): Cannot perform safe conversion "
+              "of ORDERS.QTY datatype from BIGINT to SMALLINT */");
     EXPECT_EQ(run.context->Warnings.size(), 1u);
 }
 
-TEST(TablePasses, GlobalTemporaryChangeDropsAndCreatesTheTable) {
+TEST(TablePasses, ARegularTableIsNotMadeTemporary) {
     kindtests::CompareRun run([](TObjs& m) { Orders(m, dtInteger, true); },
                               [](TObjs& t) { Orders(t, dtInteger, false); });
-    ASSERT_EQ(run.exec.Count(), 2);
+    ASSERT_EQ(run.exec.Count(), 1);
+    EXPECT_EQ(run.exec.Statements(0)->SQL.front(),
+              "/* WARNING: Table ORDERS is not made GLOBAL TEMPORARY: its rows would be lost */");
+    EXPECT_EQ(run.context->Warnings.size(), 1u);
+}
+
+TEST(TablePasses, ATemporaryTableBecomesRegularByDropAndCreate) {
+    kindtests::CompareRun run([](TObjs& m) { Orders(m, dtInteger, false); },
+                              [](TObjs& t) { Orders(t, dtInteger, true); });
+    ASSERT_GE(run.exec.Count(), 2);
     EXPECT_EQ(run.exec.Statements(0)->SQL.front(), "DROP TABLE ORDERS");
-    EXPECT_EQ(run.exec.Statements(1)->SQL.front(),
-              "CREATE GLOBAL TEMPORARY TABLE ORDERS(ID INTEGER,");
+    EXPECT_EQ(run.exec.Statements(1)->SQL.front(), "CREATE TABLE ORDERS(ID INTEGER,");
+    EXPECT_TRUE(run.context->Warnings.empty());
 }
 
 TEST(TablePasses, ReorderedFieldsGetTheirPositions) {

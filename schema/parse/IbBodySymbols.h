@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+
+// Symbol codes of the keywords that the body, query and expression grammar
+// tests. The codes are those of the one keyword table (schema/model); a test
+// holds each constant against it. Several of these words are no keyword for
+// some server versions: the grammar then tests the word as well.
+namespace dbc::bk {
+
+inline constexpr std::uint8_t CURSOR = 38;
+inline constexpr std::uint8_t USER = 44;
+inline constexpr std::uint8_t PASSWORD = 45;
+inline constexpr std::uint8_t NOT = 52;
+inline constexpr std::uint8_t NULL_ = 53;
+inline constexpr std::uint8_t DEFAULT = 54;
+inline constexpr std::uint8_t ALTER = 47;
+inline constexpr std::uint8_t CHARACTER = 60;
+inline constexpr std::uint8_t DATE = 63;
+inline constexpr std::uint8_t TIME = 65;
+inline constexpr std::uint8_t TIMESTAMP = 66;
+inline constexpr std::uint8_t SET = 72;
+inline constexpr std::uint8_t COLLATE = 75;
+inline constexpr std::uint8_t DECLARE = 80;
+inline constexpr std::uint8_t EXTERNAL = 81;
+inline constexpr std::uint8_t FUNCTION = 82;
+inline constexpr std::uint8_t RETURNS = 83;
+inline constexpr std::uint8_t INDEX = 86;
+inline constexpr std::uint8_t ASC = 87;
+inline constexpr std::uint8_t DESC = 88;
+inline constexpr std::uint8_t ON = 89;
+inline constexpr std::uint8_t GENERATOR = 90;
+inline constexpr std::uint8_t TO = 91;
+inline constexpr std::uint8_t EXCEPTION = 92;
+inline constexpr std::uint8_t PROCEDURE = 96;
+inline constexpr std::uint8_t AS = 100;
+inline constexpr std::uint8_t BY = 101;
+inline constexpr std::uint8_t VALUE = 102;
+inline constexpr std::uint8_t INSERT = 104;
+inline constexpr std::uint8_t UPDATE = 105;
+inline constexpr std::uint8_t DELETE = 106;
+inline constexpr std::uint8_t CHECK = 111;
+inline constexpr std::uint8_t FOR = 113;
+inline constexpr std::uint8_t POSITION = 116;
+inline constexpr std::uint8_t ROLE = 119;
+inline constexpr std::uint8_t OR = 124;
+inline constexpr std::uint8_t AND = 125;
+inline constexpr std::uint8_t SELECT = 126;
+inline constexpr std::uint8_t ALL = 127;
+inline constexpr std::uint8_t WITH = 129;
+inline constexpr std::uint8_t EXECUTE = 133;
+inline constexpr std::uint8_t PERCENT = 137;
+inline constexpr std::uint8_t USING = 138;
+inline constexpr std::uint8_t VARIABLE = 139;
+inline constexpr std::uint8_t BEGIN = 140;
+inline constexpr std::uint8_t END = 141;
+inline constexpr std::uint8_t IF = 142;
+inline constexpr std::uint8_t WHILE = 143;
+inline constexpr std::uint8_t WHEN = 144;
+inline constexpr std::uint8_t EXIT = 145;
+inline constexpr std::uint8_t POST_EVENT = 146;
+inline constexpr std::uint8_t SUSPEND = 147;
+inline constexpr std::uint8_t GEN_ID = 148;
+inline constexpr std::uint8_t AVG = 149;
+inline constexpr std::uint8_t CAST = 150;
+inline constexpr std::uint8_t COUNT = 151;
+inline constexpr std::uint8_t MAX = 152;
+inline constexpr std::uint8_t MIN = 153;
+inline constexpr std::uint8_t SUM = 154;
+inline constexpr std::uint8_t UPPER = 155;
+inline constexpr std::uint8_t THEN = 156;
+inline constexpr std::uint8_t ELSE = 157;
+inline constexpr std::uint8_t IS = 158;
+inline constexpr std::uint8_t IN = 159;
+inline constexpr std::uint8_t CURRENT_TIME = 160;
+inline constexpr std::uint8_t CURRENT_DATE = 161;
+inline constexpr std::uint8_t CURRENT_TIMESTAMP = 162;
+inline constexpr std::uint8_t GDSCODE = 163;
+inline constexpr std::uint8_t SQLCODE = 164;
+inline constexpr std::uint8_t GROUP = 165;
+inline constexpr std::uint8_t ORDER = 166;
+inline constexpr std::uint8_t ANY = 167;
+inline constexpr std::uint8_t DO = 168;
+inline constexpr std::uint8_t INTO = 169;
+inline constexpr std::uint8_t FROM = 170;
+inline constexpr std::uint8_t DISTINCT = 171;
+inline constexpr std::uint8_t INNER = 172;
+inline constexpr std::uint8_t OUTER = 173;
+inline constexpr std::uint8_t LEFT = 174;
+inline constexpr std::uint8_t RIGHT = 175;
+inline constexpr std::uint8_t FULL = 176;
+inline constexpr std::uint8_t JOIN = 177;
+inline constexpr std::uint8_t WHERE = 178;
+inline constexpr std::uint8_t HAVING = 179;
+inline constexpr std::uint8_t UNION = 180;
+inline constexpr std::uint8_t LIKE = 181;
+inline constexpr std::uint8_t PLAN = 182;
+inline constexpr std::uint8_t OF = 183;
+inline constexpr std::uint8_t RDB_DB_KEY = 184;
+inline constexpr std::uint8_t EXISTS = 185;
+inline constexpr std::uint8_t BETWEEN = 186;
+inline constexpr std::uint8_t EXTRACT = 187;
+inline constexpr std::uint8_t STARTING = 188;
+inline constexpr std::uint8_t STARTS = 189;
+inline constexpr std::uint8_t VALUES = 190;
+inline constexpr std::uint8_t RETURNING_VALUES = 191;
+inline constexpr std::uint8_t SORT = 192;
+inline constexpr std::uint8_t MERGE = 193;
+inline constexpr std::uint8_t NATURAL = 194;
+inline constexpr std::uint8_t CASE = 195;
+inline constexpr std::uint8_t TIES = 197;
+inline constexpr std::uint8_t ROWS = 198;
+inline constexpr std::uint8_t SOME = 199;
+inline constexpr std::uint8_t SINGULAR = 202;
+inline constexpr std::uint8_t TYPE = 204;
+inline constexpr std::uint8_t CURRENT = 205;
+inline constexpr std::uint8_t CONTAINING = 206;
+inline constexpr std::uint8_t ESCAPE = 207;
+inline constexpr std::uint8_t STATISTICS = 208;
+inline constexpr std::uint8_t OPEN = 209;
+inline constexpr std::uint8_t CLOSE = 210;
+inline constexpr std::uint8_t CROSS = 211;
+inline constexpr std::uint8_t YEAR = 212;
+inline constexpr std::uint8_t YEARDAY = 213;
+inline constexpr std::uint8_t FETCH = 214;
+inline constexpr std::uint8_t INTRODUCER = 215;
+inline constexpr std::uint8_t SIMILAR = 216;
+
+}  // namespace dbc::bk

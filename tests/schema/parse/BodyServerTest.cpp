@@ -1,0 +1,218 @@
+// The server is the oracle: after a script is loaded into the test server,
+// what RDB$DEPENDENCIES holds for its procedures, functions, triggers, views
+// and packages equals what the body parser links for them. Character sets,
+// collations and domains are left out on both sides (the server records the
+// domains of routine parameters, which the statement parser reads, not the
+// body parser); a parameter of a procedure counts as the procedure, a
+// packaged routine as its package; a routine that calls itself records no
+// link to itself.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "schema/model/DBStructure.h"
+#include "schema/model/DependObj.h"
+#include "schema/parse/IbExParser.h"
+#include "tests/schema/parse/BodyParserSupport.h"
+#include "tests/support/TestSettings.h"
+
+namespace {
+
+using namespace bodytest;
+namespace fs = std::filesystem;
+using DependencyMap = std::map<std::string, std::set<std::string>>;
+
+// A folder the server may write into, removed afterwards.
+class ServerFolder {
+  public:
+    ServerFolder() {
+        std::string pattern = (fs::temp_directory_path() / "qv-parse-bodies-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+        fs::permissions(path_, fs::perms::all);
+    }
+    ~ServerFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& Path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+// Runs a server tool (isql-fb, gfix) with the arguments; the credentials
+// travel in the environment, never on the command line.
+int RunTool(const std::string& tool, const std::string& arguments, std::string& output) {
+    setenv("ISC_USER", "SYSDBA", 1);
+    setenv("ISC_PASSWORD", testsupport::AdminPassword().c_str(), 1);
+    FILE* pipe = popen((tool + " " + arguments + " 2>&1").c_str(), "r");
+    unsetenv("ISC_PASSWORD");
+    if (!pipe)
+        return -1;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
+        output.append(buf, n);
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadGzip(const std::string& path) {
+    gzFile file = gzopen(path.c_str(), "rb");
+    if (!file)
+        return {};
+    std::string text;
+    char buffer[65536];
+    int n;
+    while ((n = gzread(file, buffer, sizeof buffer)) > 0)
+        text.append(buffer, n);
+    gzclose(file);
+    return text;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Loads the script into a new database and reads its dependency rows.
+DependencyMap ServerDependencies(const ServerFolder& folder, const std::string& script) {
+    const std::string database = "localhost:" + (folder.Path() / "bodies.fdb").string();
+    const fs::path create = folder.Path() / "create.sql";
+    std::ofstream(create, std::ios::binary) << "SET SQL DIALECT 3;\nCREATE DATABASE '" << database
+                                            << "' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252;\n";
+    std::string output;
+    EXPECT_EQ(RunTool("isql-fb", "-b -q -i '" + create.string() + "'", output), 0) << output;
+    // Without a disk flush per commit the script loads in seconds.
+    EXPECT_EQ(RunTool("gfix", "-write async '" + database + "'", output), 0) << output;
+    const fs::path load = folder.Path() / "load.sql";
+    std::ofstream(load, std::ios::binary) << "CONNECT '" << database << "';\n" << script;
+    EXPECT_EQ(RunTool("isql-fb", "-b -q -i '" + load.string() + "'", output), 0) << output;
+    const fs::path query = folder.Path() / "query.sql";
+    std::ofstream(query, std::ios::binary)
+        << "CONNECT '" << database << "';\nSET HEADING OFF;\n"
+        << "SELECT TRIM(RDB$DEPENDENT_NAME) || ' ' || RDB$DEPENDENT_TYPE || ' ' || "
+           "TRIM(RDB$DEPENDED_ON_NAME) || ' ' || RDB$DEPENDED_ON_TYPE || ' ' || "
+           "COALESCE(TRIM(RDB$FIELD_NAME), '-') || ' ' || COALESCE(TRIM(RDB$PACKAGE_NAME), '-') "
+           "FROM RDB$DEPENDENCIES WHERE RDB$DEPENDENT_TYPE IN (1, 2, 5, 15, 18, 19);\n"
+        << "DROP DATABASE;\n";
+    std::string rows;
+    EXPECT_EQ(RunTool("isql-fb", "-q -i '" + query.string() + "'", rows), 0) << rows;
+    DependencyMap map;
+    std::istringstream lines(rows);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string user, userType, used, usedType, field, package;
+        if (!(fields >> user >> userType >> used >> usedType >> field >> package))
+            continue;
+        // Triggers of check constraints are the constraints' own.
+        if (user.rfind("CHECK_", 0) == 0 || user.rfind("RDB$", 0) == 0 ||
+            used.rfind("RDB$", 0) == 0)
+            continue;
+        if (usedType == "9" || usedType == "11" || usedType == "17" || used == user)
+            continue;
+        if (package != "-" && (usedType == "5" || usedType == "15"))
+            used = package, field = "-";
+        if (usedType == "5")
+            field = "-";
+        map[user].insert(field == "-" ? used : used + "." + field);
+    }
+    return map;
+}
+
+// A trigger's own table: the parser links it whatever the body does, so it
+// is left out on both sides.
+using TableMap = std::map<std::string, std::string>;
+
+void DropOwnTables(DependencyMap& map, const TableMap& tables) {
+    for (const auto& [trigger, table] : tables)
+        if (map.count(trigger))
+            map[trigger].erase(table);
+}
+
+DependencyMap ParsedDependencies(const fs::path& script, std::vector<std::string>& errors,
+                                 TableMap& triggerTables) {
+    TDBStructure structure;
+    TIbExParser parser;
+    parser.IBServerOptions.SQLServerVersion = TIBSQLServerVersionType::st_Firebird_30;
+    parser.OnErrorMessage = [](TObject*, const std::string&) {};
+    parser.ParseFile(script.string(), structure.Objs());
+    for (std::size_t i = 0; i < parser.Messages.Count(); ++i)
+        if (parser.Messages.Items(i).Kind == TMsgManager::KindError)
+            errors.push_back(std::to_string(parser.Messages.Items(i).Line) + " " +
+                             parser.Messages.Items(i).Text);
+    DependencyMap map;
+    using L = TDbObj::TKindList;
+    for (L list : {L::Procedures, L::Triggers, L::Views, L::Packages})
+        for (TDbObj* obj : structure.Objs()->List(list).Items())
+            for (const auto& link : obj->UseOf) {
+                const TDbObj* used = link->DependObj;
+                if (const auto* trigger = dynamic_cast<const TTrgData*>(obj);
+                    trigger && trigger->TableObj)
+                    triggerTables[obj->ObjName] = trigger->TableObj->ObjName;
+                if (used->ObjType == TDbObject::dboDomain)
+                    continue;
+                map[obj->ObjName].insert(used->OwnerObj()
+                                             ? used->OwnerObj()->ObjName + "." + used->ObjName
+                                             : used->ObjName);
+            }
+    return map;
+}
+
+TEST(BodyServer, SyntheticSchemaDependenciesAreThoseOfTheServer) {
+    ServerFolder folder;
+    const fs::path script = folder.Path() / "schema.sql";
+    const std::string command =
+        "python3 '" QV_GEN_SCHEMA "' --tables 60 --seed 1 -o '" + script.string() + "' 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    DependencyMap server = ServerDependencies(folder, ReadFile(script));
+    std::vector<std::string> errors;
+    TableMap triggerTables;
+    DependencyMap parsed = ParsedDependencies(script, errors, triggerTables);
+    DropOwnTables(server, triggerTables);
+    DropOwnTables(parsed, triggerTables);
+    EXPECT_EQ(errors, std::vector<std::string>{});
+    EXPECT_GT(server.size(), 200u);
+    for (const auto& [user, uses] : server)
+        EXPECT_EQ(parsed.count(user) ? parsed.at(user) : std::set<std::string>{}, uses) << user;
+    for (const auto& [user, uses] : parsed)
+        EXPECT_TRUE(uses.empty() || server.count(user)) << user;
+}
+
+TEST(BodyServer, EmployeeDependenciesAreThoseOfTheServer) {
+    std::string text = ReadGzip("/usr/share/doc/firebird3.0-common-doc/examples/employee.sql.gz");
+    ASSERT_FALSE(text.empty());
+    const std::string create = "create database 'employee.fdb';";
+    const auto at = text.find(create);
+    ASSERT_NE(at, std::string::npos);
+    text.erase(at, create.size());
+    ServerFolder folder;
+    const fs::path script = folder.Path() / "employee.sql";
+    std::ofstream(script, std::ios::binary) << text;
+    DependencyMap server = ServerDependencies(folder, text);
+    std::vector<std::string> errors;
+    TableMap triggerTables;
+    DependencyMap parsed = ParsedDependencies(script, errors, triggerTables);
+    DropOwnTables(server, triggerTables);
+    DropOwnTables(parsed, triggerTables);
+    EXPECT_EQ(errors, std::vector<std::string>{});
+    EXPECT_GE(server.size(), 14u);
+    for (const auto& [user, uses] : server)
+        EXPECT_EQ(parsed.count(user) ? parsed.at(user) : std::set<std::string>{}, uses) << user;
+    for (const auto& [user, uses] : parsed)
+        EXPECT_TRUE(uses.empty() || server.count(user)) << user;
+}
+
+}  // namespace
