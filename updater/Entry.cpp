@@ -7,11 +7,13 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
 #include "schema/model/ConnectionOptions.h"
+#include "schema/model/ErrorHook.h"
 #include "schema/model/Msg.h"
-#include "updater/DataModuleIbx.h"
 #include "updater/DownloadWindow.h"
 #include "updater/MainWindow.h"
 #include "updater/ZipWindow.h"
+#include "updater/dbupdate/DataModuleIbx.h"
+#include "updater/dbupdate/DatabaseUpdateWindow.h"
 
 namespace updater {
 
@@ -19,6 +21,7 @@ void InstallSchemaHooks() {
     dbc::SetDefaultAdminPassword(shell::Settings::Current().AdminPassword);
     dbc::SetShowErrorTextHandler([](const std::string& text) { ui::ShowMessage(text); });
     dbc::SetProcessPendingMessagesHandler([] { ui::ProcessPendingMessages(); });
+    dbc::ErrorHook = AppendExtractLog;
 }
 
 bool SettingsUsable() {

@@ -62,6 +62,8 @@ TFRMFTP::TFRMFTP() : ui::TForm(QStringLiteral("FRMFTP")) {
     routines::SetLogLineHook([this](const std::string& message) { Log(message); });
     // The database update windows work on the current row of this list.
     SetLocalDatabaseList(ClientDataSet1);
+    SetMainWindowLog([this](const std::string& message) { Log(message); });
+    SetMainWindowDatabase(IBDatabase1);
     OnClose = [this](ui::TCloseAction& action) { FormClose(action); };
     ui::Guard([this] { FormCreate(); });
 }
@@ -71,8 +73,11 @@ TFRMFTP::~TFRMFTP() {
         FRMFTP = nullptr;
         routines::SetLogLineHook({});
     }
-    if (LocalDatabaseList() == ClientDataSet1)
+    if (LocalDatabaseList() == ClientDataSet1) {
         SetLocalDatabaseList(nullptr);
+        SetMainWindowLog({});
+        SetMainWindowDatabase(nullptr);
+    }
 }
 
 void TFRMFTP::CreateComponents() {

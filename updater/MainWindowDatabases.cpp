@@ -1,15 +1,19 @@
 // The database step: reference script, then every out-of-date database.
 #include <filesystem>
 
+#include <QRadioButton>
 #include "platform/shell/FileOperations.h"
 #include "platform/shell/InstallPaths.h"
 #include "platform/shell/NoCasePath.h"
+
+#include "platform/ui/Button.h"
 #include "platform/ui/DataSet.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Text.h"
 #include "updater/DownloadWindow.h"
 #include "updater/MainWindow.h"
 #include "updater/UpdateRun.h"
+#include "updater/dbupdate/DatabaseUpdateWindow.h"
 #include "updater/routines/FileRoutines.h"
 
 namespace updater {
@@ -65,8 +69,21 @@ void TFRMFTP::atualizabancos() {
             databases.Edit();
             databases.FieldByName("Atualizado").SetAsString(Nao);
             databases.Post();
-            // The database update window takes over here; until then the row
-            // keeps "NAO".
+            // The window's first button runs the whole update of this row.
+            // Owned by this window: an exception out of the run leaves it
+            // open, as the step stops at that row.
+            if (!FrmAtualizadorBanco_IBX)
+                new TFrmAtualizadorBanco_IBX(this);
+            TFrmAtualizadorBanco_IBX& window = *FrmAtualizadorBanco_IBX;
+            window.rbMasterFromScript->setChecked(true);
+            window.rbFromClick();
+            window.fnScriptMaster->setText(ui::ToQString(shell::JoinPath(workFolder, kScriptName)));
+            window.fnDatabaseTarget->setText(
+                ui::ToQString(databases.FieldByName("Ip").AsString() + ":" +
+                              databases.FieldByName("Endereco").AsString()));
+            window.Show();
+            window.BtnExtract->Click();
+            delete &window;
         } else {
             Log(" - Não é necessário atualizar o banco de dados");
             databases.Edit();

@@ -4,14 +4,19 @@
 
 #include <QGroupBox>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 #include "platform/ui/Button.h"
 #include "platform/ui/DataSet.h"
+#include "platform/ui/Memo.h"
+#include "tests/support/TestSettings.h"
 #include "tests/updater/support/CloudTable.h"
 #include "tests/updater/support/LocalDatabase.h"
 #include "tests/updater/support/UpdateFixture.h"
 #include "updater/MainWindow.h"
+#include "updater/dbupdate/BackupWindow.h"
+#include "updater/dbupdate/DataModuleIbx.h"
 
 namespace {
 
@@ -47,7 +52,20 @@ const Row kRows[] = {
 // The local database list and the button that runs the step alone.
 class DatabaseListFixture : public testsupport::UpdateFixture {
   protected:
-    DatabaseListFixture() { w->groupadvanced->setVisible(true); }
+    DatabaseListFixture() {
+        w->groupadvanced->setVisible(true);
+        // A backup window whose backup failed waits for the user; close it
+        // as the user would.
+        QObject::connect(&backupCloser, &QTimer::timeout, [] {
+            if (updater::FrmBackupInterno &&
+                updater::FrmBackupInterno->Memo1->Lines().contains(
+                    "Ocorreu um erro inesperado. O backup não foi concluído."))
+                updater::FrmBackupInterno->close();
+        });
+        backupCloser.start(100);
+    }
+
+    QTimer backupCloser;
 
     std::vector<std::string> Atualizado() const {
         std::vector<std::string> values;
@@ -104,7 +122,14 @@ TEST_F(DatabaseStepTest, BitBtn2MarksCurrentAndUnreachableDatabasesAndFindsTheOt
         lines.indexOf("09:05:07 - Chamando atualizador e mandando comparar as duas estruturas...");
     ASSERT_EQ(first, 0) << lines.join('\n').toStdString();
     ASSERT_GT(check, first);
-    EXPECT_EQ(lines.mid(check + 1), rowLines + QStringList{"09:05:07 - Desconectado do Servidor."});
+    // Each row's line in order; the update window's own lines follow a
+    // row that needs an update (its backup fails: the files do not exist).
+    QStringList seen;
+    for (const QString& line : lines.mid(check + 1))
+        if (line == kNeeded || line == kNotNeeded)
+            seen << line;
+    EXPECT_EQ(seen, rowLines);
+    EXPECT_EQ(lines.back(), "09:05:07 - Desconectado do Servidor.");
     EXPECT_EQ(Requests("/files/ultimaatualizacao/metadata1.zip"), 1);
     EXPECT_TRUE(boxes.Requests().empty());
 }
@@ -188,7 +213,7 @@ TEST_F(DatabaseStepOnServersTest, RowsFollowTheCloudVersion) {
         EXPECT_EQ(Atualizado(), std::vector<std::string>{c.atualizado});
         const QStringList lines = Appended();
         ASSERT_GE(lines.size(), 2);
-        EXPECT_EQ(lines[lines.size() - 2], c.line);
+        EXPECT_TRUE(lines.contains(c.line)) << lines.join('\n').toStdString();
         EXPECT_EQ(lines.back(), "09:05:07 - Desconectado do Servidor.");
     }
     EXPECT_EQ(VersionTableColumns(), columnsBefore);
@@ -207,3 +232,126 @@ TEST_F(DatabaseStepOnServersTest, TheCloudSizeOfTheArchiveGuardsEveryDatabase) {
     EXPECT_EQ(Atualizado(), std::vector<std::string>{"NAO"});
     EXPECT_EQ(VersionTableColumns(), columnsBefore);
 }
+
+namespace {
+
+// A local database at an older structure, with rows.
+const std::vector<std::string> kOldStructure = {
+    "CREATE DOMAIN D_NOME AS VARCHAR(40) DEFAULT 'sem nome'",
+    "CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME D_NOME, CIDADE VARCHAR(20), "
+    "CONSTRAINT PK_CLIENTES PRIMARY KEY (ID))",
+    "CREATE TABLE VERSAO (\"V2\" INTEGER)",
+    "INSERT INTO CLIENTES VALUES (1, 'Ana', 'Lisboa')",
+    "INSERT INTO CLIENTES VALUES (2, 'Bruno', NULL)",
+    "INSERT INTO CLIENTES (ID, CIDADE) VALUES (3, 'Porto')",
+    "CREATE PROCEDURE TOTAL_CLIENTES RETURNS (N INTEGER) AS BEGIN SELECT COUNT(*) FROM CLIENTES "
+    "INTO :N; SUSPEND; END",
+    "CREATE TRIGGER CLIENTES_BI FOR CLIENTES BEFORE INSERT AS BEGIN NEW.CIDADE = "
+    "UPPER(NEW.CIDADE); END",
+};
+
+// The reference script of the newer structure.
+const char kNewStructure[] =
+    "SET SQL DIALECT 3;\r\n"
+    "CREATE DOMAIN D_NOME AS VARCHAR(40) DEFAULT 'anonimo';\r\n"
+    "CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME D_NOME, CIDADE VARCHAR(20),\r\n"
+    "  EMAIL VARCHAR(80), CONSTRAINT PK_CLIENTES PRIMARY KEY (ID));\r\n"
+    "CREATE TABLE PRODUTOS (ID INTEGER NOT NULL, DESCRICAO VARCHAR(60));\r\n"
+    "CREATE TABLE VERSAO (\"V3\" INTEGER);\r\n"
+    "CREATE VIEW V_CLIENTES (ID, NOME) AS SELECT ID, NOME FROM CLIENTES;\r\n"
+    "SET TERM ^ ;\r\n"
+    "CREATE PROCEDURE TOTAL_CLIENTES RETURNS (N INTEGER) AS BEGIN SELECT COUNT(*) FROM CLIENTES "
+    "WHERE ID > 0 INTO :N; SUSPEND; END^\r\n"
+    "CREATE PROCEDURE TOTAL_PRODUTOS RETURNS (N INTEGER) AS BEGIN SELECT COUNT(*) FROM PRODUTOS "
+    "INTO :N; SUSPEND; END^\r\n"
+    "CREATE TRIGGER CLIENTES_BI FOR CLIENTES BEFORE INSERT AS BEGIN NEW.CIDADE = "
+    "LOWER(NEW.CIDADE); END^\r\n"
+    "SET TERM ; ^\r\n"
+    "GRANT SELECT ON CLIENTES TO PUBLIC;\r\n"
+    "COMMENT ON TABLE CLIENTES IS 'Clientes da loja';\r\n";
+
+// The whole update from the main window: the database step, the update
+// window, the backup, the comparison and the script run on the server.
+class DatabaseUpdateEndToEndTest : public DatabaseListFixture {
+  protected:
+    DatabaseUpdateEndToEndTest() {
+        fs::create_directories(InstallFile("DADOS"));
+        testsupport::CreateFirebirdDatabase(databasePath, kOldStructure);
+        updater::CloudVersion = "V3";
+        ui::TClientDataSet& list = *w->ClientDataSet1;
+        list.Append();
+        list.FieldByName("Nome").SetAsString("01.ini");
+        list.FieldByName("Ip").SetAsString("127.0.0.1");
+        list.FieldByName("Endereco").SetAsString(databasePath);
+        list.FieldByName("Conectou").SetAsString("SIM");
+        list.FieldByName("Versao").SetAsString("V2");
+        list.FieldByName("Atualizado").SetAsString("NAO");
+        list.Post();
+    }
+
+    updater::TDataMdIbx dataModule;
+    const std::string databasePath = InstallFile("DADOS/LOJA.FDB");
+};
+
+TEST_F(DatabaseUpdateEndToEndTest, AnOldDatabaseIsBroughtUpToTheReferenceStructure) {
+    updater::CloudMetadataSize = PublishMetadata(kNewStructure);
+
+    ClickDatabaseOnly();
+
+    const QStringList lines = Appended();
+    ASSERT_EQ(Atualizado(), std::vector<std::string>{"SIM"}) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QString::fromStdString(
+        "09:05:07 - BANCO DE DADOS: 127.0.0.1:" + databasePath + " - ATUALIZADO COM SUCESSO!")));
+    EXPECT_EQ(lines.back(), "09:05:07 - Desconectado do Servidor.");
+    EXPECT_EQ(testsupport::TableColumns(databasePath, "VERSAO"), std::vector<std::string>{"V3"});
+    EXPECT_EQ(testsupport::TableColumns(databasePath, "CLIENTES"),
+              (std::vector<std::string>{"ID", "NOME", "CIDADE", "EMAIL"}));
+    EXPECT_EQ(testsupport::TableColumns(databasePath, "PRODUTOS"),
+              (std::vector<std::string>{"ID", "DESCRICAO"}));
+    EXPECT_EQ(testsupport::TableColumns(databasePath, "V_CLIENTES"),
+              (std::vector<std::string>{"ID", "NOME"}));
+    // Every old row with its values.
+    EXPECT_EQ(testsupport::QueryValue(databasePath,
+                                      "SELECT LIST(ID || ':' || COALESCE(NOME, '-') || ':' || "
+                                      "COALESCE(CIDADE, '-'), ',') FROM (SELECT * FROM CLIENTES "
+                                      "ORDER BY ID)"),
+              "1:Ana:Lisboa,2:Bruno:-,3:sem nome:Porto");
+    EXPECT_EQ(testsupport::QueryValue(databasePath,
+                                      "SELECT TRIM(RDB$DESCRIPTION) FROM RDB$RELATIONS WHERE "
+                                      "RDB$RELATION_NAME = 'CLIENTES'"),
+              "Clientes da loja");
+    EXPECT_EQ(testsupport::QueryValue(databasePath,
+                                      "SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE "
+                                      "RDB$USER = 'PUBLIC' AND RDB$RELATION_NAME = 'CLIENTES'"),
+              "1");
+    // The changed procedure and the new one run.
+    EXPECT_EQ(testsupport::QueryValue(databasePath, "SELECT N FROM TOTAL_CLIENTES"), "3");
+    EXPECT_EQ(testsupport::QueryValue(databasePath, "SELECT N FROM TOTAL_PRODUTOS"), "0");
+    // The backup was made before the change.
+    std::vector<std::string> backups;
+    for (const auto& entry : fs::directory_iterator(InstallFile("BACKUP")))
+        backups.push_back(entry.path().filename().string());
+    EXPECT_EQ(backups.size(), 1u);
+    EXPECT_EQ(ReadFile(InstallFile("UPDATE_SQL.TXT")).find(testsupport::AdminPassword()),
+              std::string::npos);
+
+    // A second run finds the database current: nothing left to change.
+    w->ClientDataSet1->Edit();
+    w->ClientDataSet1->FieldByName("Versao").SetAsString("V2");
+    w->ClientDataSet1->Post();
+    const std::string firstScript = ReadFile(InstallFile("UPDATE_SQL.TXT"));
+    ClickDatabaseOnly();
+    EXPECT_EQ(Atualizado(), std::vector<std::string>{"SIM"});
+    // Each run drops VERSAO first, so the reference creates it again; that
+    // is the only change left.
+    std::string second = ReadFile(InstallFile("UPDATE_SQL.TXT"));
+    const std::string versao = "CREATE TABLE VERSAO(V3 INTEGER);";
+    const std::size_t at = second.find(versao);
+    ASSERT_NE(at, std::string::npos) << second;
+    second.erase(at, versao.size());
+    for (const char* change : {"CREATE ", "ALTER ", "DROP ", "GRANT ", "COMMENT "})
+        EXPECT_EQ(second.find(change), std::string::npos) << change << "\n" << second;
+    EXPECT_NE(firstScript.find("CREATE TABLE PRODUTOS"), std::string::npos) << firstScript;
+}
+
+}  // namespace

@@ -10,10 +10,10 @@
 #include "schema/model/ConnectionOptions.h"
 #include "schema/model/Msg.h"
 #include "schema/model/Objs.h"
-#include "updater/DataModuleIbx.h"
 #include "updater/DownloadWindow.h"
 #include "updater/MainWindow.h"
 #include "updater/ZipWindow.h"
+#include "updater/dbupdate/DataModuleIbx.h"
 
 namespace {
 

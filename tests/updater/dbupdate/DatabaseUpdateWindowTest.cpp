@@ -1,0 +1,335 @@
+// The database update window on the real server, driven as the database
+// step drives it: the main window with its local database list, the
+// connection data module, and the first button pressed for the current row.
+#include "updater/dbupdate/DatabaseUpdateWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QRadioButton>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/shell/IniFile.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DataSet.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Memo.h"
+#include "schema/connect/DBCConnectionIBX.h"
+#include "schema/execute/IBSQLExec.h"
+#include "schema/execute/Statement.h"
+#include "schema/model/DBStructure.h"
+#include "schema/model/ErrorHook.h"
+#include "schema/model/Objs.h"
+#include "tests/support/TestSettings.h"
+#include "tests/updater/support/LocalDatabase.h"
+#include "tests/updater/support/MainWindowFixture.h"
+#include "updater/dbupdate/BackupWindow.h"
+#include "updater/dbupdate/DataModuleIbx.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using updater::TFrmAtualizadorBanco_IBX;
+
+const char kReference[] =
+    "CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME VARCHAR(40));\n"
+    "CREATE TABLE PRODUTOS (ID INTEGER NOT NULL, DESCRICAO VARCHAR(60));\n";
+
+const QString kDropped =
+    "09:05:07 - Banco de dados não esta atualizado, Dropando Tabela \"Versao\" do banco de "
+    "dados local... [FrmAtualizadorBanco_IBX..dropaversao]";
+const QString kNotDropped =
+    "09:05:07 - Erro Dropando Tabela \"Versao\" do banco de dados local... "
+    "[FrmAtualizadorBanco_IBX..dropaversao]";
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class DatabaseUpdateWindowTest : public testsupport::MainWindowFixture {
+  protected:
+    DatabaseUpdateWindowTest() {
+        fs::remove(TFrmAtualizadorBanco_IBX::AtualizaIniPath());
+        previousHook = dbc::ErrorHook;
+        dbc::ErrorHook = updater::AppendExtractLog;
+        CreateWindow();
+        database = install.DataPath("LOJA.FDB");
+        script = install.Path("ATUALIZA/METADATA1.TXT");
+        fs::create_directories(install.Path("ATUALIZA"));
+        std::ofstream(script, std::ios::binary) << kReference;
+    }
+    ~DatabaseUpdateWindowTest() override {
+        window.reset();
+        dbc::ErrorHook = previousHook;
+        fs::remove(TFrmAtualizadorBanco_IBX::AtualizaIniPath());
+    }
+
+    void AddRow() {
+        ui::TClientDataSet& list = *w->ClientDataSet1;
+        list.Append();
+        list.FieldByName("Nome").SetAsString("01.ini");
+        list.FieldByName("Ip").SetAsString("127.0.0.1");
+        list.FieldByName("Endereco").SetAsString(database);
+        list.FieldByName("Conectou").SetAsString("SIM");
+        list.FieldByName("Atualizado").SetAsString("NAO");
+        list.Post();
+    }
+
+    std::string Atualizado() const {
+        return w->ClientDataSet1->FieldByName("Atualizado").AsString();
+    }
+
+    // The window as the database step sets it up.
+    void OpenWindow() {
+        window = std::make_unique<TFrmAtualizadorBanco_IBX>();
+        window->rbMasterFromScript->setChecked(true);
+        window->rbFromClick();
+        window->fnScriptMaster->setText(QString::fromStdString(script));
+        window->fnDatabaseTarget->setText(QString::fromStdString("127.0.0.1:" + database));
+    }
+
+    // Presses the first button. A backup window that failed stays open until
+    // closed: it is closed here as a user would.
+    void Run() {
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (updater::FrmBackupInterno &&
+                updater::FrmBackupInterno->Memo1->Lines().contains(
+                    "Ocorreu um erro inesperado. O backup não foi concluído."))
+                updater::FrmBackupInterno->close();
+        });
+        closer.start(100);
+        window->Show();
+        window->BtnExtract->Click();
+    }
+
+    // The statements of the last comparison that change something.
+    std::vector<std::string> Changes() const {
+        std::vector<std::string> out;
+        for (int i = 0; i < window->IBSQLExec->Count(); ++i) {
+            const dbc::TStatement& st = *window->IBSQLExec->Statements(i);
+            if (st.StatType != dbc::TStatType::stComment &&
+                st.Operation != dbc::TDbOperation::odbUnknown)
+                out.push_back(st.ObjName);
+        }
+        return out;
+    }
+
+    std::vector<std::string> BackupFiles() const {
+        std::vector<std::string> files;
+        if (fs::is_directory(install.Path("BACKUP")))
+            for (const auto& entry : fs::directory_iterator(install.Path("BACKUP")))
+                files.push_back(entry.path().filename().string());
+        return files;
+    }
+
+    updater::TDataMdIbx dataModule;
+    dbc::TErrorHookProc previousHook;
+    std::unique_ptr<TFrmAtualizadorBanco_IBX> window;
+    std::string database;
+    std::string script;
+};
+
+TEST_F(DatabaseUpdateWindowTest, HasItsComponentsAndKeepsItsSettingsInAtualizaIni) {
+    window = std::make_unique<TFrmAtualizadorBanco_IBX>();
+    EXPECT_EQ(updater::FrmAtualizadorBanco_IBX, window.get());
+    EXPECT_EQ(window->Caption(), "Atualizador do Banco de Dados");
+    EXPECT_EQ(window->size(), QSize(1018, 672));
+    EXPECT_EQ(window->BtnExtract->text(), "1 - Preparar atualização");
+    EXPECT_FALSE(window->BtnCompare->isEnabled());
+    EXPECT_FALSE(window->BtnUpdate->isEnabled());
+    EXPECT_EQ(window->EditTUser->text(), "SYSDBA");
+    EXPECT_EQ(window->EditTPswd->text().toStdString(), testsupport::AdminPassword());
+    EXPECT_EQ(window->EditTPswd->echoMode(), QLineEdit::Password);
+    // Defaults: both sides from a database.
+    EXPECT_TRUE(window->rbMasterFromDatabase->isChecked());
+    EXPECT_TRUE(window->fnDatabaseMaster->isEnabled());
+    EXPECT_FALSE(window->fnScriptMaster->isEnabled());
+
+    window->rbMasterFromScript->setChecked(true);
+    window->rbFromClick();
+    EXPECT_FALSE(window->fnDatabaseMaster->isEnabled());
+    EXPECT_FALSE(window->EditMPswd->isEnabled());
+    EXPECT_TRUE(window->fnScriptMaster->isEnabled());
+    window->fnScriptMaster->setText("/a/METADATA1.TXT");
+    window->fnDatabaseTarget->setText("127.0.0.1:/b/LOJA.FDB");
+    window.reset();
+    EXPECT_EQ(updater::FrmAtualizadorBanco_IBX, nullptr);
+
+    const shell::IniFile ini = shell::IniFile::Load(TFrmAtualizadorBanco_IBX::AtualizaIniPath());
+    EXPECT_EQ(ini.ReadString("Databases", "MasterFromDatabase", ""), "0");
+    EXPECT_EQ(ini.ReadString("Databases", "TargetFromDatabase", ""), "1");
+    EXPECT_EQ(ini.ReadString("Databases", "TargetDB", ""), "127.0.0.1:/b/LOJA.FDB");
+    EXPECT_EQ(ini.ReadString("Databases", "MasterScript", ""), "/a/METADATA1.TXT");
+
+    window = std::make_unique<TFrmAtualizadorBanco_IBX>();
+    EXPECT_TRUE(window->rbMasterFromScript->isChecked());
+    EXPECT_EQ(window->fnDatabaseTarget->text(), "127.0.0.1:/b/LOJA.FDB");
+    EXPECT_FALSE(window->fnDatabaseMaster->isEnabled());
+}
+
+// The connection takes name, user and password from the window at each
+// connect.
+TEST_F(DatabaseUpdateWindowTest, ConnectionsTakeTheWindowsTextsAtEachConnect) {
+    testsupport::CreateFirebirdDatabase(database);
+    const std::string second = install.DataPath("OUTRO.FDB");
+    testsupport::CreateFirebirdDatabase(second);
+    window = std::make_unique<TFrmAtualizadorBanco_IBX>();
+    for (const std::string& name : {database, second}) {
+        window->fnDatabaseMaster->setText(QString::fromStdString("127.0.0.1:" + name));
+        dataModule.DBCConnection1->SetConnected(true);
+        EXPECT_TRUE(dataModule.DBCConnection1->GetConnected());
+        EXPECT_EQ(dataModule.IBDatabase1->DatabaseName(), "127.0.0.1:" + name);
+        EXPECT_EQ(dataModule.IBDatabase1->Params().Get("user_name"), "SYSDBA");
+        dataModule.DBCConnection1->SetConnected(false);
+    }
+}
+
+// No change without a backup: the version table stays, the row keeps "NAO".
+TEST_F(DatabaseUpdateWindowTest, AFailedBackupEndsTheRunBeforeAnyChange) {
+    testsupport::CreateVersionedDatabase(database, "V1");
+    const std::vector<std::string> versionColumns = testsupport::TableColumns(database, "VERSAO");
+    ASSERT_FALSE(versionColumns.empty());
+    AddRow();
+    fs::remove_all(install.Path("BACKUP"));
+    std::ofstream(install.Path("BACKUP")) << "not a folder";
+    OpenWindow();
+
+    Run();
+
+    EXPECT_EQ(Atualizado(), "NAO");
+    EXPECT_EQ(testsupport::TableColumns(database, "VERSAO"), versionColumns);
+    const QStringList lines = Appended();
+    EXPECT_TRUE(lines.contains(
+        QString::fromStdString("09:05:07 - O BACKUP DO BANCO DE DADOS: 127.0.0.1:" + database +
+                               " FALHOU. O BANCO DE DADOS NAO FOI ATUALIZADO.")))
+        << lines.join('\n').toStdString();
+    EXPECT_FALSE(lines.contains(kDropped));
+    EXPECT_FALSE(window->MemoExtr->Lines().contains("< Extracao concluida. >"));
+    EXPECT_FALSE(fs::exists(install.Path("UPDATE_SQL.TXT")));
+}
+
+// A reference script that is not there: nothing compared, the row stays
+// "NAO"; a target without VERSAO only logs the failed drop.
+TEST_F(DatabaseUpdateWindowTest, AMissingReferenceScriptEndsTheRunAfterTheExtractions) {
+    testsupport::CreateVersionedDatabase(database, std::nullopt);
+    AddRow();
+    fs::remove(script);
+    OpenWindow();
+
+    Run();
+
+    EXPECT_EQ(Atualizado(), "NAO");
+    const QStringList lines = Appended();
+    EXPECT_TRUE(lines.contains(kNotDropped)) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains("09:05:07 - Backup do Banco de Dados."));
+    const QStringList log = window->MemoExtr->Lines();
+    // The extractor finds no file under the name and says so.
+    const QString missing = QString::fromStdString("File not found: " + script);
+    EXPECT_TRUE(log.contains(missing) ||
+                !log.filter("ScriptFileName(s) is empty. (TIBScriptExtract)").isEmpty())
+        << log.join('\n').toStdString();
+    EXPECT_EQ(log.back(), "< Extracao concluida. >");
+    EXPECT_TRUE(window->MemoResult->Lines().isEmpty());
+    EXPECT_FALSE(fs::exists(install.Path("UPDATE_SQL.TXT")));
+    EXPECT_EQ(BackupFiles().size(), 1u);
+}
+
+// A target that cannot be reached cannot be backed up either: the run ends
+// there, nothing is tried on it, the row stays "NAO".
+TEST_F(DatabaseUpdateWindowTest, AnUnreachableTargetEndsTheRunAtTheBackup) {
+    AddRow();
+    OpenWindow();
+
+    EXPECT_NO_THROW(Run());
+
+    EXPECT_EQ(Atualizado(), "NAO");
+    EXPECT_TRUE(Appended().back().endsWith("FALHOU. O BANCO DE DADOS NAO FOI ATUALIZADO."))
+        << Appended().join('\n').toStdString();
+    EXPECT_FALSE(Appended().contains(kNotDropped));
+}
+
+// The comparison of the database with the reference script: the backup
+// first, VERSAO dropped, the master read with the target's server version,
+// the change script in the memo and in UPDATE_SQL.TXT without the password.
+TEST_F(DatabaseUpdateWindowTest, TheChangeScriptIsComparedAndSavedWithoutThePassword) {
+    testsupport::CreateFirebirdDatabase(
+        database,
+        {"CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME VARCHAR(40))",
+         "INSERT INTO CLIENTES VALUES (1, 'Ana')", "CREATE TABLE VERSAO (\"V1\" INTEGER)"});
+    AddRow();
+    OpenWindow();
+
+    Run();
+
+    const QStringList lines = Appended();
+    EXPECT_TRUE(lines.contains(kDropped)) << lines.join('\n').toStdString();
+    EXPECT_TRUE(testsupport::TableColumns(database, "VERSAO").empty());
+    EXPECT_EQ(BackupFiles().size(), 1u);
+    EXPECT_EQ(window->DBStructure1->Objs()->IBServerOptions.SQLServerVersion,
+              window->DBStructure2->Objs()->IBServerOptions.SQLServerVersion);
+    const QString memo = window->MemoResult->Lines().join('\n');
+    EXPECT_TRUE(memo.contains("CREATE TABLE PRODUTOS"))
+        << memo.toStdString() << window->MemoExtr->Lines().join('\n').toStdString();
+    EXPECT_FALSE(memo.contains("CREATE TABLE CLIENTES")) << memo.toStdString();
+    const std::string saved = ReadAll(install.Path("UPDATE_SQL.TXT"));
+    EXPECT_NE(saved.find("CREATE TABLE PRODUTOS"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find(testsupport::AdminPassword()), std::string::npos);
+    EXPECT_TRUE(window->MemoExtr->Lines().contains("< Compare finished. >"));
+    EXPECT_TRUE(window->TimerClose->Enabled());
+    EXPECT_EQ(testsupport::QueryValue(database, "SELECT NOME FROM CLIENTES WHERE ID = 1"), "Ana");
+
+    // The script ran: the row is "SIM" and a second run finds nothing to do.
+    EXPECT_EQ(Atualizado(), "SIM") << window->Erros->Lines().join('\n').toStdString();
+    EXPECT_EQ(lines.back(), QString::fromStdString("09:05:07 - BANCO DE DADOS: 127.0.0.1:" +
+                                                   database + " - ATUALIZADO COM SUCESSO!"));
+    EXPECT_EQ(testsupport::TableColumns(database, "PRODUTOS"),
+              (std::vector<std::string>{"ID", "DESCRICAO"}));
+    window.reset();
+    OpenWindow();
+    Run();
+    EXPECT_EQ(Changes(), std::vector<std::string>{});
+    EXPECT_EQ(Atualizado(), "SIM");
+}
+
+}  // namespace
+
+namespace {
+
+// One statement of the change script fails on the data: the others still
+// run, the row says so, the error is in the log, and VERSAO is dropped
+// again so the next start retries.
+TEST_F(DatabaseUpdateWindowTest, AFailingStatementMarksTheRowAndDropsVersaoAgain) {
+    testsupport::CreateFirebirdDatabase(
+        database,
+        {"CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME VARCHAR(40))",
+         "INSERT INTO CLIENTES VALUES (1, 'Ana')", "INSERT INTO CLIENTES VALUES (2, 'Ana')",
+         "CREATE TABLE VERSAO (\"V1\" INTEGER)"});
+    std::ofstream(script, std::ios::binary | std::ios::trunc)
+        << "CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME VARCHAR(40),\n"
+           "  CONSTRAINT UQ_CLIENTES_NOME UNIQUE (NOME));\n"
+           "CREATE TABLE PRODUTOS (ID INTEGER NOT NULL);\n"
+           "CREATE TABLE VERSAO (\"V2\" INTEGER);\n";
+    AddRow();
+    OpenWindow();
+
+    Run();
+
+    EXPECT_EQ(Atualizado(), "ERRO NA ATUALIZACAO");
+    EXPECT_FALSE(window->Erros->Lines().isEmpty());
+    const QString errorLine = QString::fromStdString(
+        "09:05:07 - ERRO NA ATUALIZACAO DO BANCO DE DADOS: 127.0.0.1:" + database + " ==== ");
+    const QStringList lines = Appended();
+    EXPECT_FALSE(lines.filter(errorLine).isEmpty()) << lines.join('\n').toStdString();
+    EXPECT_EQ(testsupport::TableColumns(database, "PRODUTOS"), std::vector<std::string>{"ID"});
+    EXPECT_TRUE(testsupport::TableColumns(database, "VERSAO").empty());
+    EXPECT_EQ(lines.back(), kDropped);
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+// The automatic run of the database update window and the routines it uses.
+#include <QRadioButton>
+#include <exception>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+
+#include "platform/fb/FbStatement.h"
+#include "platform/shell/InstallPaths.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DataSet.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Timer.h"
+#include "schema/compare/DBComparer.h"
+#include "schema/connect/DBCConnectionIBX.h"
+#include "schema/connect/IBDatabase.h"
+#include "schema/execute/IBSQLExec.h"
+#include "schema/extract/IBDBExtract.h"
+#include "schema/extract/IBScriptExtract.h"
+#include "schema/model/DBStructure.h"
+#include "schema/model/Objs.h"
+#include "updater/dbupdate/BackupWindow.h"
+#include "updater/dbupdate/DataModuleIbx.h"
+#include "updater/dbupdate/DatabaseUpdateWindow.h"
+#include "updater/dbupdate/MainWindowLink.h"
+
+namespace updater {
+
+namespace {
+
+TDataMdIbx& DataModule() {
+    if (!DataMdIbx)
+        throw std::runtime_error("The connection data module is not available");
+    return *DataMdIbx;
+}
+
+// The current row of the main window's local database list gets `value`.
+void SetAtualizado(const char* value) {
+    ui::TClientDataSet* list = LocalDatabaseList();
+    if (!list)
+        return;
+    list->Edit();
+    list->FieldByName("Atualizado").SetAsString(value);
+    list->Post();
+}
+
+std::string Target(const TFrmAtualizadorBanco_IBX& w) {
+    return ui::ToStdString(w.fnDatabaseTarget->text());
+}
+
+}  // namespace
+
+void TFrmAtualizadorBanco_IBX::BtnExtractClick() {
+    MainWindowLog(
+        " - Banco de dados não esta atualizado, mandando extrair o metadata do banco local... "
+        "[FrmAtualizadorBanco_IBX.BtnExtractClick]");
+    ui::ProcessPendingMessages();
+    Erros->Clear();
+    // The backup comes before any change, the drop of the version table
+    // included: a database is never changed without one.
+    MainWindowLog(" - Backup do Banco de Dados.");
+    if (!RunBackup()) {
+        MainWindowLog(" - O BACKUP DO BANCO DE DADOS: " + Target(*this) +
+                      " FALHOU. O BANCO DE DADOS NAO FOI ATUALIZADO.");
+        return;
+    }
+    dropaversao();
+
+    BtnExtract->setEnabled(false);
+    bool targetOk = false;
+    if (rbTargetFromDatabase->isChecked())
+        targetOk = ExtractTargetFromDatabase();
+    else if (rbTargetFromScript->isChecked())
+        targetOk = ExtractTargetFromScript();
+    bool masterOk = false;
+    if (rbMasterFromDatabase->isChecked())
+        masterOk = ExtractMasterFromDatabase();
+    else if (rbMasterFromScript->isChecked())
+        masterOk = ExtractMasterFromScript();
+    BtnExtract->setEnabled(true);
+    BtnCompare->setEnabled(true);
+    MemoExtr->Add("< Extracao concluida. >");
+    if (!targetOk || !masterOk)
+        return;
+
+    BtnCompare->Click();
+    ui::ProcessPendingMessages();
+    if (compareOk_)
+        BtnUpdate->Click();
+}
+
+bool TFrmAtualizadorBanco_IBX::RunBackup() {
+    // The backup window backs up the current row of the local database list.
+    auto backup = std::make_unique<TFrmBackupInterno>();
+    backup->ShowModal();
+    const bool done = backup->BackupDone();
+    backup.reset();
+    return done;
+}
+
+void TFrmAtualizadorBanco_IBX::dropaversao() {
+    dbc::TIBDatabase* db = MainWindowDatabase();
+    if (!db)
+        throw std::runtime_error("The main window's database is not available");
+    db->Disconnect();
+    db->SetDatabaseName(Target(*this));
+    db->Connect();  // not guarded: a target that cannot be reached ends the run
+    try {
+        fb::Statement query(db->Handle());
+        query.Prepare("drop table versao");
+        query.Execute();
+        MainWindowLog(
+            " - Banco de dados não esta atualizado, Dropando Tabela \"Versao\" do banco de dados "
+            "local... [FrmAtualizadorBanco_IBX..dropaversao]");
+    } catch (const std::exception&) {
+        MainWindowLog(
+            " - Erro Dropando Tabela \"Versao\" do banco de dados local... "
+            "[FrmAtualizadorBanco_IBX..dropaversao]");
+    }
+    db->Disconnect();  // commits the drop
+}
+
+bool TFrmAtualizadorBanco_IBX::ExtractMasterFromDatabase() {
+    return ExtractFromDatabase(true);
+}
+
+bool TFrmAtualizadorBanco_IBX::ExtractTargetFromDatabase() {
+    return ExtractFromDatabase(false);
+}
+
+bool TFrmAtualizadorBanco_IBX::ExtractFromDatabase(bool master) {
+    TDataMdIbx& dm = DataModule();
+    dbc::TDBCConnectionIBX& connection = master ? *dm.DBCConnection1 : *dm.DBCConnection2;
+    dbc::TIBDatabase& database = master ? *dm.IBDatabase1 : *dm.IBDatabase2;
+    dbc::TDBStructure& structure = master ? *DBStructure1 : *DBStructure2;
+    dbc::TIBDBExtract& extract = master ? *IBDBExtract1 : *IBDBExtract2;
+    try {
+        connection.SetConnected(true);
+    } catch (const std::exception& e) {
+        ui::ShowMessage(std::string(e.what()));
+        MemoExtr->Add("Error: " + std::string(e.what()));
+        database.Disconnect();
+        return false;
+    }
+    MemoExtr->Add("Database: " + database.DatabaseName() + " open.");
+    structure.Clear();
+    const bool ok = extract.ExtractDatabase() && !extract.LastRunFailed();
+    connection.SetConnected(false);
+    return ok;
+}
+
+bool TFrmAtualizadorBanco_IBX::ExtractMasterFromScript() {
+    return ExtractFromScript(true);
+}
+
+bool TFrmAtualizadorBanco_IBX::ExtractTargetFromScript() {
+    return ExtractFromScript(false);
+}
+
+bool TFrmAtualizadorBanco_IBX::ExtractFromScript(bool master) {
+    dbc::TIBScriptExtract& extract = master ? *IBScriptExtract1 : *IBScriptExtract2;
+    dbc::TDBStructure& structure = master ? *DBStructure1 : *DBStructure2;
+    const dbc::TDBStructure& other = master ? *DBStructure2 : *DBStructure1;
+    const bool otherFromDatabase =
+        master ? rbTargetFromDatabase->isChecked() : rbMasterFromDatabase->isChecked();
+    structure.Clear();
+    // The script is read with the keywords and forms of the server the
+    // other side was read from.
+    if (otherFromDatabase)
+        structure.Objs()->IBServerOptions.SQLServerVersion =
+            other.Objs()->IBServerOptions.SQLServerVersion;
+    extract.SetScriptFileName(ui::ToStdString((master ? fnScriptMaster : fnScriptTarget)->text()));
+    return extract.ExtractDatabase() && !extract.LastRunFailed();
+}
+
+void TFrmAtualizadorBanco_IBX::BtnCompareClick() {
+    MemoResult->Clear();
+    BtnCompare->setEnabled(false);
+    compareOk_ = false;
+    try {
+        if (!DBComparer1->Compare()) {
+            std::string reasons;
+            for (std::size_t i = 0; i < DBComparer1->Messages.Count(); ++i)
+                reasons += (i ? "\n" : "") + DBComparer1->Messages.Items(i).Text;
+            throw std::runtime_error(reasons.empty() ? "The comparison failed" : reasons);
+        }
+        std::vector<std::string> lines;
+        DBComparer1->SQLExec()->GetScript(lines, true);
+        MemoResult->BeginUpdate();
+        for (const std::string& line : lines)
+            MemoResult->Add(line);
+        MemoResult->EndUpdate();
+        compareOk_ = true;
+    } catch (const std::exception& e) {
+        ui::ShowMessage(std::string(e.what()));
+        MemoResult->Add("Error: " + std::string(e.what()));
+    }
+    MemoExtr->Add("< Compare finished. >");
+    BtnCompare->setEnabled(true);
+    BtnUpdate->setEnabled(true);
+}
+
+void TFrmAtualizadorBanco_IBX::BtnUpdateClick() {
+    ScriptErrorFlag = 0;
+    {
+        // The rendered script shows the CONNECT password masked.
+        std::ofstream file(shell::InstallPath("UPDATE_SQL.TXT"),
+                           std::ios::binary | std::ios::trunc);
+        for (const QString& line : MemoResult->Lines())
+            file << ui::ToStdString(line) << "\r\n";
+        if (!file)
+            throw std::runtime_error("Cannot write " + shell::InstallPath("UPDATE_SQL.TXT"));
+    }
+    const bool ran = IBSQLExec->ExecuteScript();
+    // A run that reports failure without an error message is no success.
+    if (!ran || IBSQLExec->ErrorCount > 0)
+        ScriptErrorFlag = 1;
+    if (ScriptErrorFlag == 0) {
+        SetAtualizado("SIM");
+        MainWindowLog(" - BANCO DE DADOS: " + Target(*this) + " - ATUALIZADO COM SUCESSO!");
+    } else {
+        SetAtualizado("ERRO NA ATUALIZACAO");
+        BtnCompare->setEnabled(false);
+        BtnUpdate->setEnabled(false);
+        MainWindowLog(" - ERRO NA ATUALIZACAO DO BANCO DE DADOS: " + Target(*this) +
+                      " ==== " + ui::ToStdString(Erros->Text()));
+        // The script creates VERSAO again; after a failed run the next start
+        // must still see the database out of date.
+        dropaversao();
+    }
+    TimerClose->SetEnabled(true);
+}
+
+}  // namespace updater
