@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -145,22 +146,34 @@ struct RoundTrip : ::testing::Test {
         ASSERT_EQ(run.exitCode, 0) << run.output;
     }
 
-    // Compares the loaded script (master) with the database (target).
-    void ExpectNoChanges() {
-        LiveSide live(database.Name());
-        TIBScriptExtract master;
-        master.Name = "Master";
-        master.SetScriptFileName(scriptPath);
+    // Compares the script at `path` (master) with the database (target); the
+    // comparison stays open for a run of its script.
+    struct Session {
+        explicit Session(const std::string& name) : live(name), second(name) {
+            target.SetDBCConnection(&live.connection);
+            liveMaster.SetDBCConnection(&second.connection);
+            script.Name = "Master";
+        }
+        LiveSide live, second;
+        TIBScriptExtract script;
+        TIBDBExtract liveMaster;
         TIBDBExtract target;
-        target.SetDBCConnection(&live.connection);
-        Comparison c(master, target, live.connection);
+        std::unique_ptr<Comparison> c;
+    };
+    std::unique_ptr<Session> CompareScript(const std::string& path) {
+        auto s = std::make_unique<Session>(database.Name());
+        s->script.SetScriptFileName(path);
+        s->c = std::make_unique<Comparison>(s->script, s->target, s->live.connection);
         // The parse follows the target's server version, as the update
         // window hands it over.
-        c.masterStructure.Objs()->IBServerOptions.SQLServerVersion =
+        s->c->masterStructure.Objs()->IBServerOptions.SQLServerVersion =
             TIBSQLServerVersionType::st_Firebird_30;
-        const std::string failure = c.Run();
-        EXPECT_EQ(failure, "");
-        EXPECT_EQ(c.Changes(), std::vector<std::string>{}) << c.Script();
+        EXPECT_EQ(s->c->Run(), "");
+        return s;
+    }
+    void ExpectNoChanges() {
+        auto s = CompareScript(scriptPath);
+        EXPECT_EQ(s->c->Changes(), std::vector<std::string>{}) << s->c->Script();
     }
 };
 
@@ -245,6 +258,41 @@ TEST_F(RoundTrip, DISABLED_AGeneratedPointOfSaleScript) {
     ASSERT_FALSE(text.empty());
     ASSERT_NO_FATAL_FAILURE(Load(text));
     ExpectNoChanges();
+}
+
+// The database read live twice, once as the master: nothing to change.
+TEST_F(RoundTrip, TheLiveDatabaseAgainstItself) {
+    ASSERT_NO_FATAL_FAILURE(Load(kSmallScript));
+    Session s(database.Name());
+    s.c = std::make_unique<Comparison>(s.liveMaster, s.target, s.live.connection);
+    EXPECT_EQ(s.c->Run(), "");
+    EXPECT_EQ(s.c->Changes(), std::vector<std::string>{}) << s.c->Script();
+}
+
+// A small change of the master (a new column, a new table) made by the
+// comparer and run by the executor leaves the next comparison empty.
+TEST_F(RoundTrip, AChangeScriptRunLeavesNothingToDo) {
+    ASSERT_NO_FATAL_FAILURE(Load(kSmallScript));
+    std::string changed = kSmallScript;
+    const std::string created = "  CREATED TIMESTAMP DEFAULT CURRENT_TIMESTAMP,\n";
+    const auto at = changed.find(created);
+    ASSERT_NE(at, std::string::npos);
+    changed.insert(at + created.size(), "  NOTE VARCHAR(20),\n");
+    changed.insert(changed.rfind("COMMIT;"),
+                   "CREATE TABLE SHIFT (ID INTEGER NOT NULL PRIMARY KEY, OPENED DATE);\n");
+    const std::string path = database.FolderPath() + "/changed.sql";
+    std::ofstream(path, std::ios::binary) << changed;
+    {
+        auto s = CompareScript(path);
+        const std::string script = s->c->Script();
+        ASSERT_NE(script.find("CREATE TABLE SHIFT("), std::string::npos) << script;
+        ASSERT_NE(script.find("ALTER TABLE ORDERS ADD NOTE VARCHAR(20)"), std::string::npos)
+            << script;
+        EXPECT_TRUE(s->c->exec.ExecuteScript()) << s->c->Script();
+        EXPECT_EQ(s->c->errors, std::vector<std::string>{});
+    }
+    auto again = CompareScript(path);
+    EXPECT_EQ(again->c->Changes(), std::vector<std::string>{}) << again->c->Script();
 }
 
 }  // namespace
