@@ -269,6 +269,16 @@ TEST_F(RoundTrip, TheLiveDatabaseAgainstItself) {
     EXPECT_EQ(s.c->Changes(), std::vector<std::string>{}) << s.c->Script();
 }
 
+TEST_F(RoundTrip, TheGeneratedDatabaseAgainstItself) {
+    const std::string text = Generated("--tables 20 --seed 1 --charset WIN1252");
+    ASSERT_FALSE(text.empty());
+    ASSERT_NO_FATAL_FAILURE(Load(text));
+    Session s(database.Name());
+    s.c = std::make_unique<Comparison>(s.liveMaster, s.target, s.live.connection);
+    EXPECT_EQ(s.c->Run(), "");
+    EXPECT_EQ(s.c->Changes(), std::vector<std::string>{}) << s.c->Script();
+}
+
 // A small change of the master (a new column, a new table) made by the
 // comparer and run by the executor leaves the next comparison empty.
 TEST_F(RoundTrip, AChangeScriptRunLeavesNothingToDo) {
