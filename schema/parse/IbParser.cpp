@@ -388,6 +388,9 @@ void TIbParser::ReadBody(TDbObj* Obj, int StartPosition) {
         }
         if (text.empty() || text.front() != '(' || text.back() != ')')
             Error("Missing: (expression)");
+        // A check's line breaks as the live extractor gives them (CR LF).
+        if (dynamic_cast<TCtrData*>(Obj))
+            text = TrimText(LinesToText(TextToLines(text)));
         Obj->SetSource(text);
         NextToken();
         return;

@@ -195,7 +195,9 @@ CREATE TABLE ORDERS (
   CREATED TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
   CONSTRAINT PK_ORDERS PRIMARY KEY (ID),
   CONSTRAINT FK_ORDERS_CUSTOMER FOREIGN KEY (CUSTOMER_ID) REFERENCES CUSTOMER (ID) ON DELETE CASCADE,
-  CONSTRAINT CK_ORDERS_TOTAL CHECK (TOTAL < 1000000)
+  CONSTRAINT CK_ORDERS_TOTAL CHECK (TOTAL < 1000000
+    OR TOTAL IS NULL),
+  CHECK (CUSTOMER_ID > 0)
 );
 CREATE DESCENDING INDEX IX_ORDERS_CREATED ON ORDERS (CREATED);
 CREATE VIEW V_CUSTOMER_TOTAL (ID, NAME, TOTAL) AS
@@ -230,9 +232,7 @@ TEST_F(RoundTrip, ASmallHandWrittenScript) {
     ExpectNoChanges();
 }
 
-// Known differences, left for the kinds that own them:
-// - unnamed table checks (INTEG_nn) are dropped and added again: the live
-//   check text and the parsed one do not match;
+// Known difference, left for the grants:
 // - GRANT ALL ... WITH GRANT OPTION on a view is revoked and granted again.
 TEST_F(RoundTrip, DISABLED_TheEmployeeScript) {
     std::string text = ReadGzip("/usr/share/doc/firebird3.0-common-doc/examples/employee.sql.gz");
