@@ -179,7 +179,10 @@ struct RoundTrip : ::testing::Test {
 
 const char* const kSmallScript =
     R"(CREATE DOMAIN D_MONEY AS NUMERIC(15,2) DEFAULT 0 NOT NULL CHECK (VALUE >= 0);
+CREATE DOMAIN D_ID AS INTEGER NOT NULL;
 CREATE GENERATOR G_CUSTOMER;
+CREATE TABLE TILL (ID D_ID PRIMARY KEY, LABEL VARCHAR(10));
+CREATE TABLE TILL_LOG (ID D_ID, CONSTRAINT PK_TILL_LOG PRIMARY KEY (ID));
 CREATE EXCEPTION E_NO_CUSTOMER 'No such customer';
 CREATE TABLE CUSTOMER (
   ID INTEGER NOT NULL,
@@ -247,8 +250,6 @@ TEST_F(RoundTrip, DISABLED_TheEmployeeScript) {
 }
 
 // Known differences, left for the kinds that own them:
-// - a primary key column of a NOT NULL domain gets ALTER ... DROP NOT NULL
-//   (the server marks the column itself NOT NULL, the parse does not);
 // - stored functions (CREATE FUNCTION) find no live counterpart and are
 //   created again;
 // - procedures with parameter defaults or initialised variables are altered;
