@@ -155,10 +155,11 @@ struct RoundTrip : ::testing::Test {
             script.Name = "Master";
         }
         LiveSide live, second;
+        // The structures outlive the extractors linked to them.
+        std::unique_ptr<Comparison> c;
         TIBScriptExtract script;
         TIBDBExtract liveMaster;
         TIBDBExtract target;
-        std::unique_ptr<Comparison> c;
     };
     std::unique_ptr<Session> CompareScript(const std::string& path) {
         auto s = std::make_unique<Session>(database.Name());
