@@ -35,7 +35,9 @@ std::string DomainCheck(const std::string& validation) {
         s = TrimText(s.substr(10));
     if (StartsWithNoCase(s, "CHECK"))
         s = s.substr(5);
-    return TrimText(s);
+    // The parser's form: the parenthesised text after one space.
+    s = TrimText(s);
+    return s.empty() ? s : " " + s;
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ void TIBDBExtract::ReadTableFields(TTblData& table, TDBCQuery& f, TDBCQuery& dim
         if (IsIBCharType(fld->DataType) && fld->CharLength == 0)
             fld->CharLength = fld->Length;
         if (fld->CheckSource.size() > 5)
-            fld->CheckSource = TrimText(fld->CheckSource.substr(5));
+            fld->CheckSource = " " + TrimText(fld->CheckSource.substr(5));
         if (!source.starts_with("RDB$")) {
             fld->DomainName = source;
             const auto* domain = dynamic_cast<const TDmnData*>(Objs()->FindDomain(source));

@@ -388,6 +388,9 @@ void TIbParser::ReadBody(TDbObj* Obj, int StartPosition) {
         }
         if (text.empty() || text.front() != '(' || text.back() != ')')
             Error("Missing: (expression)");
+        // A check's line breaks as the live extractor gives them (CR LF).
+        if (dynamic_cast<TCtrData*>(Obj))
+            text = TrimText(LinesToText(TextToLines(text)));
         Obj->SetSource(text);
         NextToken();
         return;
@@ -406,7 +409,9 @@ void TIbParser::ReadBody(TDbObj* Obj, int StartPosition) {
     }
     if (StartPosition > 0 && StartPosition < CurrentIndex())
         text = GetText(StartPosition, CurrentIndex() - StartPosition);
-    text = TrimText(text);
+    // Line breaks as the live extractor gives them (CR LF), whatever the
+    // script file holds, so a body read back compares equal.
+    text = TrimText(LinesToText(TextToLines(text)));
     if (auto* package = dynamic_cast<TPkgData*>(Obj)) {
         // The text after AS is the header or the body.
         if (text.size() >= 2 && SameTextAscii(text.substr(0, 2), "AS"))

@@ -339,6 +339,15 @@ void TIbParser::ParseConstraint(std::unique_ptr<TCtrData> Constraint, TFldData* 
             NextToken();
             readColumns();
             ReadUsingIndex(c);
+            // The server makes the key's columns of a new table NOT NULL
+            // itself, also where only their domain says so.
+            if (tableInProgress_ && SameTextAscii(c->TableName, tableInProgress_->ObjName)) {
+                if (Field)
+                    Field->Nullable = false;
+                for (const std::string& name : c->Fields)
+                    if (auto* field = dynamic_cast<TFldData*>(tableInProgress_->FindPart(name)))
+                        field->Nullable = false;
+            }
             DoLog("Primary key: " + c->CreateSQL());
             report(K::dboPKey);
             if (const TCtrData* first = FindPrimaryKey(tableName)) {

@@ -135,7 +135,7 @@ TEST_F(IBReadStepsServer, EveryKindReadsBackAsCreated) {
     };
     const Case cases[] = {
         {K::Domains, "D_MONEY",
-         "CREATE DOMAIN D_MONEY AS NUMERIC(15,2) DEFAULT 0 NOT NULL CHECK(VALUE >= 0)"},
+         "CREATE DOMAIN D_MONEY AS NUMERIC(15,2) DEFAULT 0 NOT NULL CHECK (VALUE >= 0)"},
         {K::Domains, "D_NAME", "CREATE DOMAIN D_NAME AS VARCHAR(40) COLLATE PXW_INTL"},
         {K::Tables, "T_ITEM",
          "CREATE TABLE T_ITEM(ID INTEGER NOT NULL,\r\n"

@@ -302,7 +302,9 @@ TEST(IbParser, ReadBodyStopsAtTheTerminatorInCode) {
     parser.SetSourceText(" BEGIN x = '^'; -- ^\n /* ^ */ END ^ next");
     TestTable obj(nullptr, "P");
     parser.ReadBody(&obj, -1);
-    EXPECT_EQ(obj.Source, "BEGIN x = '^'; -- ^\n /* ^ */ END");
+    // The body's line breaks become CR LF, as a body read back from the
+    // server has them.
+    EXPECT_EQ(obj.Source, "BEGIN x = '^'; -- ^\r\n /* ^ */ END");
     EXPECT_EQ(parser.TokenKind, tk::Terminator);
 }
 
