@@ -28,10 +28,20 @@ TCustomExtract::~TCustomExtract() {
     Unlink();
 }
 
+// A structure going away first: forget it without touching it further.
+void TCustomExtract::StructureDestroyed(TCustomDBStructure* structure) {
+    if (dbStructure_ != structure)
+        return;
+    if (structure->Extractor == this)
+        structure->Extractor = nullptr;
+    dbStructure_ = nullptr;
+}
+
 // A structure must not keep calling an extractor that is gone.
 void TCustomExtract::Unlink() {
     if (!dbStructure_)
         return;
+    dbStructure_->UnlinkExtractor(this);
     if (dbStructure_->Extractor == this) {
         dbStructure_->Extractor = nullptr;
         if (TObjs* objs = dbStructure_->Objs())
@@ -66,6 +76,7 @@ void TCustomExtract::SetDBStructure(TCustomDBStructure* value) {
     dbStructure_ = value;
     if (!value)
         return;
+    value->LinkExtractor(this);
     value->Extractor = this;
     if (TObjs* objs = value->Objs())
         objs->OnAcceptObject = [this](TObject* sender, TDbObj* obj, bool& accept) {

@@ -82,6 +82,7 @@ class TCustomExtract : public TStructureExtractor, public TComponent {
     bool AddExtractedObject(std::unique_ptr<TDbObj>& Obj);
 
     void DoWarning(const std::string& text) override;
+    void StructureDestroyed(TCustomDBStructure* structure) override;
     bool LogNextLine(TObject* sender, const std::string& text) override;
     void DoLog(const std::string& text);
 

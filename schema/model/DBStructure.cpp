@@ -1,6 +1,23 @@
 #include "schema/model/DBStructure.h"
 
+#include <algorithm>
+
 namespace dbc {
+
+TCustomDBStructure::~TCustomDBStructure() {
+    const auto linked = linked_;
+    for (TStructureExtractor* extractor : linked)
+        extractor->StructureDestroyed(this);
+}
+
+void TCustomDBStructure::LinkExtractor(TStructureExtractor* extractor) {
+    if (std::find(linked_.begin(), linked_.end(), extractor) == linked_.end())
+        linked_.push_back(extractor);
+}
+
+void TCustomDBStructure::UnlinkExtractor(TStructureExtractor* extractor) {
+    linked_.erase(std::remove(linked_.begin(), linked_.end(), extractor), linked_.end());
+}
 
 void TCustomDBStructure::Clear() {
     if (objs_)

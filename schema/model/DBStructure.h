@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "schema/model/Objs.h"
 #include "schema/model/StructureExtractor.h"
@@ -12,13 +13,17 @@ namespace dbc {
 class TCustomDBStructure : public TObject {
   public:
     TCustomDBStructure() = default;
-    ~TCustomDBStructure() override = default;
+    ~TCustomDBStructure() override;
     TCustomDBStructure(const TCustomDBStructure&) = delete;
     TCustomDBStructure& operator=(const TCustomDBStructure&) = delete;
     std::string ClassName() const override { return "TCustomDBStructure"; }
 
     TObjs* Objs() const { return objs_.get(); }
     TStructureExtractor* Extractor = nullptr;  // not owned
+    // Every extractor that writes into this structure is told when it goes,
+    // so none keeps a dangling pointer, whichever is destroyed first.
+    void LinkExtractor(TStructureExtractor* extractor);
+    void UnlinkExtractor(TStructureExtractor* extractor);
     std::string NamePrefix;
 
     // Empties the container and clears NamePrefix.
@@ -28,6 +33,9 @@ class TCustomDBStructure : public TObject {
 
   protected:
     std::unique_ptr<TObjs> objs_;
+
+  private:
+    std::vector<TStructureExtractor*> linked_;
 };
 
 class TDBStructure : public TCustomDBStructure {

@@ -7,6 +7,8 @@
 
 namespace dbc {
 
+class TCustomDBStructure;
+
 // What a structure reaches of the extractor that writes into it: its name
 // filter, its error reporting and its log event. The extractor of the engine
 // implements it.
@@ -20,6 +22,8 @@ class TStructureExtractor : public TObject {
     virtual void DoWarning(const std::string& text) = 0;
     // The extractor's OnLogNextLine: false when no handler is assigned.
     virtual bool LogNextLine(TObject* sender, const std::string& text) = 0;
+    // The structure the extractor is linked to is being destroyed.
+    virtual void StructureDestroyed(TCustomDBStructure* /*structure*/) {}
 };
 
 }  // namespace dbc

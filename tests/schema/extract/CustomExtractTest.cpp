@@ -173,6 +173,25 @@ TEST(CustomExtractStructure, AnExtractorThatGoesAwayUnlinksItsStructure) {
     EXPECT_EQ(structure.Extractor, nullptr);
 }
 
+// Two extractors write into one structure (a database and a script reader)
+// and the structure is destroyed first: both forget it, and their own
+// destruction touches nothing freed (the sanitizer build checks that).
+TEST(CustomExtractStructure, AStructureThatGoesAwayFirstIsForgottenByEveryExtractor) {
+    TCustomExtract live;
+    TCustomExtract script;
+    {
+        TDBStructure structure;
+        live.SetDBStructure(&structure);
+        script.SetDBStructure(&structure);
+        EXPECT_EQ(structure.Extractor, &script);
+    }
+    EXPECT_EQ(live.DBStructure(), nullptr);
+    EXPECT_EQ(script.DBStructure(), nullptr);
+    TDBStructure next;
+    live.SetDBStructure(&next);
+    EXPECT_EQ(next.Extractor, &live);
+}
+
 TEST(CustomExtractReports, ErrorsLandInMessagesWithOrWithoutHandler) {
     std::vector<std::string> shown;
     SetShowErrorTextHandler([&](const std::string& text) { shown.push_back(text); });
