@@ -419,11 +419,13 @@ TEST(DdlStatement, ExternalFunctionUnderEveryKeywordSet) {
 TEST(DdlStatement, ExternalFunctionFaults) {
     Parsed twice(
         "DECLARE EXTERNAL FUNCTION F RETURNS INTEGER BY VALUE ENTRY_POINT 'a' MODULE_NAME 'm';\n"
-        "DECLARE EXTERNAL FUNCTION F RETURNS SMALLINT BY VALUE ENTRY_POINT 'b' MODULE_NAME 'm';\n");
+        "DECLARE EXTERNAL FUNCTION F RETURNS SMALLINT BY VALUE ENTRY_POINT 'b' MODULE_NAME 'm';\n"
+        "COMMENT ON EXTERNAL FUNCTION F IS 'kept';\n");
     EXPECT_EQ(Errors(twice.parser).size(), 1u);
     auto* udf = twice.Only<TUdfData>(L::UDFs);
     ASSERT_NE(udf, nullptr);
     EXPECT_EQ(udf->EntryPoint, "a");
+    EXPECT_EQ(udf->Description, "kept");
     Parsed noModule("DECLARE EXTERNAL FUNCTION G RETURNS INTEGER ENTRY_POINT 'a';\n");
     EXPECT_FALSE(Errors(noModule.parser).empty());
 }
