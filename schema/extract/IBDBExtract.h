@@ -103,8 +103,7 @@ class TIBDBExtract : public TCustomExtract {
     std::vector<std::string> RolesQueryLines() const;
     std::vector<std::string> GrantsQueryLines() const;
 
-    // The steps, in the order ExtractSteps runs them. Functions read nothing
-    // yet (external functions are not in the library yet).
+    // The steps, in the order ExtractSteps runs them.
     void ExtractFunctions();
     void ExtractDomains();
     void ExtractTables();
@@ -174,6 +173,11 @@ class TIBDBExtract : public TCustomExtract {
                      const std::vector<std::string>& fields);
     void ReadTableFields(TTblData& table, TDBCQuery& fields, TDBCQuery& dimensions);
     void ReadParameter(TPrcData& routine, TDBCQuery& parameters);
+    std::vector<std::string> FunctionParametersQueryLines() const;
+    // One row of the argument query into an argument or a return value.
+    void ReadArgument(TFldData& field, TDBCQuery& arguments);
+    void ReadExternalFunction(TDBCQuery& function, TDBCQuery& arguments);
+    void ReadPsqlFunction(TDBCQuery& function, TDBCQuery& parameters);
     void Connect();
     void Disconnect(bool& result);
 

@@ -3,6 +3,7 @@
 #include "schema/model/Objs.h"
 #include "schema/objects/PkgData.h"
 #include "schema/objects/PrcData.h"
+#include "schema/objects/UdfData.h"
 #include "schema/objects/ViwData.h"
 #include "schema/parse/IbParser.h"
 #include "schema/parse/IbSymbols.h"
@@ -152,12 +153,83 @@ void TIbParser::ParseExecuteBlock() {
         NextToken();
 }
 
-// On FUNCTION. The structure holds no external functions yet: the
-// statement passes to the executor and says it is not kept.
+// On FUNCTION. Under the Firebird 3.0 keyword set CSTRING, FREE_IT,
+// ENTRY_POINT and MODULE_NAME are no keywords: their words are read too.
 void TIbParser::ParseExternalFunction() {
-    const std::string name = NextName();
-    Warning("DECLARE EXTERNAL FUNCTION " + NameText(name) + " is not kept in the structure");
-    SkipStatement(TStatType::stStatement, name, K::dboFunction, O::odbCreate);
+    CreateForm = TCreateForm::Create;
+    auto udf = std::make_unique<TUdfData>(Objs);
+    NextAndExpect(tk::Ident);
+    const std::string name = TokenText;
+    udf->ObjName = name;
+    NextToken();
+    auto isTypeStart = [&] {
+        switch (TokenKind) {
+            case kw::BLOB:
+            case kw::CHARACTER:
+            case kw::CSTRING:
+            case kw::DATE:
+            case kw::DECIMAL:
+            case kw::DOUBLE:
+            case kw::FLOAT:
+            case kw::INTEGER:
+            case kw::NUMERIC:
+            case kw::REAL:
+            case kw::SMALLINT:
+            case kw::TIME:
+            case kw::TIMESTAMP:
+            case kw::VARCHAR:
+            case kw::NCHAR:
+            case kw::BIGINT:
+            case kw::BOOLEAN:
+                return true;
+            default:
+                return IsWord("CSTRING") || IsWord("BOOLEAN");
+        }
+    };
+    auto readType = [&](TFldData* field) {
+        if (IsWord("CSTRING"))
+            TokenKind = kw::CSTRING;
+        ParseDataType(field, nullptr);
+    };
+    while (isTypeStart()) {
+        TFldData* param = udf->AddParam();
+        param->TableName = name;
+        readType(param);
+        if (TokenKind != tk::Comma)
+            break;
+        NextToken();
+    }
+    ExpectAndNext(kw::RETURNS);
+    udf->ReturnValue->TableName = name;
+    if (IsKeywordOrWord(kw::PARAMETER, "PARAMETER")) {
+        NextAndExpect(tk::Integer);
+        udf->ReturnValue->ReturnParamNo = static_cast<int>(IntValue);
+        NextToken();
+    } else if (isTypeStart()) {
+        readType(udf->ReturnValue.get());
+    } else {
+        Error("Missing data type of the result of " + NameText(name));
+    }
+    if (IsKeywordOrWord(kw::FREE_IT, "FREE_IT")) {
+        udf->FreeIt = true;
+        NextToken();
+    }
+    if (!IsWord("ENTRY_POINT"))
+        Expect(kw::ENTRY_POINT);
+    NextAndExpect(tk::String);
+    udf->EntryPoint = StringValue;
+    NextToken();
+    if (!IsWord("MODULE_NAME"))
+        Expect(kw::MODULE_NAME);
+    NextAndExpect(tk::String);
+    udf->ModuleName = StringValue;
+    NextToken();
+    DoLog("External function: " + name);
+    ReportStatement(TStatType::stStatement, name, K::dboFunction, O::odbCreate);
+    TDbObj* existing = nullptr;
+    if (CheckDuplicate(K::dboFunction, name, existing) && !existing)
+        AcceptParsedObject(std::move(udf));
+    ExpectAndNext(tk::Terminator);
 }
 
 }  // namespace dbc

@@ -8,6 +8,8 @@
 #include "schema/model/StopFlag.h"
 #include "schema/objects/DataTypes.h"
 #include "schema/objects/FldData.h"
+#include "schema/objects/PrcData.h"
+#include "schema/objects/UdfData.h"
 #include "tests/schema/extract/FakeConnection.h"
 
 using namespace dbc;
@@ -347,6 +349,49 @@ TEST(IBDBExtract, ForgetsAConnectionThatGoesAway) {
         EXPECT_EQ(x.DBCConnection(), &connection);
     }
     EXPECT_EQ(x.DBCConnection(), nullptr);
+}
+
+// From Firebird 3 on a row of RDB$FUNCTIONS is a legacy external function
+// only with its legacy flag: an external engine's function has an entry
+// point too, and a PSQL function has neither entry point nor module. The
+// function's name goes to the argument queries as a parameter.
+TEST(IBDBExtract, FunctionsAreSortedByTheirKind) {
+    Fixture f;
+    using Opt = std::optional<std::string>;
+    auto function = [](const char* name, Opt entry, Opt module, const char* legacy, Opt source) {
+        return fake::Row{{"RDB$FUNCTION_NAME", name},    {"RDB$ENTRYPOINT", entry},
+                         {"RDB$MODULE_NAME", module},    {"RDB$LEGACY_FLAG", legacy},
+                         {"RDB$DESCRIPTION", {}},        {"RDB$RETURN_ARGUMENT", "0"},
+                         {"RDB$FUNCTION_SOURCE", source}};
+    };
+    f.server.Rows = [&](const std::string& sql) {
+        if (sql.starts_with("SELECT 1 AS TYP"))
+            return ProbeRows(AllProbeTypes());
+        if (sql.starts_with("select * from rdb$Functions"))
+            return std::vector<fake::Row>{
+                function("F_LEGACY  ", "IB_UDF_pi", "ib_udf", "1", {}),
+                function("F_UDR", "m!f", {}, "0", {}),
+                function("F_O'PSQL", {}, {}, "0", "BEGIN\n  RETURN 1;\nEND")};
+        return std::vector<fake::Row>{};
+    };
+    ASSERT_TRUE(f.x.ExtractDatabase());
+    EXPECT_EQ(f.errors, std::vector<std::string>{});
+    TObjs& objs = *f.structure.Objs();
+    ASSERT_EQ(objs.UDFs().Count(), 1u);
+    auto* udf = dynamic_cast<TUdfData*>(objs.FindUdf("F_LEGACY"));
+    ASSERT_NE(udf, nullptr);
+    EXPECT_EQ(udf->EntryPoint, "IB_UDF_pi");
+    EXPECT_EQ(udf->ModuleName, "ib_udf");
+    EXPECT_EQ(objs.FindUdf("F_UDR"), nullptr);
+    EXPECT_EQ(objs.FindProcedure("F_UDR"), nullptr);
+    auto* psql = dynamic_cast<TPrcData*>(objs.FindProcedure("F_O'PSQL"));
+    ASSERT_NE(psql, nullptr);
+    EXPECT_TRUE(psql->IsFunction);
+    EXPECT_EQ(psql->Source, "BEGIN\r\n  RETURN 1;\r\nEND");
+    for (const std::string& sql : f.server.Opened) {
+        EXPECT_EQ(sql.find("F_O'"), std::string::npos) << sql;
+        EXPECT_EQ(sql.find("F_LEGACY"), std::string::npos) << sql;
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "schema/objects/PrcData.h"
 #include "schema/objects/TblData.h"
 #include "schema/objects/TrgData.h"
+#include "schema/objects/UdfData.h"
 #include "tests/schema/parse/ParserTestSupport.h"
 
 namespace {
@@ -143,6 +144,25 @@ const Golden kGolden[] = {
     {"ProcedureWithoutParameters", "", L::Procedures, "CREATE PROCEDURE P AS\r\nBEGIN EXIT; END"},
     {"Function", "", L::Procedures,
      "CREATE FUNCTION F(A INTEGER)\r\n RETURNS VARCHAR(5)\r\n AS\r\nBEGIN RETURN 'a'; END"},
+    {"ExternalFunction", "", L::UDFs,
+     "DECLARE EXTERNAL FUNCTION SUBSTRLEN\r\n"
+     "CSTRING(255), SMALLINT, SMALLINT\r\n"
+     "RETURNS CSTRING(255) FREE_IT\r\n"
+     "ENTRY_POINT 'IB_UDF_substrlen' MODULE_NAME 'ib_udf'"},
+    {"ExternalFunctionByValueAndDescriptor", "", L::UDFs,
+     "DECLARE EXTERNAL FUNCTION ADDIT\r\n"
+     "DOUBLE PRECISION BY DESCRIPTOR, NUMERIC(15,2)\r\n"
+     "RETURNS DOUBLE PRECISION BY VALUE\r\n"
+     "ENTRY_POINT 'it''s' MODULE_NAME 'm'"},
+    {"ExternalFunctionReturnsParameter", "", L::UDFs,
+     "DECLARE EXTERNAL FUNCTION F\r\n"
+     "INTEGER, CSTRING(20)\r\n"
+     "RETURNS PARAMETER 2\r\n"
+     "ENTRY_POINT 'f' MODULE_NAME 'm'"},
+    {"ExternalFunctionWithoutArguments", "", L::UDFs,
+     "DECLARE EXTERNAL FUNCTION PI\r\n"
+     "RETURNS DOUBLE PRECISION BY VALUE\r\n"
+     "ENTRY_POINT 'IB_UDF_pi' MODULE_NAME 'ib_udf'"},
     {"Grant", "CREATE TABLE T (A INTEGER)^\n", L::Grants,
      "GRANT INSERT, SELECT ON TABLE T TO USER1 WITH GRANT OPTION"},
     {"GrantColumns", "CREATE TABLE T (A INTEGER, B INTEGER)^\n", L::Grants,
@@ -370,8 +390,44 @@ TEST(DdlStatement, RoutinesReadAgainKeepTheirObject) {
         if (e.kind == K::dboProcedure)
             operations.push_back(e.operation);
     EXPECT_EQ(operations, (std::vector<O>{O::odbCreate, O::odbAlter, O::odbCreate}));
-    EXPECT_EQ(p.warnings, std::vector<std::string>{
-                              "DECLARE EXTERNAL FUNCTION UDF is not kept in the structure"});
+    EXPECT_EQ(p.warnings, std::vector<std::string>{});
+    EXPECT_EQ(p.List(L::UDFs).Count(), 1u);
+}
+
+// Before Firebird 3 the words of the statement are keywords; from it on they
+// are identifiers. Both read the same function.
+TEST(DdlStatement, ExternalFunctionUnderEveryKeywordSet) {
+    for (V version : {V::st_Firebird_25, V::st_Firebird_30, V::st_InterBase_6x}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        Parsed p(
+            "declare external function strlen cstring(32767) returns integer by value\n"
+            "  entry_point 'IB_UDF_strlen' module_name 'ib_udf';\n",
+            version);
+        EXPECT_EQ(Errors(p.parser), std::vector<std::string>{});
+        auto* udf = p.Only<TUdfData>(L::UDFs);
+        ASSERT_NE(udf, nullptr);
+        ASSERT_EQ(udf->Params.size(), 1u);
+        EXPECT_EQ(udf->Params[0]->Owner, udf);
+        EXPECT_EQ(udf->ReturnValue->Owner, udf);
+        EXPECT_TRUE(udf->ReturnValue->ByValue);
+        EXPECT_FALSE(udf->FreeIt);
+        EXPECT_EQ(udf->EntryPoint, "IB_UDF_strlen");
+        EXPECT_EQ(udf->ModuleName, "ib_udf");
+    }
+}
+
+TEST(DdlStatement, ExternalFunctionFaults) {
+    Parsed twice(
+        "DECLARE EXTERNAL FUNCTION F RETURNS INTEGER BY VALUE ENTRY_POINT 'a' MODULE_NAME 'm';\n"
+        "DECLARE EXTERNAL FUNCTION F RETURNS SMALLINT BY VALUE ENTRY_POINT 'b' MODULE_NAME 'm';\n"
+        "COMMENT ON EXTERNAL FUNCTION F IS 'kept';\n");
+    EXPECT_EQ(Errors(twice.parser).size(), 1u);
+    auto* udf = twice.Only<TUdfData>(L::UDFs);
+    ASSERT_NE(udf, nullptr);
+    EXPECT_EQ(udf->EntryPoint, "a");
+    EXPECT_EQ(udf->Description, "kept");
+    Parsed noModule("DECLARE EXTERNAL FUNCTION G RETURNS INTEGER ENTRY_POINT 'a';\n");
+    EXPECT_FALSE(Errors(noModule.parser).empty());
 }
 
 TEST(DdlStatement, PackagesKeepHeaderAndBody) {
