@@ -4,6 +4,7 @@
 
 #include "platform/text/AsciiCase.h"
 #include "schema/model/Objs.h"
+#include "schema/model/TextHelpers.h"
 #include "schema/objects/CtrData.h"
 #include "schema/objects/DmnData.h"
 #include "schema/objects/FldData.h"
@@ -193,7 +194,12 @@ void TIbExParser::ReadBody(TDbObj* Obj, int StartPosition) {
         TokenKind = tk::Terminator;
     if (!Obj)
         return;
-    const std::string text = SourceText(StartPosition);
+    std::string text = SourceText(StartPosition);
+    // Line breaks as the live extractor gives them (CR LF), whatever the
+    // script file holds, so a body read back compares equal. Computed
+    // fields keep theirs: the live side keeps them as stored.
+    if (!isField)
+        text = TrimText(LinesToText(TextToLines(text)));
     if (package && !package->ParsingBody)
         package->Header = text;
     else

@@ -38,7 +38,8 @@ std::string ReadGzip(const std::string& path) {
 
 // The output of the synthetic point-of-sale generator.
 std::string Generated(const std::string& arguments) {
-    FILE* pipe = popen(("/work/shared/tools/gen-schema -q " + arguments).c_str(), "r");
+    const std::string tool = std::string(QV_SOURCE_DIR) + "/../shared/tools/gen-schema";
+    FILE* pipe = popen(("python3 '" + tool + "' -q " + arguments).c_str(), "r");
     if (!pipe)
         return {};
     std::string text;
