@@ -212,33 +212,10 @@ void TPrcData::AfterDrop() {
 
 void TPrcData::CreateDependencies() {
     TDbObj::CreateDependencies();
-    TStatementSink* exec = GetExecutor();
-    TObjs* master = Objs ? Objs->MasterObjs() : nullptr;
-    TObjs* target = Objs ? Objs->TargetObjs() : nullptr;
     for (std::size_t i = 0; i < UseOf.size(); ++i) {
         TDbObj* view = UseOf[i]->DependObj;
-        if (!view || view->ObjType != TDbObject::dboView)
-            continue;
-        if (!view->Exists()) {
-            if (exec)
-                exec->AddComment(
-                    CommentText("Create view: " + view->ObjName + " for procedure: " + ObjName));
-            view->CreateInTarget();
-        }
-        TDbObj* mine = master ? master->FindView(view->ObjName) : nullptr;
-        TDbObj* theirs = target ? target->FindView(view->ObjName) : nullptr;
-        if (mine && theirs && ViewTextsDiffer(mine, theirs)) {
-            const std::string what = view->ObjName + " for procedure: " + ObjName;
-            if (exec) {
-                exec->AddComment(CommentText("Alter view (drop/create): " + what));
-                exec->AddComment(CommentText("Alter view (drop): " + what));
-            }
-            theirs->DropFromTarget();
-            if (exec)
-                exec->AddComment(CommentText("Alter view (create): " + what));
-            mine->CreateInTarget();
-            theirs->CompareText = mine->CompareText;
-        }
+        if (view && view->ObjType == TDbObject::dboView)
+            CreateUsedView(*this, *view, "procedure");
     }
 }
 

@@ -192,10 +192,33 @@ void TViwData::CreateInTarget() {
     AfterCreate();
 }
 
+void CreateUsedView(TDbObj& user, TDbObj& view, const std::string& userKind) {
+    TStatementSink* exec = user.GetExecutor();
+    TObjs* master = user.Objs ? user.Objs->MasterObjs() : nullptr;
+    TObjs* target = user.Objs ? user.Objs->TargetObjs() : nullptr;
+    const std::string what = view.ObjName + " for " + userKind + ": " + user.ObjName;
+    if (!view.Exists()) {
+        if (exec)
+            exec->AddComment(user.CommentText("Create view: " + what));
+        view.CreateInTarget();
+    }
+    TDbObj* mine = master ? master->FindView(view.ObjName) : nullptr;
+    TDbObj* theirs = target ? target->FindView(view.ObjName) : nullptr;
+    if (!mine || !theirs || !ViewTextsDiffer(mine, theirs))
+        return;
+    if (exec) {
+        exec->AddComment(user.CommentText("Alter view (drop/create): " + what));
+        exec->AddComment(user.CommentText("Alter view (drop): " + what));
+    }
+    theirs->DropFromTarget();
+    if (exec)
+        exec->AddComment(user.CommentText("Alter view (create): " + what));
+    mine->CreateInTarget();
+    theirs->CompareText = mine->CompareText;
+}
+
 void TViwData::CreateDependencies() {
     TDbObj::CreateDependencies();
-    TStatementSink* exec = GetExecutor();
-    TObjs* master = Objs ? Objs->MasterObjs() : nullptr;
     TObjs* target = Objs ? Objs->TargetObjs() : nullptr;
     for (std::size_t i = 0; i < UseOf.size(); ++i) {
         TDependObj& link = *UseOf[i];
@@ -203,29 +226,9 @@ void TViwData::CreateDependencies() {
         if (!used || used == this)
             continue;
         switch (used->ObjType) {
-            case TDbObject::dboView: {
-                if (!used->Exists()) {
-                    if (exec)
-                        exec->AddComment(
-                            CommentText("Create view: " + used->ObjName + " for view: " + ObjName));
-                    used->CreateInTarget();
-                }
-                TDbObj* mine = master ? master->FindView(used->ObjName) : nullptr;
-                TDbObj* theirs = target ? target->FindView(used->ObjName) : nullptr;
-                if (mine && theirs && ViewTextsDiffer(mine, theirs)) {
-                    const std::string what = used->ObjName + " for view: " + ObjName;
-                    if (exec) {
-                        exec->AddComment(CommentText("Alter view (drop/create): " + what));
-                        exec->AddComment(CommentText("Alter view (drop): " + what));
-                    }
-                    theirs->DropFromTarget();
-                    if (exec)
-                        exec->AddComment(CommentText("Alter view (create): " + what));
-                    mine->CreateInTarget();
-                    theirs->CompareText = mine->CompareText;
-                }
+            case TDbObject::dboView:
+                CreateUsedView(*this, *used, "view");
                 break;
-            }
             case TDbObject::dboTable: {
                 if (link.FieldName.empty())
                     break;

@@ -69,6 +69,10 @@ class TViwData : public TDbObj, public TRecreateMark {
 // column lists count only when both views have one.
 bool ViewTextsDiffer(const TDbObj* master, const TDbObj* target);
 
+// A view that `user` (a view or a routine of kind `userKind`) uses: created
+// when it does not exist yet, dropped and created again when it changed.
+void CreateUsedView(TDbObj& user, TDbObj& view, const std::string& userKind);
+
 // The compare passes, in the order the comparer calls them.
 void DropViews(TCompareContext& comparer);
 void CreateViews(TCompareContext& comparer);
