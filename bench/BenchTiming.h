@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -25,6 +27,17 @@ double Best(int runs, F&& f) {
         best = s < best ? s : best;
     }
     return best;
+}
+
+// The median of `runs` timings (an odd count): neither the luckiest nor the
+// most disturbed run on a shared machine.
+template <typename F>
+double Median(int runs, F&& f) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+        times.push_back(Seconds(f));
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 inline void Shell(const std::string& command) {

@@ -1,0 +1,228 @@
+// The compare phase of the database step on a large database (gen-schema,
+// 1000 tables, WIN1252; built once and kept) against a master that changes
+// about 5 % of its objects: live extraction + parse of the master script +
+// comparison + rendering of the change script, median of three, as a ratio
+// to isql-fb -x of the same database in the same run. The 250-table
+// database shows the growth.
+//
+// The master is the generated script edited line by line, the same way on
+// every run: every 20th table gets a new column, every 20th procedure and
+// every 20th trigger a new first statement, and five new tables with a view
+// each are added at the end.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/BenchFirebird.h"
+#include "bench/BenchTiming.h"
+#include "schema/compare/DBComparer.h"
+#include "schema/connect/DBCConnectionIBX.h"
+#include "schema/connect/IBDatabase.h"
+#include "schema/execute/IBSQLExec.h"
+#include "schema/extract/IBDBExtract.h"
+#include "schema/extract/IBScriptExtract.h"
+#include "schema/model/DBStructure.h"
+#include "schema/model/Objs.h"
+#include "tests/support/TestSettings.h"
+
+namespace {
+
+using namespace dbc;
+
+struct MasterEdits {
+    int columns = 0, procedures = 0, triggers = 0, tables = 0, views = 0;
+};
+
+// The master: the generated script with the edits above.
+MasterEdits WriteMaster(const std::string& generated, const std::string& master) {
+    std::ifstream in(generated, std::ios::binary);
+    std::ofstream out(master, std::ios::binary);
+    MasterEdits edits;
+    int tables = 0, procedures = 0, triggers = 0;
+    bool bodyPending = false;  // a header was chosen; its BEGIN gets the statement
+    std::string line;
+    std::vector<std::string> lines;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    // The last COMMIT of the script: the new objects go before it.
+    std::size_t lastCommit = lines.size();
+    for (std::size_t i = lines.size(); i-- > 0;)
+        if (lines[i].starts_with("COMMIT")) {
+            lastCommit = i;
+            break;
+        }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& l = lines[i];
+        if (i == lastCommit) {
+            for (int k = 1; k <= 5; ++k) {
+                const std::string n = std::to_string(k);
+                out << "CREATE TABLE BENCH_NOVA_" << n << " (\n"
+                    << "    ID INTEGER NOT NULL,\n    DESCRICAO VARCHAR(60),\n"
+                    << "    VALOR NUMERIC(15,2) DEFAULT 0,\n"
+                    << "    CONSTRAINT PK_BENCH_NOVA_" << n << " PRIMARY KEY (ID));\n"
+                    << "CREATE VIEW V_BENCH_NOVA_" << n << " (ID, DESCRICAO) AS\n"
+                    << "SELECT ID, DESCRICAO FROM BENCH_NOVA_" << n << ";\n";
+                ++edits.tables;
+                ++edits.views;
+            }
+        }
+        out << l << '\n';
+        if (l.starts_with("CREATE TABLE ") && ++tables % 20 == 0) {
+            out << "    BENCH_NOTA                      VARCHAR(40),\n";
+            ++edits.columns;
+        }
+        if ((l.starts_with("CREATE PROCEDURE ") || l.starts_with("CREATE OR ALTER PROCEDURE ")) &&
+            ++procedures % 20 == 0) {
+            bodyPending = true;
+            ++edits.procedures;
+        }
+        if ((l.starts_with("CREATE TRIGGER ") || l.starts_with("CREATE OR ALTER TRIGGER ")) &&
+            ++triggers % 20 == 0) {
+            bodyPending = true;
+            ++edits.triggers;
+        }
+        if (bodyPending && l == "BEGIN") {
+            out << "  IF (1 = 0) THEN EXIT;\n";
+            bodyPending = false;
+        }
+    }
+    return edits;
+}
+
+struct LiveSide {
+    explicit LiveSide(const std::string& name) {
+        db.SetDatabaseName(name);
+        db.Params().Set("user_name", "SYSDBA");
+        db.Params().Set("password", testsupport::AdminPassword());
+        db.Params().Set("lc_ctype", "WIN1252");
+        connection.SetDatabase(&db);
+    }
+    TIBDatabase db;
+    TDBCConnectionIBX connection;
+};
+
+struct Phases {
+    double total = 0, live = 0, parse = 0, compare = 0, render = 0;
+    std::size_t statements = 0, lines = 0, errors = 0;
+    std::string firstError;
+};
+
+// One compare phase as the update window runs it.
+Phases CompareOnce(const bench::GeneratedDatabase& db, const std::string& master) {
+    using Clock = std::chrono::steady_clock;
+    auto since = [](Clock::time_point t) {
+        return std::chrono::duration<double>(Clock::now() - t).count();
+    };
+    Phases p;
+    LiveSide live(db.name());
+    TDBStructure masterStructure, targetStructure;
+    TIBScriptExtract script;
+    TIBDBExtract target;
+    TDBComparer comparer;
+    TIBSQLExec exec;
+    script.Name = "Master";
+    script.ShowFullLog = false;
+    target.ShowFullLog = false;
+    script.SetScriptFileName(master);
+    target.SetDBCConnection(&live.connection);
+    exec.SetDBCConnection(&live.connection);
+    comparer.SetDatabaseType(TDatabaseType::dbInterBase);
+    comparer.SetDBStructureMaster(&masterStructure);
+    comparer.SetDBStructureTarget(&targetStructure);
+    comparer.SetExtractorMaster(&script);
+    comparer.SetExtractorTarget(&target);
+    comparer.SetSQLExec(&exec);
+    comparer.SetShowFullLog(false);
+    masterStructure.Objs()->IBServerOptions.SQLServerVersion =
+        TIBSQLServerVersionType::st_Firebird_30;
+
+    Clock::time_point phase;
+    comparer.OnBeforeExtractTarget = [&](TObject*) { phase = Clock::now(); };
+    comparer.OnAfterExtractTarget = [&](TObject*) { p.live = since(phase); };
+    comparer.OnBeforeExtractMaster = [&](TObject*) { phase = Clock::now(); };
+    comparer.OnAfterExtractMaster = [&](TObject*) { p.parse = since(phase); };
+
+    const Clock::time_point start = Clock::now();
+    comparer.Extract();
+    phase = Clock::now();
+    comparer.Compare();
+    p.compare = since(phase);
+    phase = Clock::now();
+    std::vector<std::string> lines;
+    exec.GetScript(lines, false);
+    p.render = since(phase);
+    p.total = since(start);
+
+    p.statements = static_cast<std::size_t>(exec.Count());
+    p.lines = lines.size();
+    for (std::size_t i = 0; i < comparer.Messages.Count(); ++i)
+        if (comparer.Messages.Items(i).Kind == TMsgManager::KindError && p.errors++ == 0)
+            p.firstError = comparer.Messages.Items(i).Text;
+    return p;
+}
+
+struct Figures {
+    Phases median;
+    double isql = 0;
+    MasterEdits edits;
+};
+
+Figures Measure(int tables) {
+    const bench::GeneratedDatabase db = bench::KeptDatabase(tables);
+    const std::string stem = QV_BINARY_DIR "/bench/compare-" + std::to_string(tables);
+    const std::string master = stem + "-master.sql";
+    const std::string output = stem + "-isql-x.sql";
+    Figures f;
+    f.edits = WriteMaster(db.script, master);
+    // A first read of each warms the server's page cache for both alike.
+    bench::IsqlExtract(db, output);
+    CompareOnce(db, master);
+    f.isql = bench::Median(3, [&] { bench::IsqlExtract(db, output); });
+    std::vector<Phases> runs;
+    for (int i = 0; i < 3; ++i)
+        runs.push_back(CompareOnce(db, master));
+    std::sort(runs.begin(), runs.end(),
+              [](const Phases& a, const Phases& b) { return a.total < b.total; });
+    f.median = runs[1];
+    return f;
+}
+
+void Report(int tables, const Figures& f) {
+    const Phases& p = f.median;
+    std::printf("%5d tables: compare phase %.3f s, isql-fb -x %.3f s, ratio %.2f\n", tables,
+                p.total, f.isql, p.total / f.isql);
+    std::printf(
+        "       live extraction %.3f s, master parse %.3f s, comparison %.3f s, "
+        "rendering %.3f s\n",
+        p.live, p.parse, p.compare, p.render);
+    std::printf(
+        "       master edits: %d new columns, %d procedures, %d triggers, %d new tables, "
+        "%d new views; %zu statements, %zu script lines, %zu errors\n",
+        f.edits.columns, f.edits.procedures, f.edits.triggers, f.edits.tables, f.edits.views,
+        p.statements, p.lines, p.errors);
+    if (p.errors)
+        std::printf("       first error: %s\n", p.firstError.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int tables = argc > 1 ? std::atoi(argv[1]) : 1000;
+    const int small = tables / 4;
+    try {
+        const Figures large = Measure(tables);
+        const Figures quarter = Measure(small);
+        Report(tables, large);
+        Report(small, quarter);
+        std::printf("growth %d -> %d tables: ours x %.2f, isql-fb -x x %.2f\n", small, tables,
+                    large.median.total / quarter.median.total, large.isql / quarter.isql);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_compare: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
