@@ -60,8 +60,13 @@ std::vector<std::string> TIBDBExtract::ParametersQueryLines() const {
                   "where C2.Rdb$Character_Set_ID=F.Rdb$Character_Set_ID) Rdb$Character_Set_Name",
                   "from rdb$procedure_parameters P, rdb$fields F",
                   "where P.rdb$procedure_name = :RDB$PROCEDURE_NAME and F.rdb$field_name = "
-                  "P.rdb$field_source",
-                  "Order by P.rdb$parameter_type, P.rdb$parameter_number"});
+                  "P.rdb$field_source"});
+    // Packaged routines' parameters are not a standalone routine's; the
+    // server's index on the parameters starts with the package's name, so
+    // without it every routine would scan them all.
+    if (HasPackageName)
+        lines.push_back("and P.RDB$PACKAGE_NAME IS NULL");
+    lines.push_back("Order by P.rdb$parameter_type, P.rdb$parameter_number");
     return lines;
 }
 
