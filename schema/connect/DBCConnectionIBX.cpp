@@ -44,8 +44,19 @@ void TDBCConnectionIBX::SetDatabase(TIBDatabase* value) {
         FTransaction.reset();
         FDatabase = nullptr;
     });
-    FTransaction =
-        std::make_unique<fb::Transaction>(FDatabase->Handle(), detail::ConcurrencyNoWait());
+    FTransaction = std::make_unique<fb::Transaction>(FDatabase->Handle(), TransactionOptions());
+}
+
+fb::TransactionOptions TDBCConnectionIBX::TransactionOptions() const {
+    fb::TransactionOptions options = detail::ConcurrencyNoWait();
+    options.readOnly = ReadOnly();
+    return options;
+}
+
+void TDBCConnectionIBX::SetReadOnly(bool value) {
+    TDBCCustomConnection::SetReadOnly(value);
+    if (FTransaction)
+        FTransaction->SetOptions(TransactionOptions());
 }
 
 bool TDBCConnectionIBX::GetConnected() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/fb/FbParams.h"
 #include "schema/connect/DBCCustomConnection.h"
 #include "schema/connect/IBDatabase.h"
 #include "schema/model/ServerVersions.h"
@@ -42,10 +43,13 @@ class TDBCConnectionIBX : public TDBCCustomConnection {
     bool InTransaction() override;
     bool CreateDatabase() override;
     void ReconnectWithCharset(const std::string& charSet) override;
+    // Takes effect when the transaction next starts.
+    void SetReadOnly(bool value) override;
 
   private:
     void CommitIfActive();
     void CloseQuietly() noexcept;
+    fb::TransactionOptions TransactionOptions() const;
 
     TIBDatabase* FDatabase = nullptr;
     std::unique_ptr<fb::Transaction> FTransaction;

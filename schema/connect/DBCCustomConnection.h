@@ -73,6 +73,10 @@ class TDBCCustomConnection : public TPersistent {
     virtual bool InTransaction() { return false; }
     virtual bool CreateDatabase();
     virtual void ReconnectWithCharset(const std::string& /*charSet*/) {}
+    // Reading only: transactions started from now on are read-only (an
+    // extraction reads everything in one read-only snapshot).
+    virtual void SetReadOnly(bool value) { FReadOnly = value; }
+    bool ReadOnly() const { return FReadOnly; }
     // To OnErrorMessage; without a handler to the library's error hook,
     // never a window.
     virtual void DoError(const std::string& text);
@@ -90,6 +94,7 @@ class TDBCCustomConnection : public TPersistent {
 
     TDatabaseType FDatabaseType = TDatabaseType::dbAbstract;
     std::uint8_t FConnectionType = 0;
+    bool FReadOnly = false;
 };
 
 }  // namespace dbc

@@ -88,6 +88,7 @@ bool TIBDBExtract::ExtractDatabase() {
     query_ = dbcConnection_->CreateQuery();
     connectFailed_ = false;
     runStopped_ = false;
+    readOnlyBefore_ = dbcConnection_->ReadOnly();
 
     bool result = true;
     {
@@ -139,6 +140,8 @@ void TIBDBExtract::Connect() {
         if (previous)
             previous(sender, text);
     };
+    // One read-only snapshot for the whole run.
+    c.SetReadOnly(true);
     try {
         c.SetConnected(true);
     } catch (...) {
@@ -169,6 +172,7 @@ void TIBDBExtract::Disconnect(bool& result) {
         DoError(e.what());
         result = false;
     }
+    dbcConnection_->SetReadOnly(readOnlyBefore_);
 }
 
 const std::vector<TIBDBExtract::TExtractStep>& TIBDBExtract::Steps() {

@@ -185,6 +185,7 @@ class TIBDBExtract : public TCustomExtract {
     std::unique_ptr<TDBCQuery> query_;
     bool connectFailed_ = false;
     bool runStopped_ = false;
+    bool readOnlyBefore_ = false;  // the connection's, restored after the run
 };
 
 }  // namespace dbc

@@ -123,7 +123,10 @@ void TIBDBExtract::ReadParameter(TPrcData& prc, TDBCQuery& p) {
     const int subType = FieldInt(p, "F_FLD_SUB_TYPE");
     fld->SubType = subType;
     fld->SegmentSize = FieldInt(p, "F_SEGMENT_LENGTH");
-    fld->DefaultValue = CleanDefaultSource(FieldText(p, "RDB$DEFAULT_SOURCE"));
+    // The parameter's own default replaces the domain's where the server
+    // has it: the domain's text is then not read (a trip to the server).
+    if (!HasParamDefaultSource)
+        fld->DefaultValue = CleanDefaultSource(FieldText(p, "RDB$DEFAULT_SOURCE"));
     ResolveNumericType(fieldType, subType,
                        HasFieldPrecision ? FieldOptInt(p, "F_FLD_PRECISION") : std::nullopt,
                        FieldOptInt(p, "F_FLD_SCALE"), *fld, HasFieldPrecision);

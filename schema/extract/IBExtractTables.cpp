@@ -124,15 +124,25 @@ void TIBDBExtract::ReadTableFields(TTblData& table, TDBCQuery& f, TDBCQuery& dim
         fld->FieldTypeCode = fieldType;
         fld->DataType = fld->TypeFromIBFieldType(fieldType);
         fld->Description = FieldText(f, "RDB$DESCRIPTION");
-        fld->DefaultValue = FieldIsNull(f, "RDB$DEFAULT_VALUE")
-                                ? CleanDefaultSource(FieldText(f, "F_DEFAULT_SOURCE"))
-                                : CleanDefaultSource(FieldText(f, "RDB$DEFAULT_SOURCE"));
+        // Each text is a trip to the server: a known domain's default is
+        // taken from the domain, which read the same text, and a domain's
+        // check is not the column's.
+        const bool onDomain = !source.starts_with("RDB$");
+        const auto* knownDomain =
+            onDomain ? dynamic_cast<const TDmnData*>(Objs()->FindDomain(source)) : nullptr;
+        if (!FieldIsNull(f, "RDB$DEFAULT_VALUE"))
+            fld->DefaultValue = CleanDefaultSource(FieldText(f, "RDB$DEFAULT_SOURCE"));
+        else if (knownDomain)
+            fld->DefaultValue = knownDomain->DomainType->DefaultValue;
+        else
+            fld->DefaultValue = CleanDefaultSource(FieldText(f, "F_DEFAULT_SOURCE"));
         fld->Nullable = FieldInt(f, "RDB$NULL_FLAG") == 0;
         const int subType = FieldInt(f, "F_FLD_SUB_TYPE");
         ResolveNumericType(fieldType, subType,
                            HasFieldPrecision ? FieldOptInt(f, "RDB$FIELD_PRECISION") : std::nullopt,
                            FieldOptInt(f, "F_FIELD_SCALE"), *fld, HasFieldPrecision);
-        fld->CheckSource = FieldName(f, "F_VALIDATION_SOURCE");
+        if (!onDomain)
+            fld->CheckSource = FieldName(f, "F_VALIDATION_SOURCE");
         fld->Source = FieldName(f, "RDB$COMPUTED_SOURCE");
         fld->SubType = subType;
         fld->SegmentSize = FieldInt(f, "F_SEGMENT_LENGTH");
