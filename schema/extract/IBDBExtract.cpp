@@ -89,12 +89,14 @@ bool TIBDBExtract::ExtractDatabase() {
     connectFailed_ = false;
     runStopped_ = false;
     readOnlyBefore_ = dbcConnection_->ReadOnly();
+    indexSegments_.reset();
 
     bool result = true;
     {
         TScopeExit cleanup([this, &result] {
             Disconnect(result);
             query_.reset();
+            indexSegments_.reset();
         });
         try {
             ProcessPendingMessages();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -100,6 +101,7 @@ class TIBDBExtract : public TCustomExtract {
     static std::vector<std::string> ForeignKeyColumnsQueryLines();
     static std::vector<std::string> ForeignKeyRefColumnsQueryLines();
     std::vector<std::string> ChecksQueryLines() const;
+    static std::vector<std::string> AllIndexSegmentsQueryLines();
     std::vector<std::string> RolesQueryLines() const;
     std::vector<std::string> GrantsQueryLines() const;
 
@@ -171,6 +173,8 @@ class TIBDBExtract : public TCustomExtract {
     // Links a listed constraint to its table and to the table's fields.
     void LinkToTable(TDbObj* user, const std::string& table,
                      const std::vector<std::string>& fields);
+    // The columns of an index in position order, from one read per run.
+    const std::vector<std::string>& IndexSegments(const std::string& indexName);
     void ReadTableFields(TTblData& table, TDBCQuery& fields, TDBCQuery& dimensions);
     void ReadParameter(TPrcData& routine, TDBCQuery& parameters);
     std::vector<std::string> FunctionParametersQueryLines() const;
@@ -186,6 +190,8 @@ class TIBDBExtract : public TCustomExtract {
     bool connectFailed_ = false;
     bool runStopped_ = false;
     bool readOnlyBefore_ = false;  // the connection's, restored after the run
+    // Index name -> columns; read at the first need in a run.
+    std::optional<std::map<std::string, std::vector<std::string>>> indexSegments_;
 };
 
 }  // namespace dbc

@@ -60,13 +60,7 @@ std::uint8_t RuleOf(const std::string& rule) {
 void TIBDBExtract::ExtractForeignKeys() {
     LogLine("Extracting foreign keys...");
     std::unique_ptr<TDBCQuery> keys = dbcConnection_->CreateQuery();
-    std::unique_ptr<TDBCQuery> columns = dbcConnection_->CreateQuery();
-    std::unique_ptr<TDBCQuery> refColumns = dbcConnection_->CreateQuery();
     SetQueryLines(*keys, {ForeignKeyQueryText()});
-    SetQueryLines(*columns, ForeignKeyColumnsQueryLines());
-    columns->Prepare();
-    SetQueryLines(*refColumns, ForeignKeyRefColumnsQueryLines());
-    refColumns->Prepare();
     TDBCQuery& q = *keys;
     for (q.Open(); !q.Eof(); q.Next()) {
         auto ctr = std::make_unique<TCtrData>(Objs());
@@ -76,14 +70,9 @@ void TIBDBExtract::ExtractForeignKeys() {
         SetConstraintName(*ctr, FieldName(q, "RDB$CONSTRAINT_NAME"));
         const std::string index = FieldName(q, "FK_INDEX_NAME");
         SetConstraintIndex(*ctr, index, FieldInt(q, "FK_INDEX_TYPE"));
-        columns->ParamByName("INDEX_NAME")->SetAsString(index);
-        for (columns->Open(); !columns->Eof(); columns->Next())
-            ctr->Fields.push_back(FieldName(*columns, "RDB$FIELD_NAME"));
-        columns->Close();
-        refColumns->ParamByName("INDEX_NAME")->SetAsString(index);
-        for (refColumns->Open(); !refColumns->Eof(); refColumns->Next())
-            ctr->RefFields.push_back(FieldName(*refColumns, "RDB$FIELD_NAME"));
-        refColumns->Close();
+        ctr->Fields = IndexSegments(index);
+        // The referenced columns are those of the key's index.
+        ctr->RefFields = IndexSegments(FieldName(q, "PK_INDEX_NAME"));
         if (HasUpdateRule)
             ctr->UpdateRule = RuleOf(FieldName(q, "RDB$UPDATE_RULE"));
         if (HasDeleteRule)

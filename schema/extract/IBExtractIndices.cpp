@@ -23,8 +23,6 @@ std::vector<std::string> TIBDBExtract::IndexSegmentsQueryLines() {
 
 void TIBDBExtract::ExtractIndices() {
     LogLine("Extracting indices...");
-    std::unique_ptr<TDBCQuery> segments = dbcConnection_->CreateQuery();
-    SetQueryLines(*segments, IndexSegmentsQueryLines());
     OpenQuery(IndicesQueryLines());
     TDBCQuery& q = *query_;
     for (; !q.Eof(); q.Next()) {
@@ -37,13 +35,9 @@ void TIBDBExtract::ExtractIndices() {
         idx->Descending = FieldInt(q, "RDB$INDEX_TYPE") == 1;
         idx->Source = FieldName(q, "RDB$EXPRESSION_SOURCE");
         idx->SegmentCount = FieldInt(q, "RDB$SEGMENT_COUNT");
-        if (idx->SegmentCount > 0) {
-            segments->ParamByName("RDB$INDEX_NAME")->SetAsString(idx->ObjName);
-            segments->Open();
-            for (; !segments->Eof(); segments->Next())
-                idx->AddSegment(FieldName(*segments, "RDB$FIELD_NAME"));
-            segments->Close();
-        }
+        if (idx->SegmentCount > 0)
+            for (const std::string& field : IndexSegments(idx->ObjName))
+                idx->AddSegment(field);
         std::unique_ptr<TDbObj> obj = std::move(idx);
         AddReadObject(obj, TDbObject::dboIndex, "---" + obj->ObjName);
         if (StopAfterObject())

@@ -23,8 +23,6 @@ std::vector<std::string> TIBDBExtract::PrimaryKeySegmentsQueryLines() {
 
 void TIBDBExtract::ExtractPrimaryKeys() {
     LogLine("Extracting primary keys...");
-    std::unique_ptr<TDBCQuery> segments = dbcConnection_->CreateQuery();
-    SetQueryLines(*segments, PrimaryKeySegmentsQueryLines());
     OpenQuery(PrimaryKeysQueryLines());
     TDBCQuery& q = *query_;
     for (; !q.Eof(); q.Next()) {
@@ -32,10 +30,7 @@ void TIBDBExtract::ExtractPrimaryKeys() {
         ctr->SetConstraintType(0);
         ctr->SetTableName(FieldName(q, "RDB$RELATION_NAME"));
         const std::string index = FieldName(q, "RDB$INDEX_NAME");
-        segments->ParamByName("INDEX")->SetAsString(index);
-        for (segments->Open(); !segments->Eof(); segments->Next())
-            ctr->Fields.push_back(FieldName(*segments, "RDB$FIELD_NAME"));
-        segments->Close();
+        ctr->Fields = IndexSegments(index);
         SetConstraintName(*ctr, FieldName(q, "RDB$CONSTRAINT_NAME"));
         SetConstraintIndex(*ctr, index, FieldInt(q, "RDB$INDEX_TYPE"));
         TCtrData* listed = ctr.get();

@@ -24,12 +24,12 @@ std::vector<std::string> TIBDBExtract::UniqueSegmentsQueryLines() {
             "Order By Rdb$Field_Position"};
 }
 
-// The list runs on a query of its own, the columns on the main query.
+// The list runs on a query of its own; the columns come from one read of
+// every index's columns.
 void TIBDBExtract::ExtractUniques() {
     LogLine("Extracting unique constraints...");
     std::unique_ptr<TDBCQuery> list = dbcConnection_->CreateQuery();
     SetQueryLines(*list, UniquesQueryLines());
-    SetQueryLines(*query_, UniqueSegmentsQueryLines());
     TDBCQuery& q = *list;
     for (q.Open(); !q.Eof(); q.Next()) {
         auto ctr = std::make_unique<TCtrData>(Objs());
@@ -38,10 +38,7 @@ void TIBDBExtract::ExtractUniques() {
         ctr->SetTableName(FieldName(q, "RDB$RELATION_NAME"));
         const std::string index = FieldName(q, "RDB$INDEX_NAME");
         SetConstraintIndex(*ctr, index, FieldInt(q, "RDB$INDEX_TYPE"));
-        query_->ParamByName("INDEX_NAME")->SetAsString(index);
-        for (query_->Open(); !query_->Eof(); query_->Next())
-            ctr->Fields.push_back(FieldName(*query_, "RDB$FIELD_NAME"));
-        query_->Close();
+        ctr->Fields = IndexSegments(index);
         std::unique_ptr<TDbObj> obj = std::move(ctr);
         AddConstraint(obj, TDbObject::dboUnique, obj->CreateSQL());
         if (StopAfterObject())

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "schema/connect/DBCConnectionIBX.h"
+#include "schema/connect/DBCError.h"
 #include "schema/extract/IBDBExtract.h"
 #include "schema/model/DBStructure.h"
 #include "schema/model/StopFlag.h"
@@ -133,7 +134,8 @@ TEST(IBDBExtractServer, EveryStepQueryRunsOnFirebird3) {
                                                              X::ForeignKeyRefColumnsQueryLines(),
                                                              x.ChecksQueryLines(),
                                                              x.RolesQueryLines(),
-                                                             x.GrantsQueryLines()};
+                                                             x.GrantsQueryLines(),
+                                                             X::AllIndexSegmentsQueryLines()};
         for (const auto& lines : texts)
             run(lines);
     }
@@ -141,6 +143,35 @@ TEST(IBDBExtractServer, EveryStepQueryRunsOnFirebird3) {
     for (auto flag : AllFlags())
         live.x.*flag = true;
     EXPECT_EQ(run(live.x.RolesQueryLines()), 0);
+    live.connection.SetConnected(false);
+}
+
+// The run reads in one read-only snapshot; afterwards the connection writes
+// again, as the script run after a comparison needs.
+TEST(IBDBExtractServer, TheRunReadsInOneReadOnlyTransaction) {
+    testsupport::ScratchDatabase database;
+    Live live(database.Name());
+    auto createSequence = [&] {
+        std::unique_ptr<TDBCQuery> q = live.connection.CreateQuery();
+        q->SQL()->Add("CREATE SEQUENCE G_WRITTEN");
+        q->ExecSQL();
+    };
+    bool refused = false;
+    live.x.OnExtractStep = [&](TObject*, int, int, int, const std::string& text) {
+        if (text == "Tables") {
+            try {
+                createSequence();
+            } catch (const EDatabaseError&) {
+                refused = true;
+            }
+        }
+    };
+    ASSERT_TRUE(live.x.ExtractDatabase());
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(live.connection.ReadOnly());
+    live.connection.SetConnected(true);
+    EXPECT_NO_THROW(createSequence());
+    live.connection.Commit();
     live.connection.SetConnected(false);
 }
 

@@ -166,7 +166,11 @@ TEST(IBQueryText, ParametersOfAFirebird3Server) {
                      "where C1.Rdb$Character_Set_ID=F.Rdb$Character_Set_ID",
                      "and C1.Rdb$Collation_ID=P.Rdb$Collation_ID) as Proc_Collation_Name,",
                      "P.RDB$RELATION_NAME, P.RDB$FIELD_NAME,"}));
-    EXPECT_EQ(on.size(), 22u + 9u);
+    // Packaged routines' parameters are not a standalone routine's.
+    EXPECT_EQ(Lines(on.end() - 2, on.end()),
+              (Lines{"and P.RDB$PACKAGE_NAME IS NULL",
+                     "Order by P.rdb$parameter_type, P.rdb$parameter_number"}));
+    EXPECT_EQ(on.size(), 22u + 10u);
 }
 
 TEST(IBQueryText, ForeignKeysWithoutRules) {
