@@ -87,7 +87,9 @@ class TIBDBExtract : public TCustomExtract {
     static std::vector<std::string> FieldSourceQueryLines();
     std::vector<std::string> GeneratorsQueryLines() const;
     std::vector<std::string> ProceduresQueryLines() const;
-    std::vector<std::string> ParametersQueryLines() const;
+    // One routine's parameters, the name a parameter; or, with
+    // `allRoutines`, every routine's, its name the first column.
+    std::vector<std::string> ParametersQueryLines(bool allRoutines = false) const;
     static std::vector<std::string> PackagesQueryLines();
     std::vector<std::string> TriggersQueryLines() const;
     std::vector<std::string> IndicesQueryLines() const;

@@ -1,3 +1,5 @@
+#include <unordered_map>
+
 #include "schema/extract/IBDBExtract.h"
 #include "schema/objects/DataTypes.h"
 #include "schema/objects/FldData.h"
@@ -19,9 +21,10 @@ std::vector<std::string> TIBDBExtract::ProceduresQueryLines() const {
     return lines;
 }
 
-std::vector<std::string> TIBDBExtract::ParametersQueryLines() const {
+std::vector<std::string> TIBDBExtract::ParametersQueryLines(bool allRoutines) const {
     std::vector<std::string> lines = {
-        "select P.RDB$PARAMETER_NAME,",
+        allRoutines ? "select P.RDB$PROCEDURE_NAME, P.RDB$PARAMETER_NAME,"
+                    : "select P.RDB$PARAMETER_NAME,",
         "P.RDB$PARAMETER_TYPE,",
         "P.RDB$PARAMETER_NUMBER,",
         "P.RDB$DESCRIPTION,",
@@ -59,14 +62,17 @@ std::vector<std::string> TIBDBExtract::ParametersQueryLines() const {
                  {"(Select C2.Rdb$Character_Set_Name from Rdb$Character_Sets C2",
                   "where C2.Rdb$Character_Set_ID=F.Rdb$Character_Set_ID) Rdb$Character_Set_Name",
                   "from rdb$procedure_parameters P, rdb$fields F",
-                  "where P.rdb$procedure_name = :RDB$PROCEDURE_NAME and F.rdb$field_name = "
-                  "P.rdb$field_source"});
+                  allRoutines ? "where F.rdb$field_name = P.rdb$field_source"
+                              : "where P.rdb$procedure_name = :RDB$PROCEDURE_NAME and "
+                                "F.rdb$field_name = P.rdb$field_source"});
     // Packaged routines' parameters are not a standalone routine's; the
     // server's index on the parameters starts with the package's name, so
     // without it every routine would scan them all.
     if (HasPackageName)
         lines.push_back("and P.RDB$PACKAGE_NAME IS NULL");
-    lines.push_back("Order by P.rdb$parameter_type, P.rdb$parameter_number");
+    lines.push_back(allRoutines ? "Order by P.rdb$procedure_name, P.rdb$parameter_type, "
+                                  "P.rdb$parameter_number"
+                                : "Order by P.rdb$parameter_type, P.rdb$parameter_number");
     return lines;
 }
 
@@ -77,30 +83,40 @@ std::vector<std::string> TIBDBExtract::PackagesQueryLines() {
             "ORDER BY P.RDB$PACKAGE_NAME"};
 }
 
-// The packages follow within the same step.
+// The routines first, then every parameter in one result, each to its
+// routine: a query per routine would cost a trip to the server each. The
+// packages follow within the same step.
 void TIBDBExtract::ExtractProcedures() {
     LogLine("Extracting procedures...");
-    std::unique_ptr<TDBCQuery> params = dbcConnection_->CreateQuery();
-    SetQueryLines(*params, ParametersQueryLines());
-    params->Prepare();
+    std::vector<std::unique_ptr<TDbObj>> read;
+    std::unordered_map<std::string, TPrcData*> byName;
     OpenQuery(ProceduresQueryLines());
     TDBCQuery& q = *query_;
-    bool stopped = false;
     for (; !q.Eof(); q.Next()) {
         auto prc = std::make_unique<TPrcData>(Objs());
-        prc->SetObjName(FieldName(q, "RDB$PROCEDURE_NAME"));
+        const std::string name = FieldName(q, "RDB$PROCEDURE_NAME");
+        prc->SetObjName(name);
         prc->Description = FieldText(q, "RDB$DESCRIPTION");
         prc->Source = SourceText(FieldText(q, "RDB$PROCEDURE_SOURCE"));
-        params->ParamByName("RDB$PROCEDURE_NAME")->SetAsString(prc->ObjName);
-        for (params->Open(); !params->Eof(); params->Next())
-            ReadParameter(*prc, *params);
-        params->Close();
-        std::unique_ptr<TDbObj> obj = std::move(prc);
+        byName.emplace(name, prc.get());
+        read.push_back(std::move(prc));
+    }
+    CloseQuery();
+    if (!read.empty()) {
+        OpenQuery(ParametersQueryLines(true));
+        for (; !q.Eof(); q.Next()) {
+            const auto routine = byName.find(FieldName(q, "RDB$PROCEDURE_NAME"));
+            if (routine != byName.end())
+                ReadParameter(*routine->second, q);
+        }
+        CloseQuery();
+    }
+    bool stopped = false;
+    for (std::unique_ptr<TDbObj>& obj : read) {
         AddReadObject(obj, TDbObject::dboProcedure, "---" + obj->ObjName);
         if ((stopped = StopAfterObject()))
             break;
     }
-    CloseQuery();
     if (!stopped && HasPackagesTable)
         ExtractPackages();
 }

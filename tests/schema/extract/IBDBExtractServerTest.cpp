@@ -120,6 +120,7 @@ TEST(IBDBExtractServer, EveryStepQueryRunsOnFirebird3) {
                                                              x.GeneratorsQueryLines(),
                                                              x.ProceduresQueryLines(),
                                                              x.ParametersQueryLines(),
+                                                             x.ParametersQueryLines(true),
                                                              X::PackagesQueryLines(),
                                                              x.TriggersQueryLines(),
                                                              x.IndicesQueryLines(),
