@@ -29,13 +29,9 @@ double Best(int runs, F&& f) {
     return best;
 }
 
-// The median of `runs` timings (an odd count): neither the luckiest nor the
-// most disturbed run on a shared machine.
-template <typename F>
-double Median(int runs, F&& f) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
-        times.push_back(Seconds(f));
+// The median of timings (an odd count): neither the luckiest nor the most
+// disturbed run on a shared machine.
+inline double MedianOf(std::vector<double> times) {
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }

@@ -109,6 +109,7 @@ struct Phases {
     double total = 0, live = 0, parse = 0, compare = 0, render = 0;
     std::size_t statements = 0, lines = 0, errors = 0;
     std::string firstError;
+    std::vector<std::string> script;
 };
 
 // One compare phase as the update window runs it.
@@ -159,6 +160,7 @@ Phases CompareOnce(const bench::GeneratedDatabase& db, const std::string& master
 
     p.statements = static_cast<std::size_t>(exec.Count());
     p.lines = lines.size();
+    p.script = std::move(lines);
     for (std::size_t i = 0; i < comparer.Messages.Count(); ++i)
         if (comparer.Messages.Items(i).Kind == TMsgManager::KindError && p.errors++ == 0)
             p.firstError = comparer.Messages.Items(i).Text;
@@ -181,13 +183,22 @@ Figures Measure(int tables) {
     // A first read of each warms the server's page cache for both alike.
     bench::IsqlExtract(db, output);
     CompareOnce(db, master);
-    f.isql = bench::Median(3, [&] { bench::IsqlExtract(db, output); });
+    // Taken in turns, so that a change of the shared machine's load falls on
+    // both alike.
+    std::vector<double> isql;
     std::vector<Phases> runs;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        isql.push_back(bench::Seconds([&] { bench::IsqlExtract(db, output); }));
         runs.push_back(CompareOnce(db, master));
+    }
+    f.isql = bench::MedianOf(isql);
     std::sort(runs.begin(), runs.end(),
               [](const Phases& a, const Phases& b) { return a.total < b.total; });
     f.median = runs[1];
+    // The change script, for a look at what the comparison made.
+    std::ofstream out(stem + "-changes.sql", std::ios::binary);
+    for (const std::string& line : f.median.script)
+        out << line << '\n';
     return f;
 }
 

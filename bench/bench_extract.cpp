@@ -75,8 +75,15 @@ Figures Measure(int tables) {
     // A first read of each warms the server's page cache for both alike.
     bench::IsqlExtract(db, output);
     f.last = ExtractOnce(db);
-    f.isql = bench::Median(3, [&] { bench::IsqlExtract(db, output); });
-    f.ours = bench::Median(3, [&] { f.last = ExtractOnce(db); });
+    // Taken in turns, so that a change of the shared machine's load falls on
+    // both alike.
+    std::vector<double> isql, ours;
+    for (int run = 0; run < 3; ++run) {
+        isql.push_back(bench::Seconds([&] { bench::IsqlExtract(db, output); }));
+        ours.push_back(bench::Seconds([&] { f.last = ExtractOnce(db); }));
+    }
+    f.isql = bench::MedianOf(isql);
+    f.ours = bench::MedianOf(ours);
     return f;
 }
 
