@@ -162,6 +162,11 @@ class TIBDBExtract : public TCustomExtract {
     static bool FieldIsNull(TDBCQuery& q, const char* name);
     static int FieldInt(TDBCQuery& q, const char* name);
     static std::optional<int> FieldOptInt(TDBCQuery& q, const char* name);
+    // A column with the blob's text when it is short (else null), and the
+    // reading of it: the column where the query has it and it is not null,
+    // else the blob.
+    static std::string ShortTextColumn(const std::string& blob, const std::string& alias);
+    static std::string ShortOrWholeText(TDBCQuery& q, const char* blob, const char* alias);
     // A body, view select or package text: line breaks made CR LF, trimmed.
     static std::string SourceText(const std::string& text);
 

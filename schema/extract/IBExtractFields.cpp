@@ -39,6 +39,19 @@ std::optional<int> TIBDBExtract::FieldOptInt(TDBCQuery& q, const char* name) {
     return field.IsNull() ? std::nullopt : std::optional<int>(field.AsInteger());
 }
 
+// The text in the server's metadata character set, so that it reaches the
+// client converted as the blob itself would be.
+std::string TIBDBExtract::ShortTextColumn(const std::string& blob, const std::string& alias) {
+    return ", CASE WHEN OCTET_LENGTH(" + blob + ") <= 4000 THEN CAST(" + blob +
+           " AS VARCHAR(4000) CHARACTER SET UNICODE_FSS) END " + alias;
+}
+
+std::string TIBDBExtract::ShortOrWholeText(TDBCQuery& q, const char* blob, const char* alias) {
+    TDBCFields* fields = q.Fields();
+    const TDBCField* short_ = fields ? fields->FindField(alias) : nullptr;
+    return short_ && !short_->IsNull() ? short_->AsString() : FieldText(q, blob);
+}
+
 std::string TIBDBExtract::SourceText(const std::string& text) {
     std::string s;
     const std::vector<std::string> lines = TextToLines(text);

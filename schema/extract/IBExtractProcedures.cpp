@@ -11,8 +11,13 @@ namespace dbc {
 std::vector<std::string> TIBDBExtract::ProceduresQueryLines() const {
     std::vector<std::string> lines = {
         " Select rdb$Procedure_Name, rdb$System_Flag, rdb$Description, ",
-        " rdb$Procedure_Source, rdb$Procedure_BLR ", " from rdb$procedures ",
-        " where (Rdb$System_Flag <> 1 or Rdb$System_Flag is Null) "};
+        " rdb$Procedure_Source, rdb$Procedure_BLR "};
+    // A short body comes with the row on Firebird 3: a text read apart costs
+    // two trips to the server.
+    if (HasPackageName)
+        lines.push_back(ShortTextColumn("rdb$Procedure_Source", "SHORT_SOURCE"));
+    lines.insert(lines.end(), {" from rdb$procedures ",
+                               " where (Rdb$System_Flag <> 1 or Rdb$System_Flag is Null) "});
     if (HasPackageName)
         lines.push_back("AND RDB$PACKAGE_NAME IS NULL");
     if (IgnoreIBEObjects())
@@ -97,7 +102,7 @@ void TIBDBExtract::ExtractProcedures() {
         const std::string name = FieldName(q, "RDB$PROCEDURE_NAME");
         prc->SetObjName(name);
         prc->Description = FieldText(q, "RDB$DESCRIPTION");
-        prc->Source = SourceText(FieldText(q, "RDB$PROCEDURE_SOURCE"));
+        prc->Source = SourceText(ShortOrWholeText(q, "RDB$PROCEDURE_SOURCE", "SHORT_SOURCE"));
         byName.emplace(name, prc.get());
         read.push_back(std::move(prc));
     }

@@ -9,15 +9,18 @@ std::vector<std::string> TIBDBExtract::TriggersQueryLines() const {
     std::vector<std::string> lines = {
         " select T.RDB$TRIGGER_NAME, T.RDB$RELATION_NAME, T.RDB$TRIGGER_SOURCE, T.RDB$DESCRIPTION,",
         " T.RDB$TRIGGER_TYPE, T.RDB$TRIGGER_BLR, T.RDB$TRIGGER_SEQUENCE, T.RDB$TRIGGER_INACTIVE,",
-        " T.RDB$SYSTEM_FLAG ",
-        " from rdb$triggers T ",
-        " left join rdb$relations R on R.rdb$relation_name = T.rdb$relation_name",
-        " where (R.rdb$system_flag <> 1 or R.rdb$system_flag is Null) ",
-        " and NOT EXISTS (SELECT * FROM RDB$CHECK_CONSTRAINTS CHK WHERE ",
-        " T.RDB$TRIGGER_NAME = CHK.RDB$TRIGGER_NAME) ",
-        " and not (R.rdb$view_blr is not null",
-        " and T.rdb$trigger_name like 'CHECK_%' ",
-        " and T.rdb$trigger_source is null)"};
+        " T.RDB$SYSTEM_FLAG "};
+    // A short body comes with the row on Firebird 3 (see procedures).
+    if (HasPackageName)
+        lines.push_back(ShortTextColumn("T.RDB$TRIGGER_SOURCE", "SHORT_SOURCE"));
+    lines.insert(
+        lines.end(),
+        {" from rdb$triggers T ",
+         " left join rdb$relations R on R.rdb$relation_name = T.rdb$relation_name",
+         " where (R.rdb$system_flag <> 1 or R.rdb$system_flag is Null) ",
+         " and NOT EXISTS (SELECT * FROM RDB$CHECK_CONSTRAINTS CHK WHERE ",
+         " T.RDB$TRIGGER_NAME = CHK.RDB$TRIGGER_NAME) ", " and not (R.rdb$view_blr is not null",
+         " and T.rdb$trigger_name like 'CHECK_%' ", " and T.rdb$trigger_source is null)"});
     if (IgnoreIBEObjects())
         lines.push_back(" and T.rdb$trigger_name not like 'IBE$%' ");
     lines.push_back(" order by T.rdb$trigger_name ");
@@ -33,7 +36,7 @@ void TIBDBExtract::ExtractTriggers() {
         trg->SetObjName(FieldName(q, "RDB$TRIGGER_NAME"));
         trg->SetTableName(FieldName(q, "RDB$RELATION_NAME"));
         trg->Position = FieldInt(q, "RDB$TRIGGER_SEQUENCE");
-        trg->Source = SourceText(FieldText(q, "RDB$TRIGGER_SOURCE"));
+        trg->Source = SourceText(ShortOrWholeText(q, "RDB$TRIGGER_SOURCE", "SHORT_SOURCE"));
         trg->ReadSource = trg->Source;
         trg->Active = FieldInt(q, "RDB$TRIGGER_INACTIVE") == 0;
         trg->Description = FieldText(q, "RDB$DESCRIPTION");
