@@ -165,7 +165,8 @@ class TIBDBExtract : public TCustomExtract {
     // A column with the blob's text when it is short (else null), and the
     // reading of it: the column where the query has it and it is not null,
     // else the blob.
-    static std::string ShortTextColumn(const std::string& blob, const std::string& alias);
+    static std::string ShortTextColumn(const std::string& blob, const std::string& alias,
+                                       int maxLength = 4000);
     static std::string ShortOrWholeText(TDBCQuery& q, const char* blob, const char* alias);
     // A body, view select or package text: line breaks made CR LF, trimmed.
     static std::string SourceText(const std::string& text);

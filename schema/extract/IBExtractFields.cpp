@@ -41,9 +41,11 @@ std::optional<int> TIBDBExtract::FieldOptInt(TDBCQuery& q, const char* name) {
 
 // The text in the server's metadata character set, so that it reaches the
 // client converted as the blob itself would be.
-std::string TIBDBExtract::ShortTextColumn(const std::string& blob, const std::string& alias) {
-    return ", CASE WHEN OCTET_LENGTH(" + blob + ") <= 4000 THEN CAST(" + blob +
-           " AS VARCHAR(4000) CHARACTER SET UNICODE_FSS) END " + alias;
+std::string TIBDBExtract::ShortTextColumn(const std::string& blob, const std::string& alias,
+                                          int maxLength) {
+    const std::string n = std::to_string(maxLength);
+    return ", CASE WHEN OCTET_LENGTH(" + blob + ") <= " + n + " THEN CAST(" + blob +
+           " AS VARCHAR(" + n + ") CHARACTER SET UNICODE_FSS) END " + alias;
 }
 
 std::string TIBDBExtract::ShortOrWholeText(TDBCQuery& q, const char* blob, const char* alias) {

@@ -51,8 +51,14 @@ std::vector<std::string> TIBDBExtract::FieldsQueryLines() const {
                   "where C1.Rdb$Collation_ID=R.Rdb$Collation_ID",
                   "and C1.Rdb$Character_Set_ID=F.Rdb$Character_Set_ID) Rdb$Collation_Name,",
                   "(Select C2.Rdb$Character_Set_Name from Rdb$Character_Sets C2",
-                  "where C2.Rdb$Character_Set_ID=F.Rdb$Character_Set_ID) Rdb$Character_Set_Name",
-                  "from rdb$Relation_Fields R, RDB$FIELDS F",
+                  "where C2.Rdb$Character_Set_ID=F.Rdb$Character_Set_ID) Rdb$Character_Set_Name"});
+    // Short texts come with the row on Firebird 3 (see procedures).
+    if (HasPackageName)
+        lines.insert(lines.end(), {ShortTextColumn("R.Rdb$default_source", "SHORT_DEFAULT", 255),
+                                   ShortTextColumn("F.Rdb$COMPUTED_Source", "SHORT_COMPUTED", 255),
+                                   ShortTextColumn("R.Rdb$DESCRIPTION", "SHORT_DESCRIPTION", 255)});
+    lines.insert(lines.end(),
+                 {"from rdb$Relation_Fields R, RDB$FIELDS F",
                   "where R.Rdb$Relation_Name = :NAME and F.rdb$field_name=R.Rdb$field_source",
                   "order by R.rdb$field_position, R.rdb$field_name"});
     return lines;
@@ -123,7 +129,7 @@ void TIBDBExtract::ReadTableFields(TTblData& table, TDBCQuery& f, TDBCQuery& dim
         const int fieldType = FieldInt(f, "RDB$FIELD_TYPE");
         fld->FieldTypeCode = fieldType;
         fld->DataType = fld->TypeFromIBFieldType(fieldType);
-        fld->Description = FieldText(f, "RDB$DESCRIPTION");
+        fld->Description = ShortOrWholeText(f, "RDB$DESCRIPTION", "SHORT_DESCRIPTION");
         // Each text is a trip to the server: a known domain's default is
         // taken from the domain, which read the same text, and a domain's
         // check is not the column's.
@@ -131,7 +137,8 @@ void TIBDBExtract::ReadTableFields(TTblData& table, TDBCQuery& f, TDBCQuery& dim
         const auto* knownDomain =
             onDomain ? dynamic_cast<const TDmnData*>(Objs()->FindDomain(source)) : nullptr;
         if (!FieldIsNull(f, "RDB$DEFAULT_VALUE"))
-            fld->DefaultValue = CleanDefaultSource(FieldText(f, "RDB$DEFAULT_SOURCE"));
+            fld->DefaultValue =
+                CleanDefaultSource(ShortOrWholeText(f, "RDB$DEFAULT_SOURCE", "SHORT_DEFAULT"));
         else if (knownDomain)
             fld->DefaultValue = knownDomain->DomainType->DefaultValue;
         else
@@ -143,7 +150,7 @@ void TIBDBExtract::ReadTableFields(TTblData& table, TDBCQuery& f, TDBCQuery& dim
                            FieldOptInt(f, "F_FIELD_SCALE"), *fld, HasFieldPrecision);
         if (!onDomain)
             fld->CheckSource = FieldName(f, "F_VALIDATION_SOURCE");
-        fld->Source = FieldName(f, "RDB$COMPUTED_SOURCE");
+        fld->Source = TrimText(ShortOrWholeText(f, "RDB$COMPUTED_SOURCE", "SHORT_COMPUTED"));
         fld->SubType = subType;
         fld->SegmentSize = FieldInt(f, "F_SEGMENT_LENGTH");
         fld->Length = FieldInt(f, "F_FLD_LENGTH");

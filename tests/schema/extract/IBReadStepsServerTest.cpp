@@ -296,20 +296,26 @@ TEST_F(IBReadStepsServer, ConstraintsAndGrantsReadBackAsCreated) {
     EXPECT_TRUE(linked);
 }
 
-// A short body comes with its row, a long one as a text of its own; both
-// read back as written, accented letters (WIN1252) included.
+// A short body or column comment comes with its row, a long one as a text
+// of its own; both read back as written, accented letters (WIN1252)
+// included.
 TEST_F(IBReadStepsServer, ShortAndLongBodiesReadBackAsWritten) {
     std::string longBody = "BEGIN\r\n  X = 0;";
     for (int i = 0; i < 200; ++i)
         longBody += "\r\n  X = X + " + std::to_string(i) + "; /* A\xe7\xe3o */";
     longBody += "\r\nEND";
     ASSERT_GT(longBody.size(), 4000u);
+    const std::string shortNote = "Observa\xe7\xe3o";
+    std::string longNote;
+    while (longNote.size() < 300)
+        longNote += shortNote + " ";
     const std::string shortBody = "BEGIN\r\n  X = 1; /* A\xe7\xe3o */\r\nEND";
-    const std::string script = "SET TERM ^;\nCREATE PROCEDURE P_LONG RETURNS (X INTEGER) AS\n" +
-                               longBody + "^\nCREATE PROCEDURE P_SHORT RETURNS (X INTEGER) AS\n" +
-                               shortBody + "^\nCREATE TRIGGER T_ORDER_LONG FOR T_ORDER BEFORE " +
-                               "UPDATE AS\nDECLARE X INTEGER;\n" + longBody +
-                               "^\nSET TERM ;^\nCOMMIT;\n";
+    const std::string script =
+        "SET TERM ^;\nCREATE PROCEDURE P_LONG RETURNS (X INTEGER) AS\n" + longBody +
+        "^\nCREATE PROCEDURE P_SHORT RETURNS (X INTEGER) AS\n" + shortBody +
+        "^\nCREATE TRIGGER T_ORDER_LONG FOR T_ORDER BEFORE " + "UPDATE AS\nDECLARE X INTEGER;\n" +
+        longBody + "^\nSET TERM ;^\nCOMMENT ON COLUMN T_ORDER.QTY IS '" + longNote +
+        "';\nCOMMENT ON COLUMN T_ORDER.ITEM IS '" + shortNote + "';\nCOMMIT;\n";
     const auto r = testsupport::RunIsqlScript(database.Name(), script);
     ASSERT_EQ(r.ExitCode, 0) << r.Output;
     Live live(database.Name());
@@ -318,6 +324,10 @@ TEST_F(IBReadStepsServer, ShortAndLongBodiesReadBackAsWritten) {
     EXPECT_EQ(live.objs().FindProcedure("P_SHORT")->Source, shortBody);
     EXPECT_EQ(live.objs().FindTrigger("T_ORDER_LONG")->Source,
               "AS\r\nDECLARE X INTEGER;\r\n" + longBody);
+    auto* order = dynamic_cast<TTblData*>(live.objs().FindTable("T_ORDER"));
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->FindField("QTY")->Description, longNote);
+    EXPECT_EQ(order->FindField("ITEM")->Description, shortNote);
 }
 
 TEST_F(IBReadStepsServer, AFieldWhoseDomainWasLeftOutIsReported) {
