@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QTimer>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "platform/ui/DataSet.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Memo.h"
+#include "schema/compare/TableDataComparer.h"
 #include "schema/connect/DBCConnectionIBX.h"
 #include "schema/execute/IBSQLExec.h"
 #include "schema/execute/Statement.h"
@@ -292,10 +294,74 @@ TEST_F(DatabaseUpdateWindowTest, TheChangeScriptIsComparedAndSavedWithoutThePass
     EXPECT_EQ(testsupport::TableColumns(database, "PRODUTOS"),
               (std::vector<std::string>{"ID", "DESCRICAO"}));
     window.reset();
+    // The settings of the automatic run stay for the next window.
+    const shell::IniFile ini = shell::IniFile::Load(TFrmAtualizadorBanco_IBX::AtualizaIniPath());
+    EXPECT_EQ(ini.ReadString("Databases", "MasterFromDatabase", ""), "0");
+    EXPECT_EQ(ini.ReadString("Databases", "TargetDB", ""), "127.0.0.1:" + database);
+    EXPECT_EQ(ini.ReadString("Databases", "MasterScript", ""), script);
     OpenWindow();
     Run();
     EXPECT_EQ(Changes(), std::vector<std::string>{});
     EXPECT_EQ(Atualizado(), "SIM");
+}
+
+// A target without VERSAO: the failed drop is only logged, the update goes
+// on and the reference creates the table.
+TEST_F(DatabaseUpdateWindowTest, ATargetWithoutVersaoIsUpdatedAfterTheFailedDrop) {
+    testsupport::CreateVersionedDatabase(database, std::nullopt);
+    std::ofstream(script, std::ios::binary | std::ios::trunc)
+        << "CREATE TABLE CLIENTES (ID INTEGER);\n"
+           "CREATE TABLE VERSAO (\"V2\" INTEGER);\n";
+    AddRow();
+    OpenWindow();
+
+    Run();
+
+    const QStringList lines = Appended();
+    EXPECT_TRUE(lines.contains(kNotDropped)) << lines.join('\n').toStdString();
+    EXPECT_EQ(Atualizado(), "SIM") << window->Erros->Lines().join('\n').toStdString();
+    EXPECT_EQ(testsupport::TableColumns(database, "VERSAO"), std::vector<std::string>{"V2"});
+}
+
+// The table data comparer rides along: named, set to the executor, its log
+// into MemoExtr, its master progress on Gauge1 and its target progress on
+// Gauge2. Nothing starts it, so a whole run leaves Gauge2 alone.
+TEST_F(DatabaseUpdateWindowTest, CarriesTheTableDataComparerWiredToItsLogAndGauges) {
+    testsupport::CreateFirebirdDatabase(
+        database, {"CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME VARCHAR(40))",
+                   "CREATE TABLE VERSAO (\"V1\" INTEGER)"});
+    AddRow();
+    OpenWindow();
+    dbc::TTableDataComparer& comparer = *window->TableDataComparer;
+    EXPECT_EQ(comparer.Name, "TableDataComparer");
+    EXPECT_EQ(comparer.SQLExec(), window->IBSQLExec.get());
+    EXPECT_EQ(comparer.DBCConnectionMaster(), nullptr);
+    EXPECT_EQ(comparer.DBCConnectionTarget(), nullptr);
+    EXPECT_FALSE(comparer.UpdateImmediately());
+    EXPECT_TRUE(comparer.ScriptOptions().GenerateScript);
+    EXPECT_EQ(fs::path(comparer.ScriptFileName()).filename(), "Result.SQL");
+    EXPECT_EQ(fs::path(comparer.BlobFileName).filename(), "Result.LOB");
+
+    Run();
+
+    ASSERT_EQ(Atualizado(), "SIM") << window->Erros->Lines().join('\n').toStdString();
+    EXPECT_EQ(comparer.SQLExec(), window->IBSQLExec.get());
+    EXPECT_EQ(window->Gauge2->value(), 0);
+    EXPECT_EQ(window->Gauge2->maximum(), 100);
+    EXPECT_GT(window->Gauge1->maximum(), 0);  // the schema components moved it
+
+    comparer.OnProgressUpdateTarget(&comparer, 3, 8);
+    EXPECT_EQ(window->Gauge2->maximum(), 8);
+    EXPECT_EQ(window->Gauge2->value(), 3);
+    comparer.OnProgressUpdateMaster(&comparer, 5, 6);
+    EXPECT_EQ(window->Gauge1->maximum(), 6);
+    EXPECT_EQ(window->Gauge1->value(), 5);
+    EXPECT_EQ(window->Gauge2->value(), 3);
+    comparer.OnLogNextLine(&comparer, "linha do comparador");
+    comparer.OnErrorMessage(&comparer, "erro do comparador");
+    EXPECT_EQ(window->MemoExtr->Lines().mid(window->MemoExtr->Count() - 2),
+              (QStringList{"linha do comparador", "erro do comparador"}));
+    EXPECT_TRUE(window->Erros->Lines().isEmpty());
 }
 
 }  // namespace
