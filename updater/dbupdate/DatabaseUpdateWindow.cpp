@@ -190,6 +190,13 @@ void TFrmAtualizadorBanco_IBX::CreateSchemaComponents() {
     IBScriptExtract2 = std::make_unique<dbc::TIBScriptExtract>();
     DBComparer1 = std::make_unique<dbc::TDBComparer>();
     TableDataComparer = std::make_unique<dbc::TTableDataComparer>();
+    // Named as on the form: the names appear in their error texts.
+    IBSQLExec->Name = "IBSQLExec";
+    IBDBExtract1->Name = "IBDBExtract1";
+    IBDBExtract2->Name = "IBDBExtract2";
+    IBScriptExtract1->Name = "IBScriptExtract1";
+    IBScriptExtract2->Name = "IBScriptExtract2";
+    DBComparer1->Name = "DBComparer1";
     TableDataComparer->Name = "TableDataComparer";
 
     if (DataMdIbx) {

@@ -232,10 +232,8 @@ TEST_F(DatabaseUpdateWindowTest, AMissingReferenceScriptEndsTheRunAfterTheExtrac
     EXPECT_TRUE(lines.contains(kNotDropped)) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.contains("09:05:07 - Backup do Banco de Dados."));
     const QStringList log = window->MemoExtr->Lines();
-    // The extractor finds no file under the name and says so.
-    const QString missing = QString::fromStdString("File not found: " + script);
-    EXPECT_TRUE(log.contains(missing) ||
-                !log.filter("ScriptFileName(s) is empty. (TIBScriptExtract)").isEmpty())
+    // The name expands to no file at all, and the extractor says so.
+    EXPECT_TRUE(log.contains("ScriptFileName(s) is empty. (TIBScriptExtract) IBScriptExtract1"))
         << log.join('\n').toStdString();
     EXPECT_EQ(log.back(), "< Extracao concluida. >");
     EXPECT_TRUE(window->MemoResult->Lines().isEmpty());
@@ -392,7 +390,12 @@ TEST_F(DatabaseUpdateWindowTest, AFailingStatementMarksTheRowAndDropsVersaoAgain
     const QString errorLine = QString::fromStdString(
         "09:05:07 - ERRO NA ATUALIZACAO DO BANCO DE DADOS: 127.0.0.1:" + database + " ==== ");
     const QStringList lines = Appended();
-    EXPECT_FALSE(lines.filter(errorLine).isEmpty()) << lines.join('\n').toStdString();
+    ASSERT_FALSE(window->Erros->Lines().isEmpty());
+    // The error text follows the result line, which carries its first line.
+    EXPECT_TRUE(lines.contains(errorLine + window->Erros->Lines().first()))
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(window->Erros->Text().contains("UQ_CLIENTES_NOME"))
+        << window->Erros->Text().toStdString();
     EXPECT_EQ(testsupport::TableColumns(database, "PRODUTOS"), std::vector<std::string>{"ID"});
     EXPECT_TRUE(testsupport::TableColumns(database, "VERSAO").empty());
     EXPECT_EQ(lines.back(), kDropped);
