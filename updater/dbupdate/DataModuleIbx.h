@@ -29,7 +29,12 @@ class TDataMdIbx : public ui::TDataModule {
     std::unique_ptr<dbc::TDBCConnectionIBX> DBCConnection2;
 
     void DBCConnection1BeforeConnect();
+    // Also asks for the login when the window's user or password is empty.
     void DBCConnection2BeforeConnect();
+
+    // Whether IBDatabase2 asked, or would ask, for a login at its last
+    // connect.
+    bool IBDatabase2LoginPrompt = false;
 };
 
 extern TDataMdIbx* DataMdIbx;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTimer>
@@ -32,6 +34,7 @@
 #include "tests/updater/support/MainWindowFixture.h"
 #include "updater/dbupdate/BackupWindow.h"
 #include "updater/dbupdate/DataModuleIbx.h"
+#include "updater/dbupdate/LoginDialog.h"
 
 namespace {
 
@@ -191,6 +194,50 @@ TEST_F(DatabaseUpdateWindowTest, ConnectionsTakeTheWindowsTextsAtEachConnect) {
         EXPECT_EQ(dataModule.IBDatabase1->Params().Get("user_name"), "SYSDBA");
         dataModule.DBCConnection1->SetConnected(false);
     }
+}
+
+// The target side asks for a login when the window's user or password is
+// empty, and never when both are filled; a cancelled login is a failed
+// connect.
+TEST_F(DatabaseUpdateWindowTest, AnEmptyTargetLoginIsAskedFor) {
+    testsupport::CreateFirebirdDatabase(database);
+    window = std::make_unique<TFrmAtualizadorBanco_IBX>();
+    window->fnDatabaseTarget->setText(QString::fromStdString("127.0.0.1:" + database));
+    int asked = 0;
+    bool accept = true;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* login = dynamic_cast<updater::TLoginDialog*>(QApplication::activeModalWidget());
+        if (!login)
+            return;
+        ++asked;
+        EXPECT_EQ(login->DatabaseName->text().toStdString(), "127.0.0.1:" + database);
+        EXPECT_EQ(login->UserName->text(), window->EditTUser->text());
+        login->Password->setText(QString::fromStdString(testsupport::AdminPassword()));
+        accept ? login->accept() : login->reject();
+    });
+    answer.start(20);
+    dbc::TDBCConnectionIBX& target = *dataModule.DBCConnection2;
+
+    window->EditTPswd->clear();
+    target.SetConnected(true);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(dataModule.IBDatabase2LoginPrompt);
+    EXPECT_TRUE(target.GetConnected());
+    target.SetConnected(false);
+
+    window->EditTPswd->setText(QString::fromStdString(testsupport::AdminPassword()));
+    target.SetConnected(true);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(dataModule.IBDatabase2LoginPrompt);
+    EXPECT_TRUE(target.GetConnected());
+    target.SetConnected(false);
+
+    window->EditTUser->clear();
+    accept = false;
+    EXPECT_THROW(target.SetConnected(true), std::runtime_error);
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(target.GetConnected());
 }
 
 // No change without a backup: the version table stays, the row keeps "NAO".
