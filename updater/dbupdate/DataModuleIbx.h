@@ -32,8 +32,7 @@ class TDataMdIbx : public ui::TDataModule {
     // Also asks for the login when the window's user or password is empty.
     void DBCConnection2BeforeConnect();
 
-    // Whether IBDatabase2 asked, or would ask, for a login at its last
-    // connect.
+    // True when IBDatabase2 asked for a login at its last connect.
     bool IBDatabase2LoginPrompt = false;
 };
 

@@ -288,6 +288,28 @@ TEST_F(DatabaseUpdateWindowTest, AMissingReferenceScriptEndsTheRunAfterTheExtrac
     EXPECT_EQ(BackupFiles().size(), 1u);
 }
 
+// A reference script that does not parse is never compared: the database
+// keeps its tables, the row stays "NAO".
+TEST_F(DatabaseUpdateWindowTest, AReferenceScriptThatDoesNotParseIsNeverCompared) {
+    testsupport::CreateFirebirdDatabase(
+        database, {"CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME VARCHAR(40))",
+                   "CREATE TABLE ANTIGA (ID INTEGER)", "CREATE TABLE VERSAO (\"V1\" INTEGER)"});
+    std::ofstream(script, std::ios::binary | std::ios::trunc)
+        << "CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME VARCHAR(40));\n"
+           "CREATE TABLE PRODUTOS (ID INTEGER NOT NULL,, DESCRICAO);\n";
+    AddRow();
+    OpenWindow();
+
+    Run();
+
+    EXPECT_EQ(Atualizado(), "NAO");
+    EXPECT_EQ(window->MemoExtr->Lines().back(), "< Extracao concluida. >");
+    EXPECT_TRUE(window->MemoResult->Lines().isEmpty());
+    EXPECT_FALSE(fs::exists(install.Path("UPDATE_SQL.TXT")));
+    EXPECT_EQ(testsupport::TableColumns(database, "ANTIGA"), std::vector<std::string>{"ID"});
+    EXPECT_TRUE(testsupport::TableColumns(database, "PRODUTOS").empty());
+}
+
 // A target that cannot be reached cannot be backed up either: the run ends
 // there, nothing is tried on it, the row stays "NAO".
 TEST_F(DatabaseUpdateWindowTest, AnUnreachableTargetEndsTheRunAtTheBackup) {
