@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -177,6 +178,47 @@ TEST_F(DatabaseUpdateWindowTest, HasItsComponentsAndKeepsItsSettingsInAtualizaIn
     EXPECT_TRUE(window->rbMasterFromScript->isChecked());
     EXPECT_EQ(window->fnDatabaseTarget->text(), "127.0.0.1:/b/LOJA.FDB");
     EXPECT_FALSE(window->fnDatabaseMaster->isEnabled());
+}
+
+// Each select button fills the edit of its side and kind with the chosen
+// file, offering databases or scripts; a cancelled dialog changes nothing.
+TEST_F(DatabaseUpdateWindowTest, SelectButtonsFillTheirEdits) {
+    const std::string chosen = install.Path("ESCOLHIDO.FDB");
+    std::ofstream(chosen) << "any";
+    window = std::make_unique<TFrmAtualizadorBanco_IBX>();
+    struct Case {
+        ui::TButton* button;
+        ui::TEdit* edit;
+        const char* firstFilter;
+    };
+    const char* const databases = "InterBase Databases (*.GDB) (*.gdb)";
+    const char* const scripts = "SQL Script (*.SQL) (*.sql)";
+    const Case cases[] = {
+        {window->BtnSelDatabaseMaster, window->fnDatabaseMaster, databases},
+        {window->BtnSelScriptMaster, window->fnScriptMaster, scripts},
+        {window->BtnSelDatabaseTarget, window->fnDatabaseTarget, databases},
+        {window->BtnSelScriptTarget, window->fnScriptTarget, scripts},
+    };
+    QFileDialog* dialog = window->OpenDialog1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button->objectName().toStdString());
+        c.edit->setText("antes");
+        for (const bool accept : {false, true}) {
+            QTimer::singleShot(0, dialog, [&] {
+                EXPECT_EQ(dialog->nameFilters().value(0), c.firstFilter);
+                if (accept) {
+                    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+                    ASSERT_NE(name, nullptr);
+                    name->setText(QString::fromStdString(chosen));
+                    static_cast<QDialog*>(dialog)->accept();
+                }
+                if (dialog->isVisible())
+                    dialog->reject();
+            });
+            window->BtnSelFileClick(c.button);
+            EXPECT_EQ(c.edit->text().toStdString(), accept ? chosen : "antes");
+        }
+    }
 }
 
 // The connection takes name, user and password from the window at each
