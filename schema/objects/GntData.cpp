@@ -1,5 +1,7 @@
 #include "schema/objects/GntData.h"
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,18 @@ const Words SystemPrivileges = {
     {20, "CREATE VIEW"},      {26, "BACKUP DATABASE"},  {27, "BACKUP LOG"},
     {28, "DUMP DATABASE"},    {29, "DUMP TRANSACTION"}, {30, "VIEW ANY DATABASE"},
 };
+
+// A grant's columns are a set the server keeps one row each: written in
+// name order, equal grants have equal texts whatever order they were named in.
+std::string ColumnList(const std::vector<std::string>& names, bool quoted,
+                       const std::function<std::string(const std::string&)>& quote) {
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    std::string text;
+    for (const std::string& name : sorted)
+        text += (text.empty() ? "" : ", ") + (quoted ? quote(name) : name);
+    return " (" + text + ")";
+}
 
 std::string Join(const std::vector<std::string>& words) {
     std::string text;
@@ -106,12 +120,8 @@ std::string TGntData::GrantSQL(bool quoted, bool withOption) const {
     if (Privileges.test(privilege::Execute))
         words.push_back("EXECUTE");
     std::string text = "GRANT " + Join(words);
-    if (!Columns.empty()) {
-        std::vector<std::string> columns;
-        for (const std::string& column : Columns)
-            columns.push_back(Quote(column, quoted));
-        text += " (" + Join(columns) + ")";
-    }
+    if (!Columns.empty())
+        text += ColumnList(Columns, quoted, [this](const std::string& n) { return QuoteName(n); });
     if (!ObjectName.empty())
         text += " ON " + ObjectWord(ObjectKind, interBase) + Quote(ObjectName, quoted);
     text += " TO " + GranteeWord(GranteeKind) + Quote(Grantee, quoted);
@@ -159,12 +169,9 @@ std::string TGntData::RevokeSQL(bool optionOnly) const {
     } else {
         // A column grant is revoked with its columns: without them the
         // REVOKE would also take the privilege on the whole table.
-        if (!Columns.empty()) {
-            std::vector<std::string> columns;
-            for (const std::string& column : Columns)
-                columns.push_back(QuoteName(column));
-            text += " (" + Join(columns) + ")";
-        }
+        if (!Columns.empty())
+            text +=
+                ColumnList(Columns, true, [this](const std::string& n) { return QuoteName(n); });
         text += " ON " + QuoteName(ObjectName) + " FROM ";
     }
     text += GranteeWord(GranteeKind) + QuoteName(Grantee);
