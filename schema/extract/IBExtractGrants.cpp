@@ -7,7 +7,8 @@
 namespace dbc {
 
 // Role memberships, privileges on tables and views, EXECUTE on procedures
-// and, where the server has them, on packages; never the owner's own.
+// and, where the server has them, on functions and packages; never the
+// owner's own.
 std::vector<std::string> TIBDBExtract::GrantsQueryLines() const {
     const std::vector<std::string> columns = {
         " SELECT PRV.RDB$USER, PRV.RDB$GRANTOR, PRV.RDB$PRIVILEGE,",
@@ -37,6 +38,20 @@ std::vector<std::string> TIBDBExtract::GrantsQueryLines() const {
          "  PRV.RDB$OBJECT_TYPE = 5 AND ", "  PRV.RDB$RELATION_NAME = PRC.RDB$PROCEDURE_NAME AND ",
          "  PRV.RDB$PRIVILEGE = 'X' AND ", "  PRC.RDB$OWNER_NAME <> PRV.RDB$USER "},
         true);
+    // EXECUTE on stored functions, which the server keeps apart from
+    // procedures (object type 15).
+    if (HasFunctionSource) {
+        std::vector<std::string> body = {" FROM RDB$USER_PRIVILEGES PRV, RDB$FUNCTIONS FN",
+                                         " WHERE",
+                                         "  PRV.RDB$OBJECT_TYPE = 15 AND ",
+                                         "  PRV.RDB$RELATION_NAME = FN.RDB$FUNCTION_NAME AND ",
+                                         "  PRV.RDB$PRIVILEGE = 'X' AND ",
+                                         "  FN.RDB$OWNER_NAME <> PRV.RDB$USER "};
+        if (HasPackageName)
+            body.push_back("  AND FN.RDB$PACKAGE_NAME IS NULL ");
+        lines.push_back(" UNION");
+        select(body, true);
+    }
     if (HasPackagesTable) {
         lines.push_back(" UNION");
         select({" FROM RDB$USER_PRIVILEGES PRV, RDB$PACKAGES PKG", " WHERE",
@@ -121,6 +136,10 @@ void TIBDBExtract::ExtractGrants() {
             next->ObjectName = object;
             next->GranteeKind = IBObjectKind(userType);
             next->ObjectKind = IBObjectKind(FieldInt(q, "RDB$OBJECT_TYPE"));
+            // The server files a view's privileges under relations, as a
+            // table's; the script names it a view.
+            if (next->ObjectKind == TDbObject::dboTable && objs->FindView(object))
+                next->ObjectKind = TDbObject::dboView;
             next->GrantOption = option;
             next->GrantCategory = userType == 8    ? TCmpObjType::coUserGrant
                                   : userType == 13 ? TCmpObjType::coRoleGrant
