@@ -321,6 +321,21 @@ const std::vector<RoundTripCase> kRoundTripCases = [] {
          columnGrant,
          kGrantBase + "GRANT UPDATE (A) ON T TO U1;\n",
          {"REVOKE UPDATE (A, B) ON T FROM U1", "GRANT UPDATE (A) ON TABLE T TO U1"}},
+        {"KeysOnNotNullDomains",
+         "CREATE DOMAIN D_ID AS INTEGER NOT NULL;\n"
+         "CREATE TABLE K1 (ID D_ID PRIMARY KEY);\n"
+         "CREATE TABLE K2 (ID D_ID NOT NULL, CONSTRAINT PK_K2 PRIMARY KEY (ID));\n"
+         "CREATE TABLE K3 (ID D_ID, N D_ID, CONSTRAINT UQ_K3 UNIQUE (N), PRIMARY KEY (ID));\n",
+         "",
+         {}},
+        {"ComputedColumns",
+         "CREATE TABLE C (A INTEGER, B VARCHAR(10),\n"
+         "  S COMPUTED BY (B || ' ' || A),\n"
+         "  N COMPUTED BY (CAST(A AS VARCHAR(10))),\n"
+         "  G GENERATED ALWAYS AS (A + 1),\n"
+         "  Q COMPUTED BY ((SELECT COUNT(*) FROM RDB$DATABASE)));\n",
+         "",
+         {}},
         {"TypeOfAColumnOrDomainOfItsOwnCharacterSet", typeOf, "", {}},
         {"TypeOfAnotherColumn",
          typeOf,

@@ -188,6 +188,18 @@ TEST_P(GoldenStatement, ReadsIntoItsObjectAndWritesItBack) {
 INSTANTIATE_TEST_SUITE_P(DdlStatement, GoldenStatement, ::testing::ValuesIn(kGolden),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// GENERATED ALWAYS AS is the other spelling of COMPUTED BY; a domain may
+// still be named GENERATED.
+TEST(DdlStatement, GeneratedAlwaysIsComputedBy) {
+    Parsed p(
+        "CREATE DOMAIN GENERATED AS INTEGER;\n"
+        "CREATE TABLE T (A INTEGER, G GENERATED ALWAYS AS (A + 1), H GENERATED);\n");
+    EXPECT_EQ(Errors(p.parser), std::vector<std::string>{});
+    EXPECT_EQ(p.Texts(L::Tables), std::vector<std::string>{"CREATE TABLE T(A INTEGER,\r\n"
+                                                           "G COMPUTED BY (A + 1),\r\n"
+                                                           "H GENERATED)"});
+}
+
 TEST(DdlStatement, TypesAndTheirDefaults) {
     Parsed p(
         "SET NAMES WIN1252;\n"
