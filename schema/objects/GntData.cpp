@@ -61,6 +61,10 @@ std::string ObjectWord(TDbObject kind, bool interBase) {
             return interBase ? "PACKAGE " : "";
         case TDbObject::dboFunction:
             return interBase ? "FUNCTION " : "";
+        case TDbObject::dboGenerator:
+            return interBase ? "GENERATOR " : "";
+        case TDbObject::dboException:
+            return interBase ? "EXCEPTION " : "";
         default:
             return "";
     }
@@ -119,6 +123,8 @@ std::string TGntData::GrantSQL(bool quoted, bool withOption) const {
         words.push_back("CONNECT");
     if (Privileges.test(privilege::Execute))
         words.push_back("EXECUTE");
+    if (Privileges.test(privilege::Usage))
+        words.push_back("USAGE");
     std::string text = "GRANT " + Join(words);
     if (!Columns.empty())
         text += ColumnList(Columns, quoted, [this](const std::string& n) { return QuoteName(n); });
@@ -151,6 +157,8 @@ std::string TGntData::RevokeSQL(bool optionOnly) const {
         for (const auto& [bit, word] : ObjectPrivileges)
             if (Privileges.test(bit))
                 words.push_back(word);
+        if (Privileges.test(privilege::Usage))
+            words.push_back("USAGE");
     }
     const bool execute = Privileges.test(privilege::Execute);
     if (execute)
@@ -172,7 +180,11 @@ std::string TGntData::RevokeSQL(bool optionOnly) const {
         if (!Columns.empty())
             text +=
                 ColumnList(Columns, true, [this](const std::string& n) { return QuoteName(n); });
-        text += " ON " + QuoteName(ObjectName) + " FROM ";
+        // USAGE names the kind of its object; a table's privileges need none.
+        const bool usage =
+            ObjectKind == TDbObject::dboGenerator || ObjectKind == TDbObject::dboException;
+        text += " ON " + (usage ? ObjectWord(ObjectKind, true) : std::string()) +
+                QuoteName(ObjectName) + " FROM ";
     }
     text += GranteeWord(GranteeKind) + QuoteName(Grantee);
     return "REVOKE " + std::string(optionOnly ? "GRANT OPTION FOR " : "") + text;

@@ -40,6 +40,10 @@ void TCustomSQLParser::LinkDependencies() {
                     return Objs->FindUdf(name);
                 case TDbObject::dboPackage:
                     return Objs->FindPackage(name);
+                case TDbObject::dboGenerator:
+                    return Objs->FindGenerator(name);
+                case TDbObject::dboException:
+                    return Objs->FindException(name);
                 case TDbObject::dboTrigger:
                     return Objs->FindTrigger(name);
                 case TDbObject::dboView:

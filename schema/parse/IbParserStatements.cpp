@@ -15,6 +15,7 @@ constexpr int PrivDelete = 3;
 constexpr int PrivSelect = 4;
 constexpr int PrivExecute = 5;
 constexpr int PrivReferences = 6;
+constexpr int PrivUsage = 43;
 
 }  // namespace
 
@@ -94,7 +95,10 @@ void TIbParser::ParseGrant() {
                     g.Privileges.set(PrivReferences);
                     break;
                 default:
-                    grant.OtherPrivileges.push_back(TokenText);
+                    if (IsWord("USAGE"))
+                        g.Privileges.set(PrivUsage);
+                    else
+                        grant.OtherPrivileges.push_back(TokenText);
                     break;
             }
             NextToken();

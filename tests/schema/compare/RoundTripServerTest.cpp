@@ -297,6 +297,11 @@ const std::vector<RoundTripCase> kRoundTripCases = [] {
                                        "GRANT EXECUTE ON FUNCTION FN TO PUBLIC;\n"
                                        "GRANT SELECT ON T TO FUNCTION FN;\n";
     const std::string columnGrant = kGrantBase + "GRANT UPDATE (B, A) ON T TO U1;\n";
+    const std::string usage = kGrantBase +
+                              "CREATE SEQUENCE S;\n"
+                              "CREATE EXCEPTION E 'e';\n"
+                              "GRANT USAGE ON SEQUENCE S TO PROCEDURE P;\n"
+                              "GRANT USAGE ON EXCEPTION E TO U1;\n";
     const std::string typeOf =
         kTypeOfBase +
         "CREATE PROCEDURE P (X TYPE OF COLUMN T.C, Y TYPE OF D_TEXT) AS BEGIN END^\n"
@@ -321,6 +326,14 @@ const std::vector<RoundTripCase> kRoundTripCases = [] {
          columnGrant,
          kGrantBase + "GRANT UPDATE (A) ON T TO U1;\n",
          {"REVOKE UPDATE (A, B) ON T FROM U1", "GRANT UPDATE (A) ON TABLE T TO U1"}},
+        {"UsageOnAGeneratorAndAnException", usage, "", {}},
+        {"UsageRevokedAndGranted",
+         usage,
+         kGrantBase + "CREATE SEQUENCE S;\n"
+                      "CREATE EXCEPTION E 'e';\n"
+                      "GRANT USAGE ON GENERATOR S TO U1;\n"
+                      "GRANT USAGE ON EXCEPTION E TO U1;\n",
+         {"REVOKE USAGE ON GENERATOR S FROM PROCEDURE P", "GRANT USAGE ON GENERATOR S TO U1"}},
         {"KeysOnNotNullDomains",
          "CREATE DOMAIN D_ID AS INTEGER NOT NULL;\n"
          "CREATE TABLE K1 (ID D_ID PRIMARY KEY);\n"

@@ -222,11 +222,18 @@ TEST(IBQueryText, GrantsWithoutPackages) {
         expected.push_back(line);
     EXPECT_EQ(Fixture(false, false).x.GrantsQueryLines(), expected);
 
-    // With stored functions a fourth select, standalone functions only; with
-    // packages a fifth, the only one without the IBE condition.
+    // With stored functions a select for them, standalone functions only;
+    // with generator increments two for USAGE on generators and exceptions;
+    // with packages the last, the only one without the IBE condition.
     const Lines on = Fixture(true).x.GrantsQueryLines();
-    EXPECT_EQ(std::count(on.begin(), on.end(), " UNION"), 4);
-    EXPECT_EQ(std::count(on.begin(), on.end(), " and PRV.RDB$RELATION_NAME not like 'IBE$%' "), 4);
+    EXPECT_EQ(std::count(on.begin(), on.end(), " UNION"), 6);
+    EXPECT_EQ(std::count(on.begin(), on.end(), " and PRV.RDB$RELATION_NAME not like 'IBE$%' "), 6);
+    for (const char* usage :
+         {"  PRV.RDB$OBJECT_TYPE = 14 AND ", "  PRV.RDB$OBJECT_TYPE = 7 AND "}) {
+        const auto at = std::find(on.begin(), on.end(), usage);
+        ASSERT_NE(at, on.end()) << usage;
+        EXPECT_EQ(at[2], "  PRV.RDB$PRIVILEGE = 'G' AND ");
+    }
     const auto functions =
         std::find(on.begin(), on.end(), " FROM RDB$USER_PRIVILEGES PRV, RDB$FUNCTIONS FN");
     ASSERT_NE(functions, on.end());

@@ -471,10 +471,10 @@ TEST(DdlStatement, GrantsOfEveryObjectKind) {
         "GRANT USAGE ON SEQUENCE S TO U;\n"
         "GRANT R TO U WITH ADMIN OPTION;\n");
     EXPECT_EQ(Errors(p.parser), std::vector<std::string>{});
-    // The two table grants to R merge into one.
-    EXPECT_EQ(p.Texts(L::Grants).size(), 6u);
-    EXPECT_EQ(p.warnings, std::vector<std::string>{
-                              "GRANT USAGE ON S is not kept: the structure has no such privilege"});
+    // The two table grants to R merge into one; USAGE is kept.
+    EXPECT_EQ(p.Texts(L::Grants).size(), 7u);
+    EXPECT_NE(p.Objs().Grants().Find("GRANT USAGE ON GENERATOR S TO U"), nullptr);
+    EXPECT_EQ(p.warnings, std::vector<std::string>{});
 }
 
 TEST(DdlStatement, CommentsReachEveryKind) {
