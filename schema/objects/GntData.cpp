@@ -1,7 +1,6 @@
 #include "schema/objects/GntData.h"
 
 #include <algorithm>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -32,14 +31,9 @@ const Words SystemPrivileges = {
 
 // A grant's columns are a set the server keeps one row each: written in
 // name order, equal grants have equal texts whatever order they were named in.
-std::string ColumnList(const std::vector<std::string>& names, bool quoted,
-                       const std::function<std::string(const std::string&)>& quote) {
-    std::vector<std::string> sorted = names;
-    std::sort(sorted.begin(), sorted.end());
-    std::string text;
-    for (const std::string& name : sorted)
-        text += (text.empty() ? "" : ", ") + (quoted ? quote(name) : name);
-    return " (" + text + ")";
+std::vector<std::string> InNameOrder(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string Join(const std::vector<std::string>& words) {
@@ -126,8 +120,12 @@ std::string TGntData::GrantSQL(bool quoted, bool withOption) const {
     if (Privileges.test(privilege::Usage))
         words.push_back("USAGE");
     std::string text = "GRANT " + Join(words);
-    if (!Columns.empty())
-        text += ColumnList(Columns, quoted, [this](const std::string& n) { return QuoteName(n); });
+    if (!Columns.empty()) {
+        std::vector<std::string> columns;
+        for (const std::string& column : InNameOrder(Columns))
+            columns.push_back(Quote(column, quoted));
+        text += " (" + Join(columns) + ")";
+    }
     if (!ObjectName.empty())
         text += " ON " + ObjectWord(ObjectKind, interBase) + Quote(ObjectName, quoted);
     text += " TO " + GranteeWord(GranteeKind) + Quote(Grantee, quoted);
@@ -177,9 +175,12 @@ std::string TGntData::RevokeSQL(bool optionOnly) const {
     } else {
         // A column grant is revoked with its columns: without them the
         // REVOKE would also take the privilege on the whole table.
-        if (!Columns.empty())
-            text +=
-                ColumnList(Columns, true, [this](const std::string& n) { return QuoteName(n); });
+        if (!Columns.empty()) {
+            std::vector<std::string> columns;
+            for (const std::string& column : InNameOrder(Columns))
+                columns.push_back(QuoteName(column));
+            text += " (" + Join(columns) + ")";
+        }
         // USAGE names the kind of its object; a table's privileges need none.
         const bool usage =
             ObjectKind == TDbObject::dboGenerator || ObjectKind == TDbObject::dboException;
