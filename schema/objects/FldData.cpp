@@ -286,8 +286,8 @@ std::string TFldData::IBDefinition() const {
         text += " BY VALUE";
     // A character set or collation other than the database's is always
     // written: left out, a new column would take the database default. A
-    // TYPE OF COLUMN takes the column's, and the server refuses one there.
-    if (!CharSetName.empty() && DomainName.empty() && DataType != dtDomain && !IsComputed() &&
+    // type taken from a domain or column (TYPE OF) brings its own.
+    if (!CharSetName.empty() && DataType != dtDomain && !IsComputed() &&
         (CharSetName != DatabaseCharSet() || !CollationName.empty()))
         text += " CHARACTER SET " + CharSetName;
     if (Identity && Objs &&

@@ -22,7 +22,7 @@ class TTblData;
 struct TParsedGrant {
     TGrantFields Fields;
     TCmpObjType GrantCategory = TCmpObjType::coGrant;
-    // Privilege words the grant kind has no flag for (USAGE).
+    // Privilege words the grant kind has no flag for.
     std::vector<std::string> OtherPrivileges;
 };
 

@@ -222,10 +222,28 @@ TEST(IBQueryText, GrantsWithoutPackages) {
         expected.push_back(line);
     EXPECT_EQ(Fixture(false, false).x.GrantsQueryLines(), expected);
 
-    // With packages a fourth select, the only one without the IBE condition.
+    // With stored functions a select for them, standalone functions only;
+    // with generator increments two for USAGE on generators and exceptions;
+    // with packages the last, the only one without the IBE condition.
     const Lines on = Fixture(true).x.GrantsQueryLines();
-    EXPECT_EQ(std::count(on.begin(), on.end(), " UNION"), 3);
-    EXPECT_EQ(std::count(on.begin(), on.end(), " and PRV.RDB$RELATION_NAME not like 'IBE$%' "), 3);
+    EXPECT_EQ(std::count(on.begin(), on.end(), " UNION"), 6);
+    EXPECT_EQ(std::count(on.begin(), on.end(), " and PRV.RDB$RELATION_NAME not like 'IBE$%' "), 6);
+    for (const char* usage :
+         {"  PRV.RDB$OBJECT_TYPE = 14 AND ", "  PRV.RDB$OBJECT_TYPE = 7 AND "}) {
+        const auto at = std::find(on.begin(), on.end(), usage);
+        ASSERT_NE(at, on.end()) << usage;
+        EXPECT_EQ(at[2], "  PRV.RDB$PRIVILEGE = 'G' AND ");
+    }
+    const auto functions =
+        std::find(on.begin(), on.end(), " FROM RDB$USER_PRIVILEGES PRV, RDB$FUNCTIONS FN");
+    ASSERT_NE(functions, on.end());
+    EXPECT_EQ(Lines(functions, functions + 9),
+              (Lines{" FROM RDB$USER_PRIVILEGES PRV, RDB$FUNCTIONS FN", " WHERE",
+                     "  PRV.RDB$OBJECT_TYPE = 15 AND ",
+                     "  PRV.RDB$RELATION_NAME = FN.RDB$FUNCTION_NAME AND ",
+                     "  PRV.RDB$PRIVILEGE = 'X' AND ", "  FN.RDB$OWNER_NAME <> PRV.RDB$USER ",
+                     "  AND FN.RDB$PACKAGE_NAME IS NULL ",
+                     " and PRV.RDB$RELATION_NAME not like 'IBE$%' ", " UNION"}));
     EXPECT_EQ(on[on.size() - 2], "  PKG.RDB$OWNER_NAME <> PRV.RDB$USER ");
 }
 

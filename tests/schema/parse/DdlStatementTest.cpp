@@ -188,6 +188,18 @@ TEST_P(GoldenStatement, ReadsIntoItsObjectAndWritesItBack) {
 INSTANTIATE_TEST_SUITE_P(DdlStatement, GoldenStatement, ::testing::ValuesIn(kGolden),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// GENERATED ALWAYS AS is the other spelling of COMPUTED BY; a domain may
+// still be named GENERATED.
+TEST(DdlStatement, GeneratedAlwaysIsComputedBy) {
+    Parsed p(
+        "CREATE DOMAIN GENERATED AS INTEGER;\n"
+        "CREATE TABLE T (A INTEGER, G GENERATED ALWAYS AS (A + 1), H GENERATED);\n");
+    EXPECT_EQ(Errors(p.parser), std::vector<std::string>{});
+    EXPECT_EQ(p.Texts(L::Tables), std::vector<std::string>{"CREATE TABLE T(A INTEGER,\r\n"
+                                                           "G COMPUTED BY (A + 1),\r\n"
+                                                           "H GENERATED)"});
+}
+
 TEST(DdlStatement, TypesAndTheirDefaults) {
     Parsed p(
         "SET NAMES WIN1252;\n"
@@ -459,10 +471,10 @@ TEST(DdlStatement, GrantsOfEveryObjectKind) {
         "GRANT USAGE ON SEQUENCE S TO U;\n"
         "GRANT R TO U WITH ADMIN OPTION;\n");
     EXPECT_EQ(Errors(p.parser), std::vector<std::string>{});
-    // The two table grants to R merge into one.
-    EXPECT_EQ(p.Texts(L::Grants).size(), 6u);
-    EXPECT_EQ(p.warnings, std::vector<std::string>{
-                              "GRANT USAGE ON S is not kept: the structure has no such privilege"});
+    // The two table grants to R merge into one; USAGE is kept.
+    EXPECT_EQ(p.Texts(L::Grants).size(), 7u);
+    EXPECT_NE(p.Objs().Grants().Find("GRANT USAGE ON GENERATOR S TO U"), nullptr);
+    EXPECT_EQ(p.warnings, std::vector<std::string>{});
 }
 
 TEST(DdlStatement, CommentsReachEveryKind) {
