@@ -203,7 +203,8 @@ TEST(IBQueryText, GrantsWithoutPackages) {
     Lines expected = columns;
     for (const char* line :
          {" FROM RDB$USER_PRIVILEGES PRV", " WHERE ", "  PRV.RDB$OBJECT_TYPE = 13 AND ",
-          "  PRV.RDB$USER_TYPE = 8 AND ", "  PRV.RDB$PRIVILEGE = 'M' ", " UNION"})
+          "  (PRV.RDB$USER_TYPE = 8 OR PRV.RDB$USER_TYPE = 13) AND ", "  PRV.RDB$PRIVILEGE = 'M' ",
+          " UNION"})
         expected.push_back(line);
     expected.insert(expected.end(), columns.begin(), columns.end());
     for (const char* line :
