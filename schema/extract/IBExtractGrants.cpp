@@ -22,9 +22,11 @@ std::vector<std::string> TIBDBExtract::GrantsQueryLines() const {
         if (ibeCondition && ibe)
             lines.push_back(" and PRV.RDB$RELATION_NAME not like 'IBE$%' ");
     };
-    select({" FROM RDB$USER_PRIVILEGES PRV", " WHERE ", "  PRV.RDB$OBJECT_TYPE = 13 AND ",
-            "  PRV.RDB$USER_TYPE = 8 AND ", "  PRV.RDB$PRIVILEGE = 'M' "},
-           true);
+    // Role memberships of users and, where the server keeps them, of roles.
+    select(
+        {" FROM RDB$USER_PRIVILEGES PRV", " WHERE ", "  PRV.RDB$OBJECT_TYPE = 13 AND ",
+         "  (PRV.RDB$USER_TYPE = 8 OR PRV.RDB$USER_TYPE = 13) AND ", "  PRV.RDB$PRIVILEGE = 'M' "},
+        true);
     lines.push_back(" UNION");
     select({" FROM RDB$USER_PRIVILEGES PRV, RDB$RELATIONS REL", " WHERE",
             "  PRV.RDB$RELATION_NAME = REL.RDB$RELATION_NAME and", "  PRV.RDB$PRIVILEGE <> 'M' AND",

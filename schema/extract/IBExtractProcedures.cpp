@@ -72,8 +72,18 @@ std::vector<std::string> TIBDBExtract::PackagesQueryLines() {
             "ORDER BY P.RDB$PACKAGE_NAME"};
 }
 
-// The packages follow within the same step.
+// The packages follow within the same step, whatever the procedure option
+// says: a package left unread would be created again, or dropped, by the
+// comparison.
 void TIBDBExtract::ExtractProcedures() {
+    if (ExtractSet.Contains(TCmpObjType::coProcedure) && ReadProcedures())
+        return;
+    if (HasPackagesTable)
+        ExtractPackages();
+}
+
+// True when a stop request ended the reading.
+bool TIBDBExtract::ReadProcedures() {
     LogLine("Extracting procedures...");
     std::unique_ptr<TDBCQuery> params = dbcConnection_->CreateQuery();
     SetQueryLines(*params, ParametersQueryLines());
@@ -96,8 +106,7 @@ void TIBDBExtract::ExtractProcedures() {
             break;
     }
     CloseQuery();
-    if (!stopped && HasPackagesTable)
-        ExtractPackages();
+    return stopped;
 }
 
 void TIBDBExtract::ReadParameter(TPrcData& prc, TDBCQuery& p) {

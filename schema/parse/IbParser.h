@@ -151,6 +151,7 @@ class TIbParser : public TCustomSQLParser {
     virtual void ParsePackage();
     virtual void ParseExecuteBlock();
     virtual void ParseTrigger(bool Alter);
+    std::int64_t ParseDdlEvents();
     virtual void ParseExternalFunction();
     // SET GENERATOR: the generator of that name takes the value.
     virtual void SetGeneratorValue(const std::string& Name, std::int64_t Value);

@@ -17,117 +17,17 @@
 #include "schema/extract/IBScriptExtract.h"
 #include "schema/model/DBStructure.h"
 #include "tests/support/Isql.h"
+#include "tests/support/SchemaRoundTrip.h"
 #include "tests/support/ScratchDatabase.h"
 #include "tests/support/TestSettings.h"
 
 namespace dbc {
 namespace {
 
-std::string ReadGzip(const std::string& path) {
-    gzFile file = gzopen(path.c_str(), "rb");
-    if (!file)
-        return {};
-    std::string text;
-    char buffer[65536];
-    int n;
-    while ((n = gzread(file, buffer, sizeof buffer)) > 0)
-        text.append(buffer, n);
-    gzclose(file);
-    return text;
-}
-
-// The output of the synthetic point-of-sale generator.
-std::string Generated(const std::string& arguments) {
-    const std::string tool = std::string(QV_SOURCE_DIR) + "/../shared/tools/gen-schema";
-    FILE* pipe = popen(("python3 '" + tool + "' -q " + arguments).c_str(), "r");
-    if (!pipe)
-        return {};
-    std::string text;
-    char buffer[65536];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        text.append(buffer, n);
-    pclose(pipe);
-    return text;
-}
-
-// A live connection to the scratch database, as the update window makes it.
-struct LiveSide {
-    explicit LiveSide(const std::string& name) {
-        db.SetDatabaseName(name);
-        db.Params().Set("user_name", "SYSDBA");
-        db.Params().Set("password", testsupport::AdminPassword());
-        db.Params().Set("lc_ctype", "WIN1252");
-        connection.SetDatabase(&db);
-    }
-    TIBDatabase db;
-    TDBCConnectionIBX connection;
-};
-
-// One comparison: master read by `master`, target read live.
-struct Comparison {
-    TDBStructure masterStructure, targetStructure;
-    TDBComparer comparer;
-    TIBSQLExec exec;
-    std::vector<std::string> errors;
-
-    Comparison(TCustomExtract& master, TIBDBExtract& target, TDBCCustomConnection& connection) {
-        exec.SetDBCConnection(&connection);
-        exec.OnErrorMessage = [this](TObject*, const std::string& t) { errors.push_back(t); };
-        comparer.SetDatabaseType(TDatabaseType::dbInterBase);
-        comparer.SetDBStructureMaster(&masterStructure);
-        comparer.SetDBStructureTarget(&targetStructure);
-        comparer.SetExtractorMaster(&master);
-        comparer.SetExtractorTarget(&target);
-        comparer.SetSQLExec(&exec);
-    }
-
-    // Extracts both sides and compares; the errors of either step, or empty.
-    std::string Run() {
-        std::string failure;
-        if (!comparer.Extract())
-            failure += "extract failed\n";
-        if (!comparer.Compare())
-            failure += "compare failed\n";
-        for (std::size_t i = 0; i < comparer.Messages.Count(); ++i)
-            if (comparer.Messages.Items(i).Kind == TMsgManager::KindError)
-                failure += comparer.Messages.Items(i).Text + "\n";
-        return failure;
-    }
-
-    // The rendered change script.
-    std::string Script() {
-        std::vector<std::string> lines;
-        exec.GetScript(lines, false);
-        std::string text;
-        for (const std::string& line : lines)
-            text += line + "\n";
-        return text;
-    }
-
-    // The statements that change something: the header (SET, CONNECT) and
-    // comments carry no operation.
-    std::vector<std::string> Changes() {
-        std::vector<std::string> changes;
-        for (int i = 0; i < exec.Count(); ++i) {
-            const TStatement& st = *exec.Statements(i);
-            switch (st.StatType) {
-                case TStatType::stConnect:
-                case TStatType::stReconnect:
-                case TStatType::stSet:
-                case TStatType::stSetNames:
-                case TStatType::st_Commit:
-                case TStatType::stComment:
-                    break;
-                default:
-                    // The header's SET SQL DIALECT is a plain statement.
-                    if (!StatementText(st).starts_with("SET SQL DIALECT"))
-                        changes.push_back(StatementText(st));
-            }
-        }
-        return changes;
-    }
-};
+using testsupport::Comparison;
+using testsupport::Generated;
+using testsupport::LiveSide;
+using testsupport::ReadGzip;
 
 struct RoundTrip : ::testing::Test {
     testsupport::ScratchDatabase database;

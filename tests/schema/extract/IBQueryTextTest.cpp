@@ -187,6 +187,18 @@ TEST(IBQueryText, ForeignKeysWithoutRules) {
               std::string::npos);
 }
 
+// A table whose system flag is null is a user's table: its unique
+// constraints are read (the server cannot be made to keep such a table).
+TEST(IBQueryText, UniquesOfTablesWithANullSystemFlag) {
+    EXPECT_EQ(Fixture(true, false).x.UniquesQueryLines(),
+              (Lines{"Select C.Rdb$Constraint_Name, C.Rdb$Relation_Name, C.Rdb$Index_Name, ",
+                     "I.Rdb$Index_Type ", "from Rdb$Relation_Constraints C ",
+                     "JOIN Rdb$Relations R ON R.RDB$RELATION_NAME=C.RDB$RELATION_NAME AND "
+                     "(R.RDB$SYSTEM_FLAG <> 1 OR R.RDB$SYSTEM_FLAG IS NULL) ",
+                     "left Join rdb$indices I on I.Rdb$Index_Name = C.Rdb$Index_Name ",
+                     "where C.Rdb$Constraint_Type = 'UNIQUE' ", "order by C.Rdb$Constraint_Name"}));
+}
+
 TEST(IBQueryText, RolesWithoutSystemFlag) {
     EXPECT_EQ(Fixture(false).x.RolesQueryLines(),
               (Lines{"Select R.* from RDB$Roles R", "Order By R.Rdb$Role_Name"}));
@@ -203,7 +215,8 @@ TEST(IBQueryText, GrantsWithoutPackages) {
     Lines expected = columns;
     for (const char* line :
          {" FROM RDB$USER_PRIVILEGES PRV", " WHERE ", "  PRV.RDB$OBJECT_TYPE = 13 AND ",
-          "  PRV.RDB$USER_TYPE = 8 AND ", "  PRV.RDB$PRIVILEGE = 'M' ", " UNION"})
+          "  (PRV.RDB$USER_TYPE = 8 OR PRV.RDB$USER_TYPE = 13) AND ", "  PRV.RDB$PRIVILEGE = 'M' ",
+          " UNION"})
         expected.push_back(line);
     expected.insert(expected.end(), columns.begin(), columns.end());
     for (const char* line :

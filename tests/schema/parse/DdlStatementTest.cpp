@@ -373,6 +373,30 @@ TEST(DdlStatement, AlterAndRecreateChangeTheObjectReadBefore) {
     EXPECT_EQ(p.List(L::Triggers).Count(), 1u);
 }
 
+// DDL triggers keep their events as the bits of the type the server stores.
+TEST(DdlStatement, DdlTriggersKeepTheirEvents) {
+    Parsed p(
+        "SET TERM ^ ;\n"
+        "CREATE TRIGGER T_ONE ACTIVE BEFORE CREATE TABLE OR ALTER TABLE POSITION 0\n"
+        "AS BEGIN EXIT; END^\n"
+        "CREATE TRIGGER T_BODY INACTIVE AFTER DROP PACKAGE BODY OR ALTER CHARACTER SET\n"
+        "AS BEGIN EXIT; END^\n"
+        "CREATE TRIGGER T_ANY AFTER ANY DDL STATEMENT AS BEGIN EXIT; END^\n");
+    EXPECT_EQ(Errors(p.parser), std::vector<std::string>{});
+    auto type = [&p](const char* name) {
+        auto* t = dynamic_cast<TTrgData*>(p.Objs().FindTrigger(name));
+        return t ? t->TriggerType : -1;
+    };
+    EXPECT_EQ(type("T_ONE"), TriggerClassDDL | (1 << 1) | (1 << 2));
+    EXPECT_EQ(type("T_BODY"),
+              TriggerClassDDL | 1 | (std::int64_t(1) << 39) | (std::int64_t(1) << 44));
+    EXPECT_EQ(type("T_ANY"), AnyDdlStatementType() | 1);
+    EXPECT_EQ(p.Objs().FindTrigger("T_ONE")->CreateSQL(),
+              "CREATE TRIGGER T_ONE\r\nACTIVE BEFORE CREATE TABLE OR ALTER TABLE POSITION 0 "
+              "\r\nAS BEGIN EXIT; END");
+    EXPECT_EQ(p.List(L::Triggers).Count(), 3u);
+}
+
 TEST(DdlStatement, RoutinesReadAgainKeepTheirObject) {
     Parsed p(
         "SET TERM ^ ;\n"
