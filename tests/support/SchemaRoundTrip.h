@@ -4,7 +4,6 @@
 // database, the synthetic point-of-sale schema), a live connection to a
 // scratch database and one comparison of two structures with its changes.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <string>
@@ -15,49 +14,10 @@
 #include "schema/execute/IBSQLExec.h"
 #include "schema/extract/IBDBExtract.h"
 #include "schema/model/DBStructure.h"
+#include "tests/support/ExampleScripts.h"
 #include "tests/support/TestSettings.h"
 
 namespace testsupport {
-
-inline std::string ReadGzip(const std::string& path) {
-    gzFile file = gzopen(path.c_str(), "rb");
-    if (!file)
-        return {};
-    std::string text;
-    char buffer[65536];
-    int n;
-    while ((n = gzread(file, buffer, sizeof buffer)) > 0)
-        text.append(buffer, n);
-    gzclose(file);
-    return text;
-}
-
-// The output of the synthetic point-of-sale generator.
-inline std::string Generated(const std::string& arguments) {
-    const std::string tool = std::string(QV_SOURCE_DIR) + "/../shared/tools/gen-schema";
-    FILE* pipe = popen(("python3 '" + tool + "' -q " + arguments).c_str(), "r");
-    if (!pipe)
-        return {};
-    std::string text;
-    char buffer[65536];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        text.append(buffer, n);
-    pclose(pipe);
-    return text;
-}
-
-// The employee example script without its CREATE DATABASE, so that it loads
-// into a scratch database; empty when the example is not installed.
-inline std::string EmployeeScript() {
-    std::string text = ReadGzip("/usr/share/doc/firebird3.0-common-doc/examples/employee.sql.gz");
-    const std::string create = "create database 'employee.fdb';";
-    const auto at = text.find(create);
-    if (at == std::string::npos)
-        return {};
-    text.erase(at, create.size());
-    return text;
-}
 
 // A live connection to a scratch database, as the update window makes it.
 struct LiveSide {
