@@ -185,7 +185,8 @@ const std::vector<TIBDBExtract::TExtractStep>& TIBDBExtract::Steps() {
         {"Tables", C::coTable, &TIBDBExtract::ExtractTables},
         {"Views", C::coView, &TIBDBExtract::ExtractViews},
         {"Generators", C::coGenerator, &TIBDBExtract::ExtractGenerators},
-        {"Procedures", C::coProcedure, &TIBDBExtract::ExtractProcedures},
+        // Gates its procedures itself: packages are read whatever it holds.
+        {"Procedures", std::nullopt, &TIBDBExtract::ExtractProcedures},
         {"Triggers", C::coTrigger, &TIBDBExtract::ExtractTriggers},
         {"Indexes", C::coIndex, &TIBDBExtract::ExtractIndices},
         {"Exceptions", C::coException, &TIBDBExtract::ExtractExceptions},

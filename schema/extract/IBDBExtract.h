@@ -114,6 +114,7 @@ class TIBDBExtract : public TCustomExtract {
     void ExtractViews();
     void ExtractGenerators();
     void ExtractProcedures();
+    bool ReadProcedures();  // the procedures alone; true when stopped
     void ExtractPackages();
     void ExtractTriggers();
     void ExtractIndices();

@@ -7,7 +7,8 @@
 namespace dbc {
 
 // Role memberships, privileges on tables and views, EXECUTE on procedures
-// and, where the server has them, on packages; never the owner's own.
+// and, where the server has them, on functions and packages, USAGE on
+// generators and exceptions; never the owner's own.
 std::vector<std::string> TIBDBExtract::GrantsQueryLines() const {
     const std::vector<std::string> columns = {
         " SELECT PRV.RDB$USER, PRV.RDB$GRANTOR, PRV.RDB$PRIVILEGE,",
@@ -21,9 +22,11 @@ std::vector<std::string> TIBDBExtract::GrantsQueryLines() const {
         if (ibeCondition && ibe)
             lines.push_back(" and PRV.RDB$RELATION_NAME not like 'IBE$%' ");
     };
-    select({" FROM RDB$USER_PRIVILEGES PRV", " WHERE ", "  PRV.RDB$OBJECT_TYPE = 13 AND ",
-            "  PRV.RDB$USER_TYPE = 8 AND ", "  PRV.RDB$PRIVILEGE = 'M' "},
-           true);
+    // Role memberships of users and, where the server keeps them, of roles.
+    select(
+        {" FROM RDB$USER_PRIVILEGES PRV", " WHERE ", "  PRV.RDB$OBJECT_TYPE = 13 AND ",
+         "  (PRV.RDB$USER_TYPE = 8 OR PRV.RDB$USER_TYPE = 13) AND ", "  PRV.RDB$PRIVILEGE = 'M' "},
+        true);
     lines.push_back(" UNION");
     select({" FROM RDB$USER_PRIVILEGES PRV, RDB$RELATIONS REL", " WHERE",
             "  PRV.RDB$RELATION_NAME = REL.RDB$RELATION_NAME and", "  PRV.RDB$PRIVILEGE <> 'M' AND",
@@ -37,6 +40,36 @@ std::vector<std::string> TIBDBExtract::GrantsQueryLines() const {
          "  PRV.RDB$OBJECT_TYPE = 5 AND ", "  PRV.RDB$RELATION_NAME = PRC.RDB$PROCEDURE_NAME AND ",
          "  PRV.RDB$PRIVILEGE = 'X' AND ", "  PRC.RDB$OWNER_NAME <> PRV.RDB$USER "},
         true);
+    // EXECUTE on stored functions, which the server keeps apart from
+    // procedures (object type 15).
+    if (HasFunctionSource) {
+        std::vector<std::string> body = {" FROM RDB$USER_PRIVILEGES PRV, RDB$FUNCTIONS FN",
+                                         " WHERE",
+                                         "  PRV.RDB$OBJECT_TYPE = 15 AND ",
+                                         "  PRV.RDB$RELATION_NAME = FN.RDB$FUNCTION_NAME AND ",
+                                         "  PRV.RDB$PRIVILEGE = 'X' AND ",
+                                         "  FN.RDB$OWNER_NAME <> PRV.RDB$USER "};
+        if (HasPackageName)
+            body.push_back("  AND FN.RDB$PACKAGE_NAME IS NULL ");
+        lines.push_back(" UNION");
+        select(body, true);
+    }
+    // USAGE on generators and exceptions, which came with the same server
+    // as generator increments.
+    if (HasGeneratorIncrement) {
+        lines.push_back(" UNION");
+        select({" FROM RDB$USER_PRIVILEGES PRV, RDB$GENERATORS GEN", " WHERE",
+                "  PRV.RDB$OBJECT_TYPE = 14 AND ",
+                "  PRV.RDB$RELATION_NAME = GEN.RDB$GENERATOR_NAME AND ",
+                "  PRV.RDB$PRIVILEGE = 'G' AND ", "  GEN.RDB$OWNER_NAME <> PRV.RDB$USER "},
+               true);
+        lines.push_back(" UNION");
+        select({" FROM RDB$USER_PRIVILEGES PRV, RDB$EXCEPTIONS EXC", " WHERE",
+                "  PRV.RDB$OBJECT_TYPE = 7 AND ",
+                "  PRV.RDB$RELATION_NAME = EXC.RDB$EXCEPTION_NAME AND ",
+                "  PRV.RDB$PRIVILEGE = 'G' AND ", "  EXC.RDB$OWNER_NAME <> PRV.RDB$USER "},
+               true);
+    }
     if (HasPackagesTable) {
         lines.push_back(" UNION");
         select({" FROM RDB$USER_PRIVILEGES PRV, RDB$PACKAGES PKG", " WHERE",
@@ -51,8 +84,8 @@ std::vector<std::string> TIBDBExtract::GrantsQueryLines() const {
 
 namespace {
 
-// The privilege of a letter of RDB$PRIVILEGE; none for M (a role's
-// membership, known by its object kind) and any other letter.
+// The privilege of a letter of RDB$PRIVILEGE (G is USAGE); none for M (a
+// role's membership, known by its object kind) and any other letter.
 std::bitset<48> PrivilegeSet(char letter) {
     std::bitset<48> set;
     switch (letter) {
@@ -73,6 +106,9 @@ std::bitset<48> PrivilegeSet(char letter) {
             break;
         case 'X':
             set.set(privilege::Execute);
+            break;
+        case 'G':
+            set.set(privilege::Usage);
             break;
         default:
             break;
@@ -121,6 +157,10 @@ void TIBDBExtract::ExtractGrants() {
             next->ObjectName = object;
             next->GranteeKind = IBObjectKind(userType);
             next->ObjectKind = IBObjectKind(FieldInt(q, "RDB$OBJECT_TYPE"));
+            // The server files a view's privileges under relations, as a
+            // table's; the script names it a view.
+            if (next->ObjectKind == TDbObject::dboTable && objs->FindView(object))
+                next->ObjectKind = TDbObject::dboView;
             next->GrantOption = option;
             next->GrantCategory = userType == 8    ? TCmpObjType::coUserGrant
                                   : userType == 13 ? TCmpObjType::coRoleGrant

@@ -88,10 +88,20 @@ std::vector<std::string> TIBDBExtract::PackagesQueryLines() {
             "ORDER BY P.RDB$PACKAGE_NAME"};
 }
 
-// The routines first, then every parameter in one result, each to its
-// routine: a query per routine would cost a trip to the server each. The
-// packages follow within the same step.
+// The packages follow within the same step, whatever the procedure option
+// says: a package left unread would be created again, or dropped, by the
+// comparison.
 void TIBDBExtract::ExtractProcedures() {
+    if (ExtractSet.Contains(TCmpObjType::coProcedure) && ReadProcedures())
+        return;
+    if (HasPackagesTable)
+        ExtractPackages();
+}
+
+// The routines first, then every parameter in one result, each to its
+// routine: a query per routine would cost a trip to the server each. True
+// when a stop request ended the reading.
+bool TIBDBExtract::ReadProcedures() {
     LogLine("Extracting procedures...");
     std::vector<std::unique_ptr<TDbObj>> read;
     std::unordered_map<std::string, TPrcData*> byName;
@@ -122,8 +132,7 @@ void TIBDBExtract::ExtractProcedures() {
         if ((stopped = StopAfterObject()))
             break;
     }
-    if (!stopped && HasPackagesTable)
-        ExtractPackages();
+    return stopped;
 }
 
 void TIBDBExtract::ReadParameter(TPrcData& prc, TDBCQuery& p) {

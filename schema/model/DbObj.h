@@ -139,6 +139,9 @@ class TDbObj : public TObject {
     virtual void EmptyBody(bool /*addStatement*/) {}
     virtual void SetBodyEmptied(bool) {}
     virtual bool GetReturnsTable() const { return false; }
+    // Indices: the statement that makes a created index inactive, as the
+    // stored one is; empty for an active one.
+    virtual std::string InactiveStatement() const { return {}; }
     // Triggers: remember Source as the body the create statement carried.
     virtual void NoteCreatedSource() {}
     // Roles: 0 role, 1 login, 2 user.

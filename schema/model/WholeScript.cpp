@@ -1,8 +1,12 @@
 // The whole-structure script: a DDL script that creates every object of one
 // structure in a fixed order, with a header for the database. The password
 // of the connection is never written.
+#include <unordered_set>
+
 #include "schema/model/CommentPayload.h"
+#include "schema/model/DependObj.h"
 #include "schema/model/Objs.h"
+#include "schema/model/ScriptOrder.h"
 #include "schema/model/TextHelpers.h"
 
 namespace dbc {
@@ -220,6 +224,8 @@ void TObjs::BuildScript() {
             if (setState)
                 ScriptSetState(obj);
             ScriptObject(text(obj), blankAfterEach);
+            if (const std::string inactive = obj->InactiveStatement(); !inactive.empty())
+                ScriptObject(inactive, blankAfterEach);
             ScriptExtras(obj);
         }
     };
@@ -274,29 +280,70 @@ void TObjs::BuildScript() {
     ScriptLines.emplace_back();
     section(Generators(), true, false, createSQL);
     ScriptLines.emplace_back();
-    section(Views(), true, true, createSQL);
+    // Firebird creates a view or a routine only once what it uses exists:
+    // views and routines follow their uses; a routine that a view uses, or
+    // that closes a cycle of calls, is created empty before the views and
+    // gets its body with the others. Package headers come before the views
+    // and routines that call into them, package bodies after the routines.
+    const bool interBase = type == TDatabaseType::dbInterBase;
+    std::unordered_set<TDbObj*> emptyFirst;
+    const std::vector<TDbObj*> views = UsedFirst(Views().Items());
+    const std::vector<TDbObj*> routines =
+        interBase ? UsedFirst(Procedures().Items(), &emptyFirst) : Procedures().Items();
+    const std::vector<TDbObj*> packages = interBase ? Packages().Items() : std::vector<TDbObj*>{};
+    if (interBase)
+        for (TDbObj* view : views)
+            for (const auto& link : view->UseOf)
+                if (TDbObj* used = UsedObject(link.get());
+                    used && used->ObjType == TDbObject::dboProcedure && used->Objs == this)
+                    emptyFirst.insert(used);
+    if (!emptyFirst.empty() || !packages.empty()) {
+        ScriptLines.push_back(std::string("SET TERM ^ ;") + CRLF);
+        Terminator = std::string(CRLF) + "^";
+        for (TDbObj* routine : routines)
+            if (emptyFirst.contains(routine))
+                ScriptObject(routine->EmptyCreateSQL(), true);
+        for (TDbObj* package : packages)
+            ScriptObject(package->PackageHeadSQL(), true);
+        ScriptLines.push_back(std::string("SET TERM ; ^") + CRLF);
+        Terminator = ";";
+    }
+    for (TDbObj* view : views) {
+        ExportObjectFiles(view);
+        ScriptSetState(view);
+        ScriptObject(view->CreateSQL(), true);
+        ScriptExtras(view);
+    }
 
     // Routines and triggers carry bodies with inner ";": InterBase switches
     // the terminator around them, Oracle ends each with "/".
-    auto bodySection = [&](TObjList& list) {
-        const bool termBlock = type == TDatabaseType::dbInterBase && !list.Empty();
+    auto bodySection = [&](const std::vector<TDbObj*>& list,
+                           const std::vector<TDbObj*>& packageBodies) {
+        const bool termBlock = interBase && (!list.empty() || !packageBodies.empty());
         if (termBlock) {
             ScriptLines.push_back(std::string("SET TERM ^ ;") + CRLF);
             Terminator = std::string(CRLF) + "^";
         }
         if (type == TDatabaseType::dbOracle)
             Terminator = std::string(CRLF) + "/";
-        for (TDbObj* obj : list.Items()) {
+        for (TDbObj* obj : list) {
             ExportObjectFiles(obj);
             ScriptSetState(obj);
             if (type == TDatabaseType::dbMySQL)
                 ScriptLines.push_back("DELIMITER //");
-            ScriptObject(obj->CreateSQL(), type != TDatabaseType::dbMySQL);
+            ScriptObject(emptyFirst.contains(obj) ? obj->AlterStatement() : obj->CreateSQL(),
+                         type != TDatabaseType::dbMySQL);
             if (type == TDatabaseType::dbMySQL) {
                 ScriptLines.push_back("DELIMITER ;");
                 ScriptLines.emplace_back();
             }
             ScriptExtras(obj);
+        }
+        for (TDbObj* package : packageBodies) {
+            ExportObjectFiles(package);
+            if (!package->Source.empty())
+                ScriptObject(package->PackageBodySQL(), true);
+            ScriptExtras(package);
         }
         if (termBlock) {
             ScriptLines.push_back(std::string("SET TERM ; ^") + CRLF);
@@ -305,8 +352,8 @@ void TObjs::BuildScript() {
         if (type == TDatabaseType::dbOracle)
             Terminator = ";";
     };
-    bodySection(Procedures());
-    bodySection(Triggers());
+    bodySection(routines, packages);
+    bodySection(Triggers().Items(), {});
     ScriptLines.emplace_back();
 
     section(Events(), true, false, createStatement);

@@ -285,8 +285,9 @@ std::string TFldData::IBDefinition() const {
     if (ByValue)
         text += " BY VALUE";
     // A character set or collation other than the database's is always
-    // written: left out, a new column would take the database default.
-    if (!CharSetName.empty() && DomainName.empty() && !IsComputed() &&
+    // written: left out, a new column would take the database default. A
+    // type taken from a domain or column (TYPE OF) brings its own.
+    if (!CharSetName.empty() && DataType != dtDomain && !IsComputed() &&
         (CharSetName != DatabaseCharSet() || !CollationName.empty()))
         text += " CHARACTER SET " + CharSetName;
     if (Identity && Objs &&

@@ -1,5 +1,6 @@
 #include "schema/objects/GntData.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,13 @@ const Words SystemPrivileges = {
     {28, "DUMP DATABASE"},    {29, "DUMP TRANSACTION"}, {30, "VIEW ANY DATABASE"},
 };
 
+// A grant's columns are a set the server keeps one row each: written in
+// name order, equal grants have equal texts whatever order they were named in.
+std::vector<std::string> InNameOrder(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::string Join(const std::vector<std::string>& words) {
     std::string text;
     for (const std::string& word : words)
@@ -47,6 +55,10 @@ std::string ObjectWord(TDbObject kind, bool interBase) {
             return interBase ? "PACKAGE " : "";
         case TDbObject::dboFunction:
             return interBase ? "FUNCTION " : "";
+        case TDbObject::dboGenerator:
+            return interBase ? "GENERATOR " : "";
+        case TDbObject::dboException:
+            return interBase ? "EXCEPTION " : "";
         default:
             return "";
     }
@@ -105,10 +117,12 @@ std::string TGntData::GrantSQL(bool quoted, bool withOption) const {
         words.push_back("CONNECT");
     if (Privileges.test(privilege::Execute))
         words.push_back("EXECUTE");
+    if (Privileges.test(privilege::Usage))
+        words.push_back("USAGE");
     std::string text = "GRANT " + Join(words);
     if (!Columns.empty()) {
         std::vector<std::string> columns;
-        for (const std::string& column : Columns)
+        for (const std::string& column : InNameOrder(Columns))
             columns.push_back(Quote(column, quoted));
         text += " (" + Join(columns) + ")";
     }
@@ -141,6 +155,8 @@ std::string TGntData::RevokeSQL(bool optionOnly) const {
         for (const auto& [bit, word] : ObjectPrivileges)
             if (Privileges.test(bit))
                 words.push_back(word);
+        if (Privileges.test(privilege::Usage))
+            words.push_back("USAGE");
     }
     const bool execute = Privileges.test(privilege::Execute);
     if (execute)
@@ -161,11 +177,15 @@ std::string TGntData::RevokeSQL(bool optionOnly) const {
         // REVOKE would also take the privilege on the whole table.
         if (!Columns.empty()) {
             std::vector<std::string> columns;
-            for (const std::string& column : Columns)
+            for (const std::string& column : InNameOrder(Columns))
                 columns.push_back(QuoteName(column));
             text += " (" + Join(columns) + ")";
         }
-        text += " ON " + QuoteName(ObjectName) + " FROM ";
+        // USAGE names the kind of its object; a table's privileges need none.
+        const bool usage =
+            ObjectKind == TDbObject::dboGenerator || ObjectKind == TDbObject::dboException;
+        text += " ON " + (usage ? ObjectWord(ObjectKind, true) : std::string()) +
+                QuoteName(ObjectName) + " FROM ";
     }
     text += GranteeWord(GranteeKind) + QuoteName(Grantee);
     return "REVOKE " + std::string(optionOnly ? "GRANT OPTION FOR " : "") + text;

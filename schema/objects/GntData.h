@@ -25,6 +25,9 @@ constexpr std::size_t CreateDatabase = 25;
 constexpr std::size_t TruncateTable = 31;
 constexpr std::size_t UpdateStatistics = 32;
 constexpr std::size_t DeleteStatistics = 33;
+// USAGE on a generator or exception (Firebird 3); a bit the other servers
+// leave unused.
+constexpr std::size_t Usage = 43;
 }  // namespace privilege
 
 // One grant of privileges, or of a role, to a grantee. Grants have no name:

@@ -57,6 +57,10 @@ TDbObj* FindObject(TObjs* objs, TDbObject kind, const std::string& name) {
             return objs->FindPackage(name);
         case TDbObject::dboRole:
             return objs->Roles().Find("Role: " + name);
+        case TDbObject::dboGenerator:
+            return objs->FindGenerator(name);
+        case TDbObject::dboException:
+            return objs->FindException(name);
         default:
             return nullptr;
     }

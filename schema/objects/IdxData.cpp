@@ -56,6 +56,12 @@ std::string TIdxData::KeyName() const {
     return TDbObj::KeyName();
 }
 
+std::string TIdxData::InactiveStatement() const {
+    if (Active || GetDatabaseType() != TDatabaseType::dbInterBase)
+        return {};
+    return "ALTER INDEX " + QuoteName(ObjName) + " INACTIVE";
+}
+
 std::string TIdxData::CreateSQL() const {
     // Only the InterBase form of the index name and table is built.
     std::string text = "CREATE ";

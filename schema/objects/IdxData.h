@@ -60,6 +60,7 @@ class TIdxData : public TDbObj {
     // Slot operations.
     std::string KeyName() const override;
     std::string CreateSQL() const override;
+    std::string InactiveStatement() const override;
     void DropDependents() override;
 
     // Kind hooks.

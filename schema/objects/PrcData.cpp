@@ -143,6 +143,16 @@ std::string TPrcData::CreateSQL() const {
     return CreateSQLWithBody(Source);
 }
 
+// Firebird keeps PSQL functions apart from procedures: COMMENT ON FUNCTION.
+std::string TPrcData::DescriptionStatement() const {
+    std::string text = TDbObj::DescriptionStatement();
+    const std::string procedureWord = "COMMENT ON PROCEDURE ";
+    if (IsFunction && GetDatabaseType() == TDatabaseType::dbInterBase &&
+        text.starts_with(procedureWord))
+        text.replace(0, procedureWord.size(), "COMMENT ON FUNCTION ");
+    return text;
+}
+
 std::string TPrcData::AlterStatement() const {
     return "ALTER " + RoutineText(Source);
 }

@@ -73,6 +73,7 @@ class TPrcData : public TDbObj, public TRoutineLanguage {
     // Slot operations.
     std::string DisplayName() const override { return KeyName(); }
     std::string CreateSQL() const override;
+    std::string DescriptionStatement() const override;
     void DropDependents() override;
     void AfterDrop() override;
     void CreateDependencies() override;

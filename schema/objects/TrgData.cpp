@@ -144,6 +144,19 @@ std::string TriggerTypeWords(std::int64_t type, bool& known) {
     }
 }
 
+int DdlEventBit(const std::string& words) {
+    if (words.empty())
+        return 0;
+    for (std::size_t bit = 1; bit < DdlEvents.size(); ++bit)
+        if (words == DdlEvents[bit])
+            return static_cast<int>(bit);
+    return 0;
+}
+
+std::int64_t AnyDdlStatementType() {
+    return AnyDdlStatement;
+}
+
 TTrgData::TTrgData(TObjs* objs) : TDbObj(objs) {
     ObjType = TDbObject::dboTrigger;
 }

@@ -83,6 +83,12 @@ class TTrgData : public TDbObj {
 // gives an empty text and sets `known` to false.
 std::string TriggerTypeWords(std::int64_t type, bool& known);
 
+// The bit of a DDL event ("CREATE TABLE", "ALTER PACKAGE BODY") in the type
+// of a DDL trigger; 0 for words that name no event.
+int DdlEventBit(const std::string& words);
+// The type of a BEFORE ANY DDL STATEMENT trigger (AFTER adds 1).
+std::int64_t AnyDdlStatementType();
+
 // Firebird's trigger type classes (bits 13 and 14 of the type).
 constexpr std::int64_t TriggerClassMask = std::int64_t(3) << 13;
 constexpr std::int64_t TriggerClassDatabase = std::int64_t(1) << 13;

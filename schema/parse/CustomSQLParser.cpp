@@ -34,6 +34,16 @@ void TCustomSQLParser::LinkDependencies() {
                     return Objs->FindTable(name);
                 case TDbObject::dboProcedure:
                     return Objs->FindProcedure(name);
+                case TDbObject::dboFunction:
+                    if (TDbObj* function = Objs->FindProcedure(name))
+                        return function;
+                    return Objs->FindUdf(name);
+                case TDbObject::dboPackage:
+                    return Objs->FindPackage(name);
+                case TDbObject::dboGenerator:
+                    return Objs->FindGenerator(name);
+                case TDbObject::dboException:
+                    return Objs->FindException(name);
                 case TDbObject::dboTrigger:
                     return Objs->FindTrigger(name);
                 case TDbObject::dboView:

@@ -22,7 +22,7 @@ class TTblData;
 struct TParsedGrant {
     TGrantFields Fields;
     TCmpObjType GrantCategory = TCmpObjType::coGrant;
-    // Privilege words the grant kind has no flag for (USAGE).
+    // Privilege words the grant kind has no flag for.
     std::vector<std::string> OtherPrivileges;
 };
 
@@ -151,6 +151,7 @@ class TIbParser : public TCustomSQLParser {
     virtual void ParsePackage();
     virtual void ParseExecuteBlock();
     virtual void ParseTrigger(bool Alter);
+    std::int64_t ParseDdlEvents();
     virtual void ParseExternalFunction();
     // SET GENERATOR: the generator of that name takes the value.
     virtual void SetGeneratorValue(const std::string& Name, std::int64_t Value);

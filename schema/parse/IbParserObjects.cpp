@@ -281,6 +281,14 @@ void TIbParser::ParseTrigger(bool Alter) {
         trigger->TriggerEvents = 0;
         std::int64_t type = base;
         int shift = 1;
+        const bool dml =
+            TokenKind == kw::INSERT || TokenKind == kw::UPDATE || TokenKind == kw::DELETE;
+        if (!dml && IsFirebird30()) {
+            // A DDL trigger: its events are bits of the type, as the server
+            // stores them; time and events stay those of DML triggers.
+            trigger->TriggerTime = 0;
+            type = ParseDdlEvents() | base;
+        }
         while (TokenKind == kw::INSERT || TokenKind == kw::UPDATE || TokenKind == kw::DELETE) {
             const int code = TokenKind == kw::INSERT ? 1 : TokenKind == kw::UPDATE ? 2 : 3;
             trigger->TriggerEvents |= static_cast<std::uint8_t>(2 << (code - 1));
@@ -290,7 +298,7 @@ void TIbParser::ParseTrigger(bool Alter) {
             if (TokenKind == kw::OR)
                 NextToken();
         }
-        trigger->TriggerType = type - 1;
+        trigger->TriggerType = dml || !IsFirebird30() ? type - 1 : type;
     }
     // The SQL form names the table last: ... [POSITION n] ON table.
     auto onTable = [&] {
@@ -316,6 +324,42 @@ void TIbParser::ParseTrigger(bool Alter) {
         if (TDbObj* listed = AcceptParsedObject(std::move(made)))
             AddDependency(listed, table, {});
     ExpectAndNext(tk::Terminator);
+}
+
+// BEFORE/AFTER done: ANY DDL STATEMENT, or DDL events joined by OR (CREATE
+// TABLE, ALTER PACKAGE BODY ...). The type without its AFTER bit.
+std::int64_t TIbParser::ParseDdlEvents() {
+    // ANY is a keyword of the body language, DDL and STATEMENT are words.
+    if (text::UpperAscii(TokenText) == "ANY") {
+        NextToken();
+        ExpectWord("DDL");
+        NextToken();
+        ExpectWord("STATEMENT");
+        NextToken();
+        return AnyDdlStatementType();
+    }
+    std::int64_t type = TriggerClassDDL;
+    for (;;) {
+        std::string words = text::UpperAscii(TokenText);
+        NextToken();
+        words += " " + text::UpperAscii(TokenText);
+        NextToken();
+        // Two-word objects: CHARACTER SET, PACKAGE BODY.
+        if ((words == "ALTER CHARACTER" && TokenKind == kw::SET) ||
+            (words.ends_with(" PACKAGE") && IsWord("BODY"))) {
+            words += " " + text::UpperAscii(TokenText);
+            NextToken();
+        }
+        const int bit = DdlEventBit(words);
+        if (bit == 0) {
+            Error("Unknown DDL event of trigger: " + words);
+            return type;
+        }
+        type |= std::int64_t(1) << bit;
+        if (TokenKind != kw::OR)
+            return type;
+        NextToken();
+    }
 }
 
 void TIbParser::ParsePackage() {

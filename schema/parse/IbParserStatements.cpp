@@ -15,6 +15,7 @@ constexpr int PrivDelete = 3;
 constexpr int PrivSelect = 4;
 constexpr int PrivExecute = 5;
 constexpr int PrivReferences = 6;
+constexpr int PrivUsage = 43;
 
 }  // namespace
 
@@ -94,7 +95,10 @@ void TIbParser::ParseGrant() {
                     g.Privileges.set(PrivReferences);
                     break;
                 default:
-                    grant.OtherPrivileges.push_back(TokenText);
+                    if (IsWord("USAGE"))
+                        g.Privileges.set(PrivUsage);
+                    else
+                        grant.OtherPrivileges.push_back(TokenText);
                     break;
             }
             NextToken();
@@ -124,8 +128,10 @@ void TIbParser::ParseGrant() {
             g.ObjectKind = K::dboTable;
         else if (TokenKind == kw::VIEW)
             g.ObjectKind = K::dboView;
-        else if (TokenKind == kw::PROCEDURE || TokenKind == kw::FUNCTION)
+        else if (TokenKind == kw::PROCEDURE)
             g.ObjectKind = K::dboProcedure;
+        else if (TokenKind == kw::FUNCTION)
+            g.ObjectKind = K::dboFunction;
         else if (TokenKind == kw::TRIGGER)
             g.ObjectKind = K::dboTrigger;
         else if (IsWord("PACKAGE"))
@@ -140,6 +146,9 @@ void TIbParser::ParseGrant() {
             NextToken();
         Expect(tk::Ident);
         g.ObjectName = TokenText;
+        // The server keeps one kind for both, and ON TABLE takes a view.
+        if (g.ObjectKind == K::dboTable && Objs && Objs->FindView(g.ObjectName))
+            g.ObjectKind = K::dboView;
         if (!objectWord && Objs) {
             if (Objs->FindTable(g.ObjectName))
                 g.ObjectKind = K::dboTable;
@@ -160,8 +169,11 @@ void TIbParser::ParseGrant() {
     if (TokenKind == kw::VIEW) {
         g.GranteeKind = K::dboView;
         grant.GrantCategory = TCmpObjType::coObjGrant;
-    } else if (TokenKind == kw::PROCEDURE || TokenKind == kw::FUNCTION) {
+    } else if (TokenKind == kw::PROCEDURE) {
         g.GranteeKind = K::dboProcedure;
+        grant.GrantCategory = TCmpObjType::coObjGrant;
+    } else if (TokenKind == kw::FUNCTION) {
+        g.GranteeKind = K::dboFunction;
         grant.GrantCategory = TCmpObjType::coObjGrant;
     } else if (TokenKind == kw::TRIGGER) {
         g.GranteeKind = K::dboTrigger;

@@ -159,6 +159,21 @@ void TIbParser::ParseDataType(TFldData* Field, TDmnData* Domain) {
                 computed();
                 return;
             }
+            // GENERATED ALWAYS AS (...): Firebird's other spelling of
+            // COMPUTED BY; a domain may still be named GENERATED.
+            if (IsWord("GENERATED")) {
+                TParserState at;
+                SaveState(at);
+                NextToken();
+                if (IsWord("ALWAYS")) {
+                    NextAndExpect(kw::AS);
+                    NextToken();
+                    Expect(tk::LParen);
+                    ReadBody(Field, TokenStart);
+                    return;
+                }
+                RestoreState(at);
+            }
             // BOOLEAN is no keyword of the table: a Firebird 3 type all the same.
             if (IsFirebird30() && IsWord("BOOLEAN")) {
                 Field->DataType = dtBoolean;

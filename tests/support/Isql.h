@@ -1,8 +1,8 @@
 #pragma once
 
-// isql-fb as a child process of a test. The administrator login travels in
-// the child's environment (ISC_USER, ISC_PASSWORD), never on its command line
-// or in the script.
+// isql-fb and the other Firebird tools as child processes of a test. The administrator login
+// travels in the child's environment (ISC_USER, ISC_PASSWORD), never on its command line or in the
+// script.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/TestSettings.h"
@@ -24,16 +25,9 @@ struct IsqlRun {
     std::string output;  // standard output and standard error together
 };
 
-// Runs isql-fb -q -i `script` (with -b: stop at the first error) against
-// `database` (empty: the script connects or creates it itself).
-inline IsqlRun RunIsql(const std::string& script, const std::string& database = {},
-                       bool stopAtFirstError = true) {
-    std::vector<std::string> args{"isql-fb", "-q"};
-    if (stopAtFirstError)
-        args.push_back("-b");
-    args.insert(args.end(), {"-i", script});
-    if (!database.empty())
-        args.push_back(database);
+// Runs a Firebird command-line tool (`args`[0], found on the PATH) with the
+// administrator login in its environment.
+inline IsqlRun RunAsAdmin(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
@@ -59,12 +53,12 @@ inline IsqlRun RunIsql(const std::string& script, const std::string& database = 
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
     pid_t pid = -1;
-    const int rc = ::posix_spawnp(&pid, "isql-fb", &actions, nullptr, argv.data(), envp.data());
+    const int rc = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
     if (rc != 0) {
         ::close(fds[0]);
-        run.output = "cannot start isql-fb";
+        run.output = "cannot start " + args[0];
         return run;
     }
     char buf[4096];
@@ -81,6 +75,19 @@ inline IsqlRun RunIsql(const std::string& script, const std::string& database = 
     }
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// Runs isql-fb -q -i `script` (with -b: stop at the first error) against
+// `database` (empty: the script connects or creates it itself).
+inline IsqlRun RunIsql(const std::string& script, const std::string& database = {},
+                       bool stopAtFirstError = true) {
+    std::vector<std::string> args{"isql-fb", "-q"};
+    if (stopAtFirstError)
+        args.push_back("-b");
+    args.insert(args.end(), {"-i", script});
+    if (!database.empty())
+        args.push_back(database);
+    return RunAsAdmin(std::move(args));
 }
 
 }  // namespace testsupport

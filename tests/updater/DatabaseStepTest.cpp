@@ -3,13 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
 
+#include "platform/fb/FbAttachment.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataSet.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/Memo.h"
+#include "schema/execute/IBSQLExec.h"
+#include "schema/execute/Statement.h"
+#include "tests/support/Isql.h"
+#include "tests/support/ScratchDatabase.h"
 #include "tests/support/TestSettings.h"
 #include "tests/updater/support/CloudTable.h"
 #include "tests/updater/support/LocalDatabase.h"
@@ -17,6 +24,7 @@
 #include "updater/MainWindow.h"
 #include "updater/dbupdate/BackupWindow.h"
 #include "updater/dbupdate/DataModuleIbx.h"
+#include "updater/dbupdate/DatabaseUpdateWindow.h"
 
 namespace {
 
@@ -240,22 +248,30 @@ const std::vector<std::string> kOldStructure = {
     "CREATE DOMAIN D_NOME AS VARCHAR(40) DEFAULT 'sem nome'",
     "CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME D_NOME, CIDADE VARCHAR(20), "
     "CONSTRAINT PK_CLIENTES PRIMARY KEY (ID))",
+    "CREATE TABLE PEDIDOS (ID INTEGER NOT NULL, CLIENTE INTEGER, DATA DATE, "
+    "VALOR NUMERIC(15,2), OBS BLOB SUB_TYPE TEXT, CONSTRAINT PK_PEDIDOS PRIMARY KEY (ID))",
     "CREATE TABLE VERSAO (\"V2\" INTEGER)",
     "INSERT INTO CLIENTES VALUES (1, 'Ana', 'Lisboa')",
     "INSERT INTO CLIENTES VALUES (2, 'Bruno', NULL)",
-    "INSERT INTO CLIENTES (ID, CIDADE) VALUES (3, 'Porto')",
+    "INSERT INTO CLIENTES (ID, CIDADE) VALUES (3, 'Vila Nova de Gaia 12')",
+    "INSERT INTO PEDIDOS VALUES (10, 1, '2026-01-02', 123.45, 'primeiro pedido')",
+    "INSERT INTO PEDIDOS VALUES (11, 3, NULL, 0.10, NULL)",
     "CREATE PROCEDURE TOTAL_CLIENTES RETURNS (N INTEGER) AS BEGIN SELECT COUNT(*) FROM CLIENTES "
     "INTO :N; SUSPEND; END",
     "CREATE TRIGGER CLIENTES_BI FOR CLIENTES BEFORE INSERT AS BEGIN NEW.CIDADE = "
     "UPPER(NEW.CIDADE); END",
 };
 
-// The reference script of the newer structure.
+// The reference script of the newer structure: a new table, a new column,
+// CIDADE widened, the domain's default, the procedure and the trigger
+// changed, a new procedure and view, a grant and a comment.
 const char kNewStructure[] =
     "SET SQL DIALECT 3;\r\n"
     "CREATE DOMAIN D_NOME AS VARCHAR(40) DEFAULT 'anonimo';\r\n"
-    "CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME D_NOME, CIDADE VARCHAR(20),\r\n"
+    "CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME D_NOME, CIDADE VARCHAR(40),\r\n"
     "  EMAIL VARCHAR(80), CONSTRAINT PK_CLIENTES PRIMARY KEY (ID));\r\n"
+    "CREATE TABLE PEDIDOS (ID INTEGER NOT NULL, CLIENTE INTEGER, DATA DATE,\r\n"
+    "  VALOR NUMERIC(15,2), OBS BLOB SUB_TYPE TEXT, CONSTRAINT PK_PEDIDOS PRIMARY KEY (ID));\r\n"
     "CREATE TABLE PRODUTOS (ID INTEGER NOT NULL, DESCRICAO VARCHAR(60));\r\n"
     "CREATE TABLE VERSAO (\"V3\" INTEGER);\r\n"
     "CREATE VIEW V_CLIENTES (ID, NOME) AS SELECT ID, NOME FROM CLIENTES;\r\n"
@@ -269,6 +285,24 @@ const char kNewStructure[] =
     "SET TERM ; ^\r\n"
     "GRANT SELECT ON CLIENTES TO PUBLIC;\r\n"
     "COMMENT ON TABLE CLIENTES IS 'Clientes da loja';\r\n";
+
+const char kClientesRows[] =
+    "SELECT LIST(ID || ':' || COALESCE(NOME, '-') || ':' || COALESCE(CIDADE, '-'), ',') "
+    "FROM (SELECT * FROM CLIENTES ORDER BY ID)";
+const char kOldClientes[] = "1:Ana:Lisboa,2:Bruno:-,3:sem nome:Vila Nova de Gaia 12";
+const char kPedidosRows[] =
+    "SELECT LIST(ID || ':' || CLIENTE || ':' || COALESCE(CAST(DATA AS VARCHAR(10)), '-') || ':' "
+    "|| VALOR || ':' || COALESCE(OBS, '-'), ',') FROM (SELECT * FROM PEDIDOS ORDER BY ID)";
+const char kOldPedidos[] = "10:1:2026-01-02:123.45:primeiro pedido,11:3:-:0.10:-";
+
+// Runs one statement on `path` and commits it.
+void Execute(const std::string& path, const std::string& sql) {
+    fb::Attachment db;
+    testsupport::LoginAsAdmin(db, "127.0.0.1:" + path);
+    db.Connect();
+    db.ExecuteImmediate(sql);
+    db.Disconnect();
+}
 
 // The whole update from the main window: the database step, the update
 // window, the backup, the comparison and the script run on the server.
@@ -287,6 +321,37 @@ class DatabaseUpdateEndToEndTest : public DatabaseListFixture {
         list.FieldByName("Versao").SetAsString("V2");
         list.FieldByName("Atualizado").SetAsString("NAO");
         list.Post();
+    }
+
+    std::vector<std::string> Backups() const {
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(InstallFile("BACKUP")))
+            files.push_back(entry.path().string());
+        return files;
+    }
+
+    // The statements of a fresh comparison of the database with the
+    // reference script, in a new update window, that change something.
+    std::vector<std::string> CompareAgain() {
+        updater::TFrmAtualizadorBanco_IBX window;
+        window.rbMasterFromScript->setChecked(true);
+        window.rbFromClick();
+        window.fnScriptMaster->setText(
+            QString::fromStdString(InstallFile("ATUALIZA/METADATA1.TXT")));
+        window.fnDatabaseTarget->setText(QString::fromStdString("127.0.0.1:" + databasePath));
+        EXPECT_TRUE(window.ExtractTargetFromDatabase());
+        EXPECT_TRUE(window.ExtractMasterFromScript());
+        window.BtnCompareClick();
+        EXPECT_FALSE(window.MemoResult->Lines().filter("Error: ").size() > 0)
+            << window.MemoResult->Lines().join('\n').toStdString();
+        std::vector<std::string> changes;
+        for (int i = 0; i < window.IBSQLExec->Count(); ++i) {
+            const dbc::TStatement& st = *window.IBSQLExec->Statements(i);
+            if (st.StatType != dbc::TStatType::stComment &&
+                st.Operation != dbc::TDbOperation::odbUnknown)
+                changes.push_back(dbc::StatementText(st));
+        }
+        return changes;
     }
 
     updater::TDataMdIbx dataModule;
@@ -310,12 +375,15 @@ TEST_F(DatabaseUpdateEndToEndTest, AnOldDatabaseIsBroughtUpToTheReferenceStructu
               (std::vector<std::string>{"ID", "DESCRICAO"}));
     EXPECT_EQ(testsupport::TableColumns(databasePath, "V_CLIENTES"),
               (std::vector<std::string>{"ID", "NOME"}));
-    // Every old row with its values.
     EXPECT_EQ(testsupport::QueryValue(databasePath,
-                                      "SELECT LIST(ID || ':' || COALESCE(NOME, '-') || ':' || "
-                                      "COALESCE(CIDADE, '-'), ',') FROM (SELECT * FROM CLIENTES "
-                                      "ORDER BY ID)"),
-              "1:Ana:Lisboa,2:Bruno:-,3:sem nome:Porto");
+                                      "SELECT F.RDB$FIELD_LENGTH FROM RDB$RELATION_FIELDS R JOIN "
+                                      "RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE WHERE "
+                                      "R.RDB$RELATION_NAME = 'CLIENTES' AND R.RDB$FIELD_NAME = "
+                                      "'CIDADE'"),
+              "40");
+    // Every old row with its values.
+    EXPECT_EQ(testsupport::QueryValue(databasePath, kClientesRows), kOldClientes);
+    EXPECT_EQ(testsupport::QueryValue(databasePath, kPedidosRows), kOldPedidos);
     EXPECT_EQ(testsupport::QueryValue(databasePath,
                                       "SELECT TRIM(RDB$DESCRIPTION) FROM RDB$RELATIONS WHERE "
                                       "RDB$RELATION_NAME = 'CLIENTES'"),
@@ -327,13 +395,33 @@ TEST_F(DatabaseUpdateEndToEndTest, AnOldDatabaseIsBroughtUpToTheReferenceStructu
     // The changed procedure and the new one run.
     EXPECT_EQ(testsupport::QueryValue(databasePath, "SELECT N FROM TOTAL_CLIENTES"), "3");
     EXPECT_EQ(testsupport::QueryValue(databasePath, "SELECT N FROM TOTAL_PRODUTOS"), "0");
-    // The backup was made before the change.
-    std::vector<std::string> backups;
-    for (const auto& entry : fs::directory_iterator(InstallFile("BACKUP")))
-        backups.push_back(entry.path().filename().string());
-    EXPECT_EQ(backups.size(), 1u);
+    // The changed trigger and the domain's new default act on a new row, which
+    // the widened column holds whole.
+    Execute(databasePath,
+            "INSERT INTO CLIENTES (ID, CIDADE) VALUES (4, 'Santa Maria da Feira Centro')");
+    EXPECT_EQ(testsupport::QueryValue(databasePath,
+                                      "SELECT NOME || ':' || CIDADE FROM CLIENTES WHERE ID = 4"),
+              "anonimo:santa maria da feira centro");
     EXPECT_EQ(ReadFile(InstallFile("UPDATE_SQL.TXT")).find(testsupport::AdminPassword()),
               std::string::npos);
+
+    // The backup was made before the change, and it restores: the old
+    // structure with every old row.
+    const std::vector<std::string> backups = Backups();
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(fs::path(backups[0]).filename(), "UPDATE_DB_0114122026_090507.FBK");
+    const std::string restored = InstallFile("DADOS/RESTAURADO.FDB");
+    const testsupport::IsqlRun restore =
+        testsupport::RunAsAdmin({"gbak", "-c", backups[0], "127.0.0.1:" + restored});
+    ASSERT_EQ(restore.exitCode, 0) << restore.output;
+    EXPECT_EQ(testsupport::TableColumns(restored, "VERSAO"), std::vector<std::string>{"V2"});
+    EXPECT_EQ(testsupport::TableColumns(restored, "CLIENTES"),
+              (std::vector<std::string>{"ID", "NOME", "CIDADE"}));
+    EXPECT_EQ(testsupport::QueryValue(restored, kClientesRows), kOldClientes);
+    EXPECT_EQ(testsupport::QueryValue(restored, kPedidosRows), kOldPedidos);
+
+    // The database now equals the reference: a new comparison finds nothing.
+    EXPECT_EQ(CompareAgain(), std::vector<std::string>{});
 
     // A second run finds the database current: nothing left to change.
     w->ClientDataSet1->Edit();

@@ -15,6 +15,9 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Timer.h"
 #include "updater/MainWindow.h"
+#include "updater/dbupdate/BackupWindow.h"
+#include "updater/dbupdate/DatabaseUpdateWindow.h"
+#include "updater/dbupdate/MainWindowLink.h"
 
 namespace demo {
 
@@ -61,6 +64,9 @@ DemoDriver::DemoDriver(QString outputFolder, int startupTimeoutSeconds)
     : output_(std::move(outputFolder)), timeoutMs_(startupTimeoutSeconds * 1000) {
     poll_.setInterval(250);
     connect(&poll_, &QTimer::timeout, this, [this] { Poll(); });
+    // The backup window runs its own modal loop, where this timer fires.
+    backupWatch_.setInterval(100);
+    connect(&backupWatch_, &QTimer::timeout, this, [this] { SaveBackupWindow(); });
 }
 
 void DemoDriver::Start() {
@@ -118,6 +124,14 @@ void DemoDriver::PressUpdate() {
     // the message loop ends.
     const QPointer<updater::TFRMFTP> window = updater::FRMFTP;
     SaveState(*window, QStringLiteral("1-before-update.png"), QStringLiteral("before"));
+    // The update window is freed as soon as its run ends; its last log line
+    // in the main window is the moment to picture it.
+    updater::SetMainWindowLog([this, window](const std::string& message) {
+        if (window)
+            window->Log(message);
+        SaveDatabaseUpdateWindow();
+    });
+    backupWatch_.start();
     Say(QStringLiteral("pressing \" Atualizar agora\""));
     const qint64 pressed = clock_.elapsed();
     // As the user's click: the handler runs under the window layer's guard.
@@ -148,9 +162,40 @@ bool DemoDriver::SaveState(updater::TFRMFTP& window, const QString& picture, con
     return saved;
 }
 
+// Once the backup ended, well or not; the window closes a second after a
+// good one.
+void DemoDriver::SaveBackupWindow() {
+    updater::TFrmBackupInterno* backup = updater::FrmBackupInterno;
+    if (!backup || savedBackup_ == static_cast<QObject*>(backup) || !backup->isVisible())
+        return;
+    const QStringList lines = backup->Memo1->Lines();
+    if (!lines.contains(QStringLiteral("Backup concluído.")) &&
+        !lines.contains(QStringLiteral("Ocorreu um erro inesperado. O backup não foi concluído.")))
+        return;
+    savedBackup_ = backup;
+    const QString path = QDir(output_).filePath(QStringLiteral("3-backup.png"));
+    Say(backup->grab().save(path, "PNG") ? QStringLiteral("saved %1").arg(path)
+                                         : QStringLiteral("could not save %1").arg(path));
+}
+
+// Each time the run logs in the main window; the last picture shows the
+// window as it reported its result.
+void DemoDriver::SaveDatabaseUpdateWindow() {
+    updater::TFrmAtualizadorBanco_IBX* window = updater::FrmAtualizadorBanco_IBX;
+    if (!window || !window->isVisible())
+        return;
+    const QString path = QDir(output_).filePath(QStringLiteral("4-database-update.png"));
+    if (!window->grab().save(path, "PNG"))
+        Say(QStringLiteral("could not save %1").arg(path));
+    else if (!databasePictured_)
+        Say(QStringLiteral("saving %1 as the database update runs").arg(path));
+    databasePictured_ = true;
+}
+
 void DemoDriver::Finish(int code) {
     phase_ = Phase::Done;
     poll_.stop();
+    backupWatch_.stop();
     exitCode_ = code;
     QCoreApplication::quit();
 }

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -15,10 +16,14 @@ namespace demo {
 // until the start-up sequence has enabled " Atualizar agora", saves a
 // picture of the window, presses the button and, once the update returned,
 // saves a second picture and the window's lists and log as text, then ends
-// the message loop.
+// the message loop. On the way it saves a picture of the backup window once
+// its backup ended and of the database update window as it reports its
+// result.
 class DemoDriver : public QObject {
   public:
     // `outputFolder` receives 1-before-update.png, 2-after-update.png,
+    // 3-backup.png and 4-database-update.png (when the update reached the
+    // database step),
     // operation-log.txt and the two lists before and after the update
     // ({before,after}-volumes.txt, {before,after}-databases.txt).
     DemoDriver(QString outputFolder, int startupTimeoutSeconds);
@@ -36,10 +41,16 @@ class DemoDriver : public QObject {
     void PressUpdate();
     bool SaveState(updater::TFRMFTP& window, const QString& picture, const QString& stage);
     void Finish(int code);
+    // The windows of the database step, while they exist.
+    void SaveBackupWindow();
+    void SaveDatabaseUpdateWindow();
 
     QString output_;
     int timeoutMs_;
     QTimer poll_;
+    QTimer backupWatch_;
+    QPointer<QObject> savedBackup_;  // the backup window pictured last
+    bool databasePictured_ = false;
     QElapsedTimer clock_;
     qint64 enabledSinceMs_ = -1;
     Phase phase_ = Phase::WaitingForStartup;

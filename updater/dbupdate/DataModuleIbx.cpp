@@ -7,6 +7,7 @@
 #include "schema/connect/DBCConnectionIBX.h"
 #include "schema/connect/IBDatabase.h"
 #include "updater/dbupdate/DatabaseUpdateWindow.h"
+#include "updater/dbupdate/LoginDialog.h"
 
 namespace updater {
 
@@ -64,6 +65,17 @@ void TDataMdIbx::DBCConnection1BeforeConnect() {
 void TDataMdIbx::DBCConnection2BeforeConnect() {
     TFrmAtualizadorBanco_IBX& w = UpdateWindow();
     TakeFromWindow(*IBDatabase2, *w.fnDatabaseTarget, *w.EditTUser, *w.EditTPswd);
+    IBDatabase2LoginPrompt = w.EditTUser->text().isEmpty() || w.EditTPswd->text().isEmpty();
+    if (!IBDatabase2LoginPrompt)
+        return;
+    fb::DatabaseParams& params = IBDatabase2->Params();
+    std::string user = params.Get("user_name").value_or("");
+    std::string password;
+    // A cancelled login is a failed connect.
+    if (!LoginDialog(IBDatabase2->DatabaseName(), user, password))
+        throw std::runtime_error("Login cancelled: " + IBDatabase2->DatabaseName());
+    params.Set("user_name", user);
+    params.Set("password", password);
 }
 
 }  // namespace updater

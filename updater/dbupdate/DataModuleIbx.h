@@ -29,7 +29,11 @@ class TDataMdIbx : public ui::TDataModule {
     std::unique_ptr<dbc::TDBCConnectionIBX> DBCConnection2;
 
     void DBCConnection1BeforeConnect();
+    // Also asks for the login when the window's user or password is empty.
     void DBCConnection2BeforeConnect();
+
+    // True when IBDatabase2 asked for a login at its last connect.
+    bool IBDatabase2LoginPrompt = false;
 };
 
 extern TDataMdIbx* DataMdIbx;

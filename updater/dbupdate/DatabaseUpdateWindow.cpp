@@ -20,6 +20,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Timer.h"
 #include "schema/compare/DBComparer.h"
+#include "schema/compare/TableDataComparer.h"
 #include "schema/connect/DBCConnectionIBX.h"
 #include "schema/execute/IBSQLExec.h"
 #include "schema/extract/IBDBExtract.h"
@@ -98,7 +99,8 @@ TFrmAtualizadorBanco_IBX::TFrmAtualizadorBanco_IBX(QWidget* owner)
 
 TFrmAtualizadorBanco_IBX::~TFrmAtualizadorBanco_IBX() {
     ui::Guard([this] { FormDestroy(); });
-    // The comparer and extractors refer to the structures and the executor.
+    // The comparers and extractors refer to the structures and the executor.
+    TableDataComparer.reset();
     DBComparer1.reset();
     IBScriptExtract1.reset();
     IBScriptExtract2.reset();
@@ -187,6 +189,15 @@ void TFrmAtualizadorBanco_IBX::CreateSchemaComponents() {
     IBScriptExtract1 = std::make_unique<dbc::TIBScriptExtract>();
     IBScriptExtract2 = std::make_unique<dbc::TIBScriptExtract>();
     DBComparer1 = std::make_unique<dbc::TDBComparer>();
+    TableDataComparer = std::make_unique<dbc::TTableDataComparer>();
+    // Named as on the form: the names appear in their error texts.
+    IBSQLExec->Name = "IBSQLExec";
+    IBDBExtract1->Name = "IBDBExtract1";
+    IBDBExtract2->Name = "IBDBExtract2";
+    IBScriptExtract1->Name = "IBScriptExtract1";
+    IBScriptExtract2->Name = "IBScriptExtract2";
+    DBComparer1->Name = "DBComparer1";
+    TableDataComparer->Name = "TableDataComparer";
 
     if (DataMdIbx) {
         IBDBExtract1->SetDBCConnection(DataMdIbx->DBCConnection1.get());
@@ -201,6 +212,7 @@ void TFrmAtualizadorBanco_IBX::CreateSchemaComponents() {
     DBComparer1->SetDBStructureMaster(DBStructure1.get());
     DBComparer1->SetDBStructureTarget(DBStructure2.get());
     DBComparer1->SetSQLExec(IBSQLExec.get());
+    TableDataComparer->SetSQLExec(IBSQLExec.get());
 
     const auto progress = [this](dbc::TObject* s, int v, int m) { ProgressUpdate(s, v, m); };
     const auto log = [this](dbc::TObject* s, const std::string& t) { LogNextLine(s, t); };
@@ -218,6 +230,14 @@ void TFrmAtualizadorBanco_IBX::CreateSchemaComponents() {
     IBSQLExec->OnLogNextLine = log;
     IBSQLExec->OnErrorMessage = [this](dbc::TObject* s, const std::string& t) {
         IBSQLExecErrorMessage(s, t);
+    };
+    TableDataComparer->OnLogNextLine = log;
+    TableDataComparer->OnErrorMessage = log;
+    TableDataComparer->OnProgressUpdateMaster = [this](dbc::TObject* s, int v, int m) {
+        TableDataComparerProgressUpdateMaster(s, v, m);
+    };
+    TableDataComparer->OnProgressUpdateTarget = [this](dbc::TObject* s, int v, int m) {
+        TableDataComparerProgressUpdateTarget(s, v, m);
     };
 }
 
@@ -346,6 +366,18 @@ void TFrmAtualizadorBanco_IBX::ProgressUpdate(dbc::TObject*, int value, int maxV
 void TFrmAtualizadorBanco_IBX::IBSQLExecErrorMessage(dbc::TObject*, const std::string& text) {
     Erros->Add(text);
     ScriptErrorFlag = 1;
+}
+
+void TFrmAtualizadorBanco_IBX::TableDataComparerProgressUpdateMaster(dbc::TObject*, int value,
+                                                                     int maxValue) {
+    Gauge1->setMaximum(maxValue);
+    Gauge1->setValue(value);
+}
+
+void TFrmAtualizadorBanco_IBX::TableDataComparerProgressUpdateTarget(dbc::TObject*, int value,
+                                                                     int maxValue) {
+    Gauge2->setMaximum(maxValue);
+    Gauge2->setValue(value);
 }
 
 void TFrmAtualizadorBanco_IBX::TimerCloseTimer() {

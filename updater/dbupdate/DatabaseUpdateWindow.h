@@ -26,6 +26,7 @@ class TIBScriptExtract;
 class TDBComparer;
 class TIBSQLExec;
 class TObject;
+class TTableDataComparer;
 }  // namespace dbc
 
 namespace updater {
@@ -84,6 +85,8 @@ class TFrmAtualizadorBanco_IBX : public ui::TForm {
     std::unique_ptr<dbc::TIBScriptExtract> IBScriptExtract1;
     std::unique_ptr<dbc::TIBScriptExtract> IBScriptExtract2;
     std::unique_ptr<dbc::TDBComparer> DBComparer1;
+    // Carried with its log and progress wired; nothing starts it.
+    std::unique_ptr<dbc::TTableDataComparer> TableDataComparer;
 
     void FormCreate();
     void FormDestroy();
@@ -96,6 +99,8 @@ class TFrmAtualizadorBanco_IBX : public ui::TForm {
     void LogNextLine(dbc::TObject* sender, const std::string& text);
     void ProgressUpdate(dbc::TObject* sender, int value, int maxValue);
     void IBSQLExecErrorMessage(dbc::TObject* sender, const std::string& text);
+    void TableDataComparerProgressUpdateMaster(dbc::TObject* sender, int value, int maxValue);
+    void TableDataComparerProgressUpdateTarget(dbc::TObject* sender, int value, int maxValue);
     void TimerCloseTimer();
 
     void dropaversao();

@@ -17,117 +17,17 @@
 #include "schema/extract/IBScriptExtract.h"
 #include "schema/model/DBStructure.h"
 #include "tests/support/Isql.h"
+#include "tests/support/SchemaRoundTrip.h"
 #include "tests/support/ScratchDatabase.h"
 #include "tests/support/TestSettings.h"
 
 namespace dbc {
 namespace {
 
-std::string ReadGzip(const std::string& path) {
-    gzFile file = gzopen(path.c_str(), "rb");
-    if (!file)
-        return {};
-    std::string text;
-    char buffer[65536];
-    int n;
-    while ((n = gzread(file, buffer, sizeof buffer)) > 0)
-        text.append(buffer, n);
-    gzclose(file);
-    return text;
-}
-
-// The output of the synthetic point-of-sale generator.
-std::string Generated(const std::string& arguments) {
-    const std::string tool = std::string(QV_SOURCE_DIR) + "/../shared/tools/gen-schema";
-    FILE* pipe = popen(("python3 '" + tool + "' -q " + arguments).c_str(), "r");
-    if (!pipe)
-        return {};
-    std::string text;
-    char buffer[65536];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        text.append(buffer, n);
-    pclose(pipe);
-    return text;
-}
-
-// A live connection to the scratch database, as the update window makes it.
-struct LiveSide {
-    explicit LiveSide(const std::string& name) {
-        db.SetDatabaseName(name);
-        db.Params().Set("user_name", "SYSDBA");
-        db.Params().Set("password", testsupport::AdminPassword());
-        db.Params().Set("lc_ctype", "WIN1252");
-        connection.SetDatabase(&db);
-    }
-    TIBDatabase db;
-    TDBCConnectionIBX connection;
-};
-
-// One comparison: master read by `master`, target read live.
-struct Comparison {
-    TDBStructure masterStructure, targetStructure;
-    TDBComparer comparer;
-    TIBSQLExec exec;
-    std::vector<std::string> errors;
-
-    Comparison(TCustomExtract& master, TIBDBExtract& target, TDBCCustomConnection& connection) {
-        exec.SetDBCConnection(&connection);
-        exec.OnErrorMessage = [this](TObject*, const std::string& t) { errors.push_back(t); };
-        comparer.SetDatabaseType(TDatabaseType::dbInterBase);
-        comparer.SetDBStructureMaster(&masterStructure);
-        comparer.SetDBStructureTarget(&targetStructure);
-        comparer.SetExtractorMaster(&master);
-        comparer.SetExtractorTarget(&target);
-        comparer.SetSQLExec(&exec);
-    }
-
-    // Extracts both sides and compares; the errors of either step, or empty.
-    std::string Run() {
-        std::string failure;
-        if (!comparer.Extract())
-            failure += "extract failed\n";
-        if (!comparer.Compare())
-            failure += "compare failed\n";
-        for (std::size_t i = 0; i < comparer.Messages.Count(); ++i)
-            if (comparer.Messages.Items(i).Kind == TMsgManager::KindError)
-                failure += comparer.Messages.Items(i).Text + "\n";
-        return failure;
-    }
-
-    // The rendered change script.
-    std::string Script() {
-        std::vector<std::string> lines;
-        exec.GetScript(lines, false);
-        std::string text;
-        for (const std::string& line : lines)
-            text += line + "\n";
-        return text;
-    }
-
-    // The statements that change something: the header (SET, CONNECT) and
-    // comments carry no operation.
-    std::vector<std::string> Changes() {
-        std::vector<std::string> changes;
-        for (int i = 0; i < exec.Count(); ++i) {
-            const TStatement& st = *exec.Statements(i);
-            switch (st.StatType) {
-                case TStatType::stConnect:
-                case TStatType::stReconnect:
-                case TStatType::stSet:
-                case TStatType::stSetNames:
-                case TStatType::st_Commit:
-                case TStatType::stComment:
-                    break;
-                default:
-                    // The header's SET SQL DIALECT is a plain statement.
-                    if (!StatementText(st).starts_with("SET SQL DIALECT"))
-                        changes.push_back(StatementText(st));
-            }
-        }
-        return changes;
-    }
-};
+using testsupport::Comparison;
+using testsupport::Generated;
+using testsupport::LiveSide;
+using testsupport::ReadGzip;
 
 struct RoundTrip : ::testing::Test {
     testsupport::ScratchDatabase database;
@@ -237,9 +137,7 @@ TEST_F(RoundTrip, ASmallHandWrittenScript) {
     ExpectNoChanges();
 }
 
-// Known difference, left for the grants:
-// - GRANT ALL ... WITH GRANT OPTION on a view is revoked and granted again.
-TEST_F(RoundTrip, DISABLED_TheEmployeeScript) {
+TEST_F(RoundTrip, TheEmployeeScript) {
     std::string text = ReadGzip("/usr/share/doc/firebird3.0-common-doc/examples/employee.sql.gz");
     ASSERT_FALSE(text.empty());
     // The scratch database stands in for the one the script creates.
@@ -251,17 +149,141 @@ TEST_F(RoundTrip, DISABLED_TheEmployeeScript) {
     ExpectNoChanges();
 }
 
-// Known differences, left for the kinds that own them:
-// - stored functions (CREATE FUNCTION) find no live counterpart and are
-//   created again;
-// - procedures with parameter defaults or initialised variables are altered;
-// - grants on views to procedures and roles are revoked and granted again.
-TEST_F(RoundTrip, DISABLED_AGeneratedPointOfSaleScript) {
+TEST_F(RoundTrip, AGeneratedPointOfSaleScript) {
     const std::string text = Generated("--tables 20 --seed 1 --charset WIN1252");
     ASSERT_FALSE(text.empty());
     ASSERT_NO_FATAL_FAILURE(Load(text));
     ExpectNoChanges();
 }
+
+// The large generated schema: every kind in numbers, loaded once.
+TEST_F(RoundTrip, ALargeGeneratedPointOfSaleScript) {
+    const std::string text = Generated("--tables 250 --seed 1 --charset WIN1252");
+    ASSERT_FALSE(text.empty());
+    ASSERT_NO_FATAL_FAILURE(Load(text));
+    ExpectNoChanges();
+}
+
+// One small database and a master script: the same script must change
+// nothing, a master that differs must produce exactly its statements.
+struct RoundTripCase {
+    std::string name;
+    std::string loaded;
+    std::string master;  // empty: the loaded script itself
+    std::vector<std::string> changes;
+};
+
+// A table, a view on it and a stored function; the grants differ per case.
+const std::string kGrantBase =
+    "CREATE TABLE T (A INTEGER, B INTEGER);\n"
+    "CREATE VIEW V AS SELECT A FROM T;\n"
+    "SET TERM ^ ;\n"
+    "CREATE FUNCTION FN (X INTEGER) RETURNS INTEGER AS BEGIN RETURN X; END^\n"
+    "CREATE PROCEDURE P AS DECLARE R INTEGER; BEGIN R = FN(1); END^\n"
+    "SET TERM ; ^\n";
+
+// A column of its own character set, and a domain of another, giving the
+// types of a procedure's parameters.
+const std::string kTypeOfBase =
+    "CREATE DOMAIN D_TEXT AS VARCHAR(10) CHARACTER SET UTF8;\n"
+    "CREATE TABLE T (C VARCHAR(16) CHARACTER SET OCTETS, D VARCHAR(8));\n"
+    "SET TERM ^ ;\n";
+
+const std::vector<RoundTripCase> kRoundTripCases = [] {
+    const std::string viewGrants = kGrantBase +
+                                   "GRANT ALL ON V TO PUBLIC WITH GRANT OPTION;\n"
+                                   "GRANT SELECT ON TABLE V TO PROCEDURE P;\n";
+    const std::string functionGrants = kGrantBase +
+                                       "GRANT EXECUTE ON FUNCTION FN TO PUBLIC;\n"
+                                       "GRANT SELECT ON T TO FUNCTION FN;\n";
+    const std::string columnGrant = kGrantBase + "GRANT UPDATE (B, A) ON T TO U1;\n";
+    const std::string usage = kGrantBase +
+                              "CREATE SEQUENCE S;\n"
+                              "CREATE EXCEPTION E 'e';\n"
+                              "GRANT USAGE ON SEQUENCE S TO PROCEDURE P;\n"
+                              "GRANT USAGE ON EXCEPTION E TO U1;\n";
+    const std::string typeOf =
+        kTypeOfBase +
+        "CREATE PROCEDURE P (X TYPE OF COLUMN T.C, Y TYPE OF D_TEXT) AS BEGIN END^\n"
+        "SET TERM ; ^\n";
+    const std::string typeOfOther =
+        kTypeOfBase +
+        "CREATE PROCEDURE P (X TYPE OF COLUMN T.D, Y TYPE OF D_TEXT) AS BEGIN END^\n"
+        "SET TERM ; ^\n";
+    return std::vector<RoundTripCase>{
+        {"AGrantOnAView", viewGrants, "", {}},
+        {"AGrantOnAViewRevoked",
+         viewGrants,
+         kGrantBase + "GRANT ALL ON V TO PUBLIC WITH GRANT OPTION;\n",
+         {"REVOKE SELECT ON V FROM PROCEDURE P"}},
+        {"AGrantOnAFunction", functionGrants, "", {}},
+        {"AGrantOnAFunctionGranted",
+         kGrantBase,
+         functionGrants,
+         {"GRANT EXECUTE ON FUNCTION FN TO PUBLIC", "GRANT SELECT ON TABLE T TO FUNCTION FN"}},
+        {"ColumnsNamedOutOfOrder", columnGrant, "", {}},
+        {"AColumnLess",
+         columnGrant,
+         kGrantBase + "GRANT UPDATE (A) ON T TO U1;\n",
+         {"REVOKE UPDATE (A, B) ON T FROM U1", "GRANT UPDATE (A) ON TABLE T TO U1"}},
+        {"UsageOnAGeneratorAndAnException", usage, "", {}},
+        {"UsageRevokedAndGranted",
+         usage,
+         kGrantBase + "CREATE SEQUENCE S;\n"
+                      "CREATE EXCEPTION E 'e';\n"
+                      "GRANT USAGE ON GENERATOR S TO U1;\n"
+                      "GRANT USAGE ON EXCEPTION E TO U1;\n",
+         {"REVOKE USAGE ON GENERATOR S FROM PROCEDURE P", "GRANT USAGE ON GENERATOR S TO U1"}},
+        {"KeysOnNotNullDomains",
+         "CREATE DOMAIN D_ID AS INTEGER NOT NULL;\n"
+         "CREATE TABLE K1 (ID D_ID PRIMARY KEY);\n"
+         "CREATE TABLE K2 (ID D_ID NOT NULL, CONSTRAINT PK_K2 PRIMARY KEY (ID));\n"
+         "CREATE TABLE K3 (ID D_ID, N D_ID, CONSTRAINT UQ_K3 UNIQUE (N), PRIMARY KEY (ID));\n",
+         "",
+         {}},
+        {"ComputedColumns",
+         "CREATE TABLE C (A INTEGER, B VARCHAR(10),\n"
+         "  S COMPUTED BY (B || ' ' || A),\n"
+         "  N COMPUTED BY (CAST(A AS VARCHAR(10))),\n"
+         "  G GENERATED ALWAYS AS (A + 1),\n"
+         "  Q COMPUTED BY ((SELECT COUNT(*) FROM RDB$DATABASE)));\n",
+         "",
+         {}},
+        {"TypeOfAColumnOrDomainOfItsOwnCharacterSet", typeOf, "", {}},
+        {"TypeOfAnotherColumn",
+         typeOf,
+         typeOfOther,
+         {"ALTER PROCEDURE P(X TYPE OF COLUMN T.D,\r\nY TYPE OF D_TEXT)\r\n AS\r\nBEGIN END"}},
+    };
+}();
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+struct RoundTripCases : RoundTrip, ::testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(RoundTripCases, ChangeOnlyWhatDiffers) {
+    const RoundTripCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Load(c.loaded + "COMMIT;\n"));
+    std::string path = scriptPath;
+    if (!c.master.empty()) {
+        path = database.FolderPath() + "/other.sql";
+        std::ofstream(path, std::ios::binary) << c.master << "COMMIT;\n";
+    }
+    {
+        auto s = CompareScript(path);
+        EXPECT_EQ(s->c->Changes(), c.changes) << s->c->Script();
+        // The statements run, and what they made reads back as the master.
+        EXPECT_TRUE(s->c->exec.ExecuteScript()) << s->c->Script();
+        EXPECT_EQ(s->c->errors, std::vector<std::string>{});
+    }
+    auto again = CompareScript(path);
+    EXPECT_EQ(again->c->Changes(), std::vector<std::string>{}) << again->c->Script();
+}
+
+INSTANTIATE_TEST_SUITE_P(RoundTrip, RoundTripCases, ::testing::ValuesIn(kRoundTripCases),
+                         [](const auto& info) { return info.param.name; });
 
 // The database read live twice, once as the master: nothing to change.
 TEST_F(RoundTrip, TheLiveDatabaseAgainstItself) {

@@ -191,6 +191,18 @@ TEST(IBQueryText, ForeignKeysWithoutRules) {
               std::string::npos);
 }
 
+// A table whose system flag is null is a user's table: its unique
+// constraints are read (the server cannot be made to keep such a table).
+TEST(IBQueryText, UniquesOfTablesWithANullSystemFlag) {
+    EXPECT_EQ(Fixture(true, false).x.UniquesQueryLines(),
+              (Lines{"Select C.Rdb$Constraint_Name, C.Rdb$Relation_Name, C.Rdb$Index_Name, ",
+                     "I.Rdb$Index_Type ", "from Rdb$Relation_Constraints C ",
+                     "JOIN Rdb$Relations R ON R.RDB$RELATION_NAME=C.RDB$RELATION_NAME AND "
+                     "(R.RDB$SYSTEM_FLAG <> 1 OR R.RDB$SYSTEM_FLAG IS NULL) ",
+                     "left Join rdb$indices I on I.Rdb$Index_Name = C.Rdb$Index_Name ",
+                     "where C.Rdb$Constraint_Type = 'UNIQUE' ", "order by C.Rdb$Constraint_Name"}));
+}
+
 TEST(IBQueryText, RolesWithoutSystemFlag) {
     EXPECT_EQ(Fixture(false).x.RolesQueryLines(),
               (Lines{"Select R.* from RDB$Roles R", "Order By R.Rdb$Role_Name"}));
@@ -207,7 +219,8 @@ TEST(IBQueryText, GrantsWithoutPackages) {
     Lines expected = columns;
     for (const char* line :
          {" FROM RDB$USER_PRIVILEGES PRV", " WHERE ", "  PRV.RDB$OBJECT_TYPE = 13 AND ",
-          "  PRV.RDB$USER_TYPE = 8 AND ", "  PRV.RDB$PRIVILEGE = 'M' ", " UNION"})
+          "  (PRV.RDB$USER_TYPE = 8 OR PRV.RDB$USER_TYPE = 13) AND ", "  PRV.RDB$PRIVILEGE = 'M' ",
+          " UNION"})
         expected.push_back(line);
     expected.insert(expected.end(), columns.begin(), columns.end());
     for (const char* line :
@@ -226,10 +239,28 @@ TEST(IBQueryText, GrantsWithoutPackages) {
         expected.push_back(line);
     EXPECT_EQ(Fixture(false, false).x.GrantsQueryLines(), expected);
 
-    // With packages a fourth select, the only one without the IBE condition.
+    // With stored functions a select for them, standalone functions only;
+    // with generator increments two for USAGE on generators and exceptions;
+    // with packages the last, the only one without the IBE condition.
     const Lines on = Fixture(true).x.GrantsQueryLines();
-    EXPECT_EQ(std::count(on.begin(), on.end(), " UNION"), 3);
-    EXPECT_EQ(std::count(on.begin(), on.end(), " and PRV.RDB$RELATION_NAME not like 'IBE$%' "), 3);
+    EXPECT_EQ(std::count(on.begin(), on.end(), " UNION"), 6);
+    EXPECT_EQ(std::count(on.begin(), on.end(), " and PRV.RDB$RELATION_NAME not like 'IBE$%' "), 6);
+    for (const char* usage :
+         {"  PRV.RDB$OBJECT_TYPE = 14 AND ", "  PRV.RDB$OBJECT_TYPE = 7 AND "}) {
+        const auto at = std::find(on.begin(), on.end(), usage);
+        ASSERT_NE(at, on.end()) << usage;
+        EXPECT_EQ(at[2], "  PRV.RDB$PRIVILEGE = 'G' AND ");
+    }
+    const auto functions =
+        std::find(on.begin(), on.end(), " FROM RDB$USER_PRIVILEGES PRV, RDB$FUNCTIONS FN");
+    ASSERT_NE(functions, on.end());
+    EXPECT_EQ(Lines(functions, functions + 9),
+              (Lines{" FROM RDB$USER_PRIVILEGES PRV, RDB$FUNCTIONS FN", " WHERE",
+                     "  PRV.RDB$OBJECT_TYPE = 15 AND ",
+                     "  PRV.RDB$RELATION_NAME = FN.RDB$FUNCTION_NAME AND ",
+                     "  PRV.RDB$PRIVILEGE = 'X' AND ", "  FN.RDB$OWNER_NAME <> PRV.RDB$USER ",
+                     "  AND FN.RDB$PACKAGE_NAME IS NULL ",
+                     " and PRV.RDB$RELATION_NAME not like 'IBE$%' ", " UNION"}));
     EXPECT_EQ(on[on.size() - 2], "  PKG.RDB$OWNER_NAME <> PRV.RDB$USER ");
 }
 

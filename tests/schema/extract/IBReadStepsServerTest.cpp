@@ -368,7 +368,9 @@ TEST_F(IBReadStepsServer, TheExtractSetGatesTheSteps) {
     EXPECT_EQ(live.objs().Triggers().Count(), 3u);
     EXPECT_EQ(live.objs().Tables().Count(), 0u);
     EXPECT_EQ(live.objs().Domains().Count(), 0u);
-    EXPECT_EQ(live.objs().Packages().Count(), 0u);
+    EXPECT_EQ(live.objs().Procedures().Count(), 0u);
+    // Packages are read whatever the procedure option says.
+    EXPECT_EQ(live.objs().Packages().Count(), 1u);
     // A trigger finds no table that was not read.
     EXPECT_EQ(dynamic_cast<TTrgData*>(live.objs().FindTrigger("T_ITEM_BI"))->TableObj, nullptr);
 }

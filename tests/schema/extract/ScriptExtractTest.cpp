@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,24 +8,14 @@
 #include "schema/model/DBStructure.h"
 #include "schema/model/Objs.h"
 #include "schema/parse/IbParser.h"
+#include "tests/support/ExampleScripts.h"
 #include "tests/support/ScratchFolder.h"
 
 using namespace dbc;
 
 namespace {
 
-std::string ReadGzip(const std::string& path) {
-    gzFile file = gzopen(path.c_str(), "rb");
-    if (!file)
-        return {};
-    std::string text;
-    char buffer[65536];
-    int n;
-    while ((n = gzread(file, buffer, sizeof buffer)) > 0)
-        text.append(buffer, n);
-    gzclose(file);
-    return text;
-}
+using testsupport::ReadGzip;
 
 // A script extractor on a structure, with scripts written into a folder of
 // its own.

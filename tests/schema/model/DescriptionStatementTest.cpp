@@ -26,10 +26,11 @@ TEST(DescriptionStatement, InterBaseGoldenTable) {
     Field* param = proc.AddField("X");
     Simple gen(&objs, TDbObject::dboGenerator, TDbObj::TKindList::Generators, "G", "");
     Simple udf(&objs, TDbObject::dboFunction, TDbObj::TKindList::UDFs, "U", "");
+    Simple pkg(&objs, TDbObject::dboPackage, TDbObj::TKindList::Packages, "PK", "");
     Simple ctr(&objs, TDbObject::dboPKey, TDbObj::TKindList::Constraints, "PK", "");
     std::map<std::string, TDbObj*> objects{
-        {"table", &table},   {"field", field}, {"column", column},  {"param", param},
-        {"generator", &gen}, {"udf", &udf},    {"constraint", &ctr}};
+        {"table", &table},   {"field", field}, {"column", column},   {"param", param},
+        {"generator", &gen}, {"udf", &udf},    {"constraint", &ctr}, {"package", &pkg}};
     for (auto& [name, obj] : objects)
         obj->Description = "it's */ here";
 
@@ -53,6 +54,7 @@ TEST(DescriptionStatement, InterBaseGoldenTable) {
         {"generator", M::udDescribe, "DESCRIBE GENERATOR G\r\n'it''s */ here'"},
         {"udf", M::udDescribe, "DESCRIBE FUNCTION U\r\n'it''s */ here'"},
         {"udf", M::udComment, "COMMENT ON EXTERNAL FUNCTION U IS\r\n'it''s */ here'"},
+        {"package", M::udComment, "COMMENT ON PACKAGE PK IS\r\n'it''s */ here'"},
         {"constraint", M::udDescribe, ""},
         {"constraint", M::udComment, ""},
         {"constraint", M::udSysTables, "/* it's * / here */"},

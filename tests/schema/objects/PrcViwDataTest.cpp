@@ -71,6 +71,10 @@ TEST(PrcData, ParametersOfEveryForm) {
               "BEGIN\r\n  SUSPEND;\r\nEND");
     EXPECT_EQ(p->EmptyBodyText(), " BEGIN SUSPEND; END");
     EXPECT_EQ(p->FindPart("Y"), y);
+    // Read live, a TYPE OF COLUMN carries its column's character set, which
+    // the server does not take in the declaration.
+    c->CharSetName = "ASCII";
+    EXPECT_NE(p->CreateSQL().find("C TYPE OF COLUMN ITEMS.QTY,\r\n"), std::string::npos);
     EXPECT_EQ(a->ObjType, TDbObject::dboParam);
     EXPECT_EQ(a->TableName, "Order items");
 }
@@ -92,6 +96,21 @@ TEST(PrcData, OutputsOnlyAndAFunction) {
               "CREATE FUNCTION F(A VARCHAR(10))\r\n RETURNS VARCHAR(11)\r\n AS\r\n BEGIN RETURN "
               "NULL; END");
     EXPECT_EQ(f->DropStatement(), "DROP FUNCTION F");
+}
+
+// A PSQL function is described as a function, its argument as a parameter.
+TEST(PrcData, AFunctionsDescriptionNamesAFunction) {
+    auto objs = kindtests::MakeIBObjs();
+    TPrcData* f = Routine(*objs, "F", "BEGIN RETURN A; END", true);
+    TFldData* a = Typed(f->AddInputParam("A"), dtInteger);
+    Typed(f->AddOutputParam(""), dtInteger);
+    f->Description = "Doubles";
+    a->Description = "Input";
+    EXPECT_EQ(f->DescriptionStatement(), "COMMENT ON FUNCTION F IS\r\n'Doubles'");
+    EXPECT_EQ(a->DescriptionStatement(), "COMMENT ON PARAMETER F.A IS\r\n'Input'");
+    TPrcData* p = Routine(*objs, "P", "BEGIN EXIT; END");
+    p->Description = "Nothing";
+    EXPECT_EQ(p->DescriptionStatement(), "COMMENT ON PROCEDURE P IS\r\n'Nothing'");
 }
 
 // The server keeps bodies trimmed; the empty body starts with a blank.

@@ -4,7 +4,6 @@
 // the statement's first AS outside parentheses) is parsed as the live-database
 // extractor parses a stored body.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include "schema/objects/TrgData.h"
 #include "schema/parse/IbBodySymbols.h"
 #include "tests/schema/parse/BodyParserSupport.h"
+#include "tests/support/ExampleScripts.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace {
@@ -26,18 +26,7 @@ struct Body {
     std::string text;
 };
 
-std::string ReadGzip(const std::string& path) {
-    gzFile file = gzopen(path.c_str(), "rb");
-    if (!file)
-        return {};
-    std::string text;
-    char buffer[65536];
-    int n;
-    while ((n = gzread(file, buffer, sizeof buffer)) > 0)
-        text.append(buffer, n);
-    gzclose(file);
-    return text;
-}
+using testsupport::ReadGzip;
 
 // The text after the first AS outside parentheses.
 std::string AfterAs(const std::string& statement) {

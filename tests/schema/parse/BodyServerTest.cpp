@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +22,7 @@
 #include "schema/model/DependObj.h"
 #include "schema/parse/IbExParser.h"
 #include "tests/schema/parse/BodyParserSupport.h"
+#include "tests/support/ExampleScripts.h"
 #include "tests/support/TestSettings.h"
 
 namespace {
@@ -68,18 +68,7 @@ int RunTool(const std::string& tool, const std::string& arguments, std::string& 
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string ReadGzip(const std::string& path) {
-    gzFile file = gzopen(path.c_str(), "rb");
-    if (!file)
-        return {};
-    std::string text;
-    char buffer[65536];
-    int n;
-    while ((n = gzread(file, buffer, sizeof buffer)) > 0)
-        text.append(buffer, n);
-    gzclose(file);
-    return text;
-}
+using testsupport::ReadGzip;
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -188,6 +188,18 @@ TEST_P(GoldenStatement, ReadsIntoItsObjectAndWritesItBack) {
 INSTANTIATE_TEST_SUITE_P(DdlStatement, GoldenStatement, ::testing::ValuesIn(kGolden),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// GENERATED ALWAYS AS is the other spelling of COMPUTED BY; a domain may
+// still be named GENERATED.
+TEST(DdlStatement, GeneratedAlwaysIsComputedBy) {
+    Parsed p(
+        "CREATE DOMAIN GENERATED AS INTEGER;\n"
+        "CREATE TABLE T (A INTEGER, G GENERATED ALWAYS AS (A + 1), H GENERATED);\n");
+    EXPECT_EQ(Errors(p.parser), std::vector<std::string>{});
+    EXPECT_EQ(p.Texts(L::Tables), std::vector<std::string>{"CREATE TABLE T(A INTEGER,\r\n"
+                                                           "G COMPUTED BY (A + 1),\r\n"
+                                                           "H GENERATED)"});
+}
+
 TEST(DdlStatement, TypesAndTheirDefaults) {
     Parsed p(
         "SET NAMES WIN1252;\n"
@@ -361,6 +373,30 @@ TEST(DdlStatement, AlterAndRecreateChangeTheObjectReadBefore) {
     EXPECT_EQ(p.List(L::Triggers).Count(), 1u);
 }
 
+// DDL triggers keep their events as the bits of the type the server stores.
+TEST(DdlStatement, DdlTriggersKeepTheirEvents) {
+    Parsed p(
+        "SET TERM ^ ;\n"
+        "CREATE TRIGGER T_ONE ACTIVE BEFORE CREATE TABLE OR ALTER TABLE POSITION 0\n"
+        "AS BEGIN EXIT; END^\n"
+        "CREATE TRIGGER T_BODY INACTIVE AFTER DROP PACKAGE BODY OR ALTER CHARACTER SET\n"
+        "AS BEGIN EXIT; END^\n"
+        "CREATE TRIGGER T_ANY AFTER ANY DDL STATEMENT AS BEGIN EXIT; END^\n");
+    EXPECT_EQ(Errors(p.parser), std::vector<std::string>{});
+    auto type = [&p](const char* name) {
+        auto* t = dynamic_cast<TTrgData*>(p.Objs().FindTrigger(name));
+        return t ? t->TriggerType : -1;
+    };
+    EXPECT_EQ(type("T_ONE"), TriggerClassDDL | (1 << 1) | (1 << 2));
+    EXPECT_EQ(type("T_BODY"),
+              TriggerClassDDL | 1 | (std::int64_t(1) << 39) | (std::int64_t(1) << 44));
+    EXPECT_EQ(type("T_ANY"), AnyDdlStatementType() | 1);
+    EXPECT_EQ(p.Objs().FindTrigger("T_ONE")->CreateSQL(),
+              "CREATE TRIGGER T_ONE\r\nACTIVE BEFORE CREATE TABLE OR ALTER TABLE POSITION 0 "
+              "\r\nAS BEGIN EXIT; END");
+    EXPECT_EQ(p.List(L::Triggers).Count(), 3u);
+}
+
 TEST(DdlStatement, RoutinesReadAgainKeepTheirObject) {
     Parsed p(
         "SET TERM ^ ;\n"
@@ -459,10 +495,10 @@ TEST(DdlStatement, GrantsOfEveryObjectKind) {
         "GRANT USAGE ON SEQUENCE S TO U;\n"
         "GRANT R TO U WITH ADMIN OPTION;\n");
     EXPECT_EQ(Errors(p.parser), std::vector<std::string>{});
-    // The two table grants to R merge into one.
-    EXPECT_EQ(p.Texts(L::Grants).size(), 6u);
-    EXPECT_EQ(p.warnings, std::vector<std::string>{
-                              "GRANT USAGE ON S is not kept: the structure has no such privilege"});
+    // The two table grants to R merge into one; USAGE is kept.
+    EXPECT_EQ(p.Texts(L::Grants).size(), 7u);
+    EXPECT_NE(p.Objs().Grants().Find("GRANT USAGE ON GENERATOR S TO U"), nullptr);
+    EXPECT_EQ(p.warnings, std::vector<std::string>{});
 }
 
 TEST(DdlStatement, CommentsReachEveryKind) {

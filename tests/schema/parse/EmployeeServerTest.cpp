@@ -2,7 +2,6 @@
 // employee database passes through the statement loop without an error.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include "schema/model/TextHelpers.h"
 #include "schema/objects/CtrData.h"
 #include "tests/schema/parse/ParserTestSupport.h"
+#include "tests/support/ExampleScripts.h"
 #include "tests/support/TestSettings.h"
 
 namespace {
@@ -21,18 +21,7 @@ namespace {
 using namespace parsetest;
 namespace fs = std::filesystem;
 
-std::string ReadGzip(const std::string& path) {
-    gzFile file = gzopen(path.c_str(), "rb");
-    if (!file)
-        return {};
-    std::string text;
-    char buffer[65536];
-    int n;
-    while ((n = gzread(file, buffer, sizeof buffer)) > 0)
-        text.append(buffer, n);
-    gzclose(file);
-    return text;
-}
+using testsupport::ReadGzip;
 
 // A folder the server may write into, removed afterwards.
 class ServerFolder {

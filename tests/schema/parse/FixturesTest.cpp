@@ -2,7 +2,6 @@
 // example employee database's script and the synthetic point-of-sale
 // schemas.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "schema/model/DependObj.h"
 #include "schema/objects/CtrData.h"
 #include "tests/schema/parse/ParserTestSupport.h"
+#include "tests/support/ExampleScripts.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace {
@@ -21,18 +21,7 @@ using namespace parsetest;
 const char* const kEmployeeScript =
     "/usr/share/doc/firebird3.0-common-doc/examples/employee.sql.gz";
 
-std::string ReadGzip(const std::string& path) {
-    gzFile file = gzopen(path.c_str(), "rb");
-    if (!file)
-        return {};
-    std::string text;
-    char buffer[65536];
-    int n;
-    while ((n = gzread(file, buffer, sizeof buffer)) > 0)
-        text.append(buffer, n);
-    gzclose(file);
-    return text;
-}
+using testsupport::ReadGzip;
 
 void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;

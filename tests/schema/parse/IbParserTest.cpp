@@ -275,7 +275,8 @@ TEST(IbParser, GrantForms) {
     EXPECT_EQ(cols.GranteeKind, K::dboProcedure);
     EXPECT_EQ(cols.GrantOption, 1);
     EXPECT_EQ(parser.grants[1].GrantCategory, TCmpObjType::coObjGrant);
-    EXPECT_EQ(parser.grants[2].OtherPrivileges, std::vector<std::string>{"USAGE"});
+    EXPECT_EQ(parser.grants[2].OtherPrivileges, std::vector<std::string>{});
+    EXPECT_TRUE(parser.grants[2].Fields.Privileges.test(43));  // USAGE
     EXPECT_EQ(parser.grants[2].Fields.ObjectKind, K::dboGenerator);
     EXPECT_EQ(parser.grants[2].Fields.GranteeKind, K::dboRole);
     EXPECT_EQ(parser.grants[3].Fields.GranteeKind, K::dboPackage);

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QTimer>
 #include <filesystem>
@@ -19,6 +23,7 @@
 #include "platform/ui/DataSet.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Memo.h"
+#include "schema/compare/TableDataComparer.h"
 #include "schema/connect/DBCConnectionIBX.h"
 #include "schema/execute/IBSQLExec.h"
 #include "schema/execute/Statement.h"
@@ -30,6 +35,7 @@
 #include "tests/updater/support/MainWindowFixture.h"
 #include "updater/dbupdate/BackupWindow.h"
 #include "updater/dbupdate/DataModuleIbx.h"
+#include "updater/dbupdate/LoginDialog.h"
 
 namespace {
 
@@ -174,6 +180,47 @@ TEST_F(DatabaseUpdateWindowTest, HasItsComponentsAndKeepsItsSettingsInAtualizaIn
     EXPECT_FALSE(window->fnDatabaseMaster->isEnabled());
 }
 
+// Each select button fills the edit of its side and kind with the chosen
+// file, offering databases or scripts; a cancelled dialog changes nothing.
+TEST_F(DatabaseUpdateWindowTest, SelectButtonsFillTheirEdits) {
+    const std::string chosen = install.Path("ESCOLHIDO.FDB");
+    std::ofstream(chosen) << "any";
+    window = std::make_unique<TFrmAtualizadorBanco_IBX>();
+    struct Case {
+        ui::TButton* button;
+        ui::TEdit* edit;
+        const char* firstFilter;
+    };
+    const char* const databases = "InterBase Databases (*.GDB) (*.gdb)";
+    const char* const scripts = "SQL Script (*.SQL) (*.sql)";
+    const Case cases[] = {
+        {window->BtnSelDatabaseMaster, window->fnDatabaseMaster, databases},
+        {window->BtnSelScriptMaster, window->fnScriptMaster, scripts},
+        {window->BtnSelDatabaseTarget, window->fnDatabaseTarget, databases},
+        {window->BtnSelScriptTarget, window->fnScriptTarget, scripts},
+    };
+    QFileDialog* dialog = window->OpenDialog1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button->objectName().toStdString());
+        c.edit->setText("antes");
+        for (const bool accept : {false, true}) {
+            QTimer::singleShot(0, dialog, [&] {
+                EXPECT_EQ(dialog->nameFilters().value(0), c.firstFilter);
+                if (accept) {
+                    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+                    ASSERT_NE(name, nullptr);
+                    name->setText(QString::fromStdString(chosen));
+                    static_cast<QDialog*>(dialog)->accept();
+                }
+                if (dialog->isVisible())
+                    dialog->reject();
+            });
+            window->BtnSelFileClick(c.button);
+            EXPECT_EQ(c.edit->text().toStdString(), accept ? chosen : "antes");
+        }
+    }
+}
+
 // The connection takes name, user and password from the window at each
 // connect.
 TEST_F(DatabaseUpdateWindowTest, ConnectionsTakeTheWindowsTextsAtEachConnect) {
@@ -189,6 +236,50 @@ TEST_F(DatabaseUpdateWindowTest, ConnectionsTakeTheWindowsTextsAtEachConnect) {
         EXPECT_EQ(dataModule.IBDatabase1->Params().Get("user_name"), "SYSDBA");
         dataModule.DBCConnection1->SetConnected(false);
     }
+}
+
+// The target side asks for a login when the window's user or password is
+// empty, and never when both are filled; a cancelled login is a failed
+// connect.
+TEST_F(DatabaseUpdateWindowTest, AnEmptyTargetLoginIsAskedFor) {
+    testsupport::CreateFirebirdDatabase(database);
+    window = std::make_unique<TFrmAtualizadorBanco_IBX>();
+    window->fnDatabaseTarget->setText(QString::fromStdString("127.0.0.1:" + database));
+    int asked = 0;
+    bool accept = true;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* login = dynamic_cast<updater::TLoginDialog*>(QApplication::activeModalWidget());
+        if (!login)
+            return;
+        ++asked;
+        EXPECT_EQ(login->DatabaseName->text().toStdString(), "127.0.0.1:" + database);
+        EXPECT_EQ(login->UserName->text(), window->EditTUser->text());
+        login->Password->setText(QString::fromStdString(testsupport::AdminPassword()));
+        accept ? login->accept() : login->reject();
+    });
+    answer.start(20);
+    dbc::TDBCConnectionIBX& target = *dataModule.DBCConnection2;
+
+    window->EditTPswd->clear();
+    target.SetConnected(true);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(dataModule.IBDatabase2LoginPrompt);
+    EXPECT_TRUE(target.GetConnected());
+    target.SetConnected(false);
+
+    window->EditTPswd->setText(QString::fromStdString(testsupport::AdminPassword()));
+    target.SetConnected(true);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(dataModule.IBDatabase2LoginPrompt);
+    EXPECT_TRUE(target.GetConnected());
+    target.SetConnected(false);
+
+    window->EditTUser->clear();
+    accept = false;
+    EXPECT_THROW(target.SetConnected(true), std::runtime_error);
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(target.GetConnected());
 }
 
 // No change without a backup: the version table stays, the row keeps "NAO".
@@ -230,15 +321,35 @@ TEST_F(DatabaseUpdateWindowTest, AMissingReferenceScriptEndsTheRunAfterTheExtrac
     EXPECT_TRUE(lines.contains(kNotDropped)) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.contains("09:05:07 - Backup do Banco de Dados."));
     const QStringList log = window->MemoExtr->Lines();
-    // The extractor finds no file under the name and says so.
-    const QString missing = QString::fromStdString("File not found: " + script);
-    EXPECT_TRUE(log.contains(missing) ||
-                !log.filter("ScriptFileName(s) is empty. (TIBScriptExtract)").isEmpty())
+    // The name expands to no file at all, and the extractor says so.
+    EXPECT_TRUE(log.contains("ScriptFileName(s) is empty. (TIBScriptExtract) IBScriptExtract1"))
         << log.join('\n').toStdString();
     EXPECT_EQ(log.back(), "< Extracao concluida. >");
     EXPECT_TRUE(window->MemoResult->Lines().isEmpty());
     EXPECT_FALSE(fs::exists(install.Path("UPDATE_SQL.TXT")));
     EXPECT_EQ(BackupFiles().size(), 1u);
+}
+
+// A reference script that does not parse is never compared: the database
+// keeps its tables, the row stays "NAO".
+TEST_F(DatabaseUpdateWindowTest, AReferenceScriptThatDoesNotParseIsNeverCompared) {
+    testsupport::CreateFirebirdDatabase(
+        database, {"CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME VARCHAR(40))",
+                   "CREATE TABLE ANTIGA (ID INTEGER)", "CREATE TABLE VERSAO (\"V1\" INTEGER)"});
+    std::ofstream(script, std::ios::binary | std::ios::trunc)
+        << "CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME VARCHAR(40));\n"
+           "CREATE TABLE PRODUTOS (ID INTEGER NOT NULL,, DESCRICAO);\n";
+    AddRow();
+    OpenWindow();
+
+    Run();
+
+    EXPECT_EQ(Atualizado(), "NAO");
+    EXPECT_EQ(window->MemoExtr->Lines().back(), "< Extracao concluida. >");
+    EXPECT_TRUE(window->MemoResult->Lines().isEmpty());
+    EXPECT_FALSE(fs::exists(install.Path("UPDATE_SQL.TXT")));
+    EXPECT_EQ(testsupport::TableColumns(database, "ANTIGA"), std::vector<std::string>{"ID"});
+    EXPECT_TRUE(testsupport::TableColumns(database, "PRODUTOS").empty());
 }
 
 // A target that cannot be reached cannot be backed up either: the run ends
@@ -292,10 +403,74 @@ TEST_F(DatabaseUpdateWindowTest, TheChangeScriptIsComparedAndSavedWithoutThePass
     EXPECT_EQ(testsupport::TableColumns(database, "PRODUTOS"),
               (std::vector<std::string>{"ID", "DESCRICAO"}));
     window.reset();
+    // The settings of the automatic run stay for the next window.
+    const shell::IniFile ini = shell::IniFile::Load(TFrmAtualizadorBanco_IBX::AtualizaIniPath());
+    EXPECT_EQ(ini.ReadString("Databases", "MasterFromDatabase", ""), "0");
+    EXPECT_EQ(ini.ReadString("Databases", "TargetDB", ""), "127.0.0.1:" + database);
+    EXPECT_EQ(ini.ReadString("Databases", "MasterScript", ""), script);
     OpenWindow();
     Run();
     EXPECT_EQ(Changes(), std::vector<std::string>{});
     EXPECT_EQ(Atualizado(), "SIM");
+}
+
+// A target without VERSAO: the failed drop is only logged, the update goes
+// on and the reference creates the table.
+TEST_F(DatabaseUpdateWindowTest, ATargetWithoutVersaoIsUpdatedAfterTheFailedDrop) {
+    testsupport::CreateVersionedDatabase(database, std::nullopt);
+    std::ofstream(script, std::ios::binary | std::ios::trunc)
+        << "CREATE TABLE CLIENTES (ID INTEGER);\n"
+           "CREATE TABLE VERSAO (\"V2\" INTEGER);\n";
+    AddRow();
+    OpenWindow();
+
+    Run();
+
+    const QStringList lines = Appended();
+    EXPECT_TRUE(lines.contains(kNotDropped)) << lines.join('\n').toStdString();
+    EXPECT_EQ(Atualizado(), "SIM") << window->Erros->Lines().join('\n').toStdString();
+    EXPECT_EQ(testsupport::TableColumns(database, "VERSAO"), std::vector<std::string>{"V2"});
+}
+
+// The table data comparer rides along: named, set to the executor, its log
+// into MemoExtr, its master progress on Gauge1 and its target progress on
+// Gauge2. Nothing starts it, so a whole run leaves Gauge2 alone.
+TEST_F(DatabaseUpdateWindowTest, CarriesTheTableDataComparerWiredToItsLogAndGauges) {
+    testsupport::CreateFirebirdDatabase(
+        database, {"CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME VARCHAR(40))",
+                   "CREATE TABLE VERSAO (\"V1\" INTEGER)"});
+    AddRow();
+    OpenWindow();
+    dbc::TTableDataComparer& comparer = *window->TableDataComparer;
+    EXPECT_EQ(comparer.Name, "TableDataComparer");
+    EXPECT_EQ(comparer.SQLExec(), window->IBSQLExec.get());
+    EXPECT_EQ(comparer.DBCConnectionMaster(), nullptr);
+    EXPECT_EQ(comparer.DBCConnectionTarget(), nullptr);
+    EXPECT_FALSE(comparer.UpdateImmediately());
+    EXPECT_TRUE(comparer.ScriptOptions().GenerateScript);
+    EXPECT_EQ(fs::path(comparer.ScriptFileName()).filename(), "Result.SQL");
+    EXPECT_EQ(fs::path(comparer.BlobFileName).filename(), "Result.LOB");
+
+    Run();
+
+    ASSERT_EQ(Atualizado(), "SIM") << window->Erros->Lines().join('\n').toStdString();
+    EXPECT_EQ(comparer.SQLExec(), window->IBSQLExec.get());
+    EXPECT_EQ(window->Gauge2->value(), 0);
+    EXPECT_EQ(window->Gauge2->maximum(), 100);
+    EXPECT_GT(window->Gauge1->maximum(), 0);  // the schema components moved it
+
+    comparer.OnProgressUpdateTarget(&comparer, 3, 8);
+    EXPECT_EQ(window->Gauge2->maximum(), 8);
+    EXPECT_EQ(window->Gauge2->value(), 3);
+    comparer.OnProgressUpdateMaster(&comparer, 5, 6);
+    EXPECT_EQ(window->Gauge1->maximum(), 6);
+    EXPECT_EQ(window->Gauge1->value(), 5);
+    EXPECT_EQ(window->Gauge2->value(), 3);
+    comparer.OnLogNextLine(&comparer, "linha do comparador");
+    comparer.OnErrorMessage(&comparer, "erro do comparador");
+    EXPECT_EQ(window->MemoExtr->Lines().mid(window->MemoExtr->Count() - 2),
+              (QStringList{"linha do comparador", "erro do comparador"}));
+    EXPECT_TRUE(window->Erros->Lines().isEmpty());
 }
 
 }  // namespace
@@ -326,7 +501,12 @@ TEST_F(DatabaseUpdateWindowTest, AFailingStatementMarksTheRowAndDropsVersaoAgain
     const QString errorLine = QString::fromStdString(
         "09:05:07 - ERRO NA ATUALIZACAO DO BANCO DE DADOS: 127.0.0.1:" + database + " ==== ");
     const QStringList lines = Appended();
-    EXPECT_FALSE(lines.filter(errorLine).isEmpty()) << lines.join('\n').toStdString();
+    ASSERT_FALSE(window->Erros->Lines().isEmpty());
+    // The error text follows the result line, which carries its first line.
+    EXPECT_TRUE(lines.contains(errorLine + window->Erros->Lines().first()))
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(window->Erros->Text().contains("UQ_CLIENTES_NOME"))
+        << window->Erros->Text().toStdString();
     EXPECT_EQ(testsupport::TableColumns(database, "PRODUTOS"), std::vector<std::string>{"ID"});
     EXPECT_TRUE(testsupport::TableColumns(database, "VERSAO").empty());
     EXPECT_EQ(lines.back(), kDropped);

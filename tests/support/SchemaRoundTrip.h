@@ -1,0 +1,102 @@
+#pragma once
+
+// Helpers of the round-trip tests: the example scripts (the employee
+// database, the synthetic point-of-sale schema), a live connection to a
+// scratch database and one comparison of two structures with its changes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "schema/compare/DBComparer.h"
+#include "schema/connect/DBCConnectionIBX.h"
+#include "schema/execute/IBSQLExec.h"
+#include "schema/extract/IBDBExtract.h"
+#include "schema/model/DBStructure.h"
+#include "tests/support/ExampleScripts.h"
+#include "tests/support/TestSettings.h"
+
+namespace testsupport {
+
+// A live connection to a scratch database, as the update window makes it.
+struct LiveSide {
+    explicit LiveSide(const std::string& name) {
+        db.SetDatabaseName(name);
+        db.Params().Set("user_name", "SYSDBA");
+        db.Params().Set("password", AdminPassword());
+        db.Params().Set("lc_ctype", "WIN1252");
+        connection.SetDatabase(&db);
+    }
+    dbc::TIBDatabase db;
+    dbc::TDBCConnectionIBX connection;
+};
+
+// One comparison: master read by `master`, target read live.
+struct Comparison {
+    dbc::TDBStructure masterStructure, targetStructure;
+    dbc::TDBComparer comparer;
+    dbc::TIBSQLExec exec;
+    std::vector<std::string> errors;
+
+    Comparison(dbc::TCustomExtract& master, dbc::TIBDBExtract& target,
+               dbc::TDBCCustomConnection& connection) {
+        exec.SetDBCConnection(&connection);
+        exec.OnErrorMessage = [this](dbc::TObject*, const std::string& t) { errors.push_back(t); };
+        comparer.SetDatabaseType(dbc::TDatabaseType::dbInterBase);
+        comparer.SetDBStructureMaster(&masterStructure);
+        comparer.SetDBStructureTarget(&targetStructure);
+        comparer.SetExtractorMaster(&master);
+        comparer.SetExtractorTarget(&target);
+        comparer.SetSQLExec(&exec);
+    }
+
+    // Extracts both sides and compares; the errors of either step, or empty.
+    std::string Run() {
+        std::string failure;
+        if (!comparer.Extract())
+            failure += "extract failed\n";
+        if (!comparer.Compare())
+            failure += "compare failed\n";
+        for (std::size_t i = 0; i < comparer.Messages.Count(); ++i)
+            if (comparer.Messages.Items(i).Kind == dbc::TMsgManager::KindError)
+                failure += comparer.Messages.Items(i).Text + "\n";
+        return failure;
+    }
+
+    // The rendered change script.
+    std::string Script() {
+        std::vector<std::string> lines;
+        exec.GetScript(lines, false);
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\n";
+        return text;
+    }
+
+    // The statements that change something: the header (SET, CONNECT) and
+    // comments carry no operation.
+    std::vector<std::string> Changes() {
+        using dbc::TStatType;
+        std::vector<std::string> changes;
+        for (int i = 0; i < exec.Count(); ++i) {
+            const dbc::TStatement& st = *exec.Statements(i);
+            switch (st.StatType) {
+                case TStatType::stConnect:
+                case TStatType::stReconnect:
+                case TStatType::stSet:
+                case TStatType::stSetNames:
+                case TStatType::st_Commit:
+                case TStatType::stComment:
+                    break;
+                default:
+                    // The header's SET SQL DIALECT is a plain statement.
+                    if (!dbc::StatementText(st).starts_with("SET SQL DIALECT"))
+                        changes.push_back(dbc::StatementText(st));
+            }
+        }
+        return changes;
+    }
+};
+
+}  // namespace testsupport
