@@ -7,8 +7,6 @@
 // packaged routine as its package; a routine that calls itself records no
 // link to itself.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +21,8 @@
 #include "schema/parse/IbExParser.h"
 #include "tests/schema/parse/BodyParserSupport.h"
 #include "tests/support/ExampleScripts.h"
+#include "tests/support/Isql.h"
+#include "tests/support/ScratchDatabase.h"
 #include "tests/support/TestSettings.h"
 
 namespace {
@@ -31,64 +31,28 @@ using namespace bodytest;
 namespace fs = std::filesystem;
 using DependencyMap = std::map<std::string, std::set<std::string>>;
 
-// A folder the server may write into, removed afterwards.
-class ServerFolder {
-  public:
-    ServerFolder() {
-        std::string pattern = (fs::temp_directory_path() / "qv-parse-bodies-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-        fs::permissions(path_, fs::perms::all);
-    }
-    ~ServerFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
-// Runs a server tool (isql-fb, gfix) with the arguments; the credentials
-// travel in the environment, never on the command line.
-int RunTool(const std::string& tool, const std::string& arguments, std::string& output) {
-    setenv("ISC_USER", "SYSDBA", 1);
-    setenv("ISC_PASSWORD", testsupport::AdminPassword().c_str(), 1);
-    FILE* pipe = popen((tool + " " + arguments + " 2>&1").c_str(), "r");
-    unsetenv("ISC_PASSWORD");
-    if (!pipe)
-        return -1;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
-        output.append(buf, n);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-using testsupport::ReadGzip;
-
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Loads the script into a new database and reads its dependency rows.
-DependencyMap ServerDependencies(const ServerFolder& folder, const std::string& script) {
-    const std::string database = "localhost:" + (folder.Path() / "bodies.fdb").string();
-    const fs::path create = folder.Path() / "create.sql";
+DependencyMap ServerDependencies(const testsupport::ScratchDatabaseFolder& folder,
+                                 const std::string& script) {
+    const std::string database = "localhost:" + (fs::path(folder.Path()) / "bodies.fdb").string();
+    const fs::path create = fs::path(folder.Path()) / "create.sql";
     std::ofstream(create, std::ios::binary) << "SET SQL DIALECT 3;\nCREATE DATABASE '" << database
                                             << "' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252;\n";
-    std::string output;
-    EXPECT_EQ(RunTool("isql-fb", "-b -q -i '" + create.string() + "'", output), 0) << output;
+    testsupport::IsqlRun run = testsupport::RunIsql(create.string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
     // Without a disk flush per commit the script loads in seconds.
-    EXPECT_EQ(RunTool("gfix", "-write async '" + database + "'", output), 0) << output;
-    const fs::path load = folder.Path() / "load.sql";
+    run = testsupport::RunAsAdmin({"gfix", "-write", "async", database});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const fs::path load = fs::path(folder.Path()) / "load.sql";
     std::ofstream(load, std::ios::binary) << "CONNECT '" << database << "';\n" << script;
-    EXPECT_EQ(RunTool("isql-fb", "-b -q -i '" + load.string() + "'", output), 0) << output;
-    const fs::path query = folder.Path() / "query.sql";
+    run = testsupport::RunIsql(load.string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const fs::path query = fs::path(folder.Path()) / "query.sql";
     std::ofstream(query, std::ios::binary)
         << "CONNECT '" << database << "';\nSET HEADING OFF;\n"
         << "SELECT TRIM(RDB$DEPENDENT_NAME) || ' ' || RDB$DEPENDENT_TYPE || ' ' || "
@@ -96,8 +60,9 @@ DependencyMap ServerDependencies(const ServerFolder& folder, const std::string& 
            "COALESCE(TRIM(RDB$FIELD_NAME), '-') || ' ' || COALESCE(TRIM(RDB$PACKAGE_NAME), '-') "
            "FROM RDB$DEPENDENCIES WHERE RDB$DEPENDENT_TYPE IN (1, 2, 5, 15, 18, 19);\n"
         << "DROP DATABASE;\n";
-    std::string rows;
-    EXPECT_EQ(RunTool("isql-fb", "-q -i '" + query.string() + "'", rows), 0) << rows;
+    const testsupport::IsqlRun queried = testsupport::RunIsql(query.string(), {}, false);
+    EXPECT_EQ(queried.exitCode, 0) << queried.output;
+    const std::string& rows = queried.output;
     DependencyMap map;
     std::istringstream lines(rows);
     std::string line;
@@ -161,8 +126,8 @@ DependencyMap ParsedDependencies(const fs::path& script, std::vector<std::string
 }
 
 TEST(BodyServer, SyntheticSchemaDependenciesAreThoseOfTheServer) {
-    ServerFolder folder;
-    const fs::path script = folder.Path() / "schema.sql";
+    testsupport::ScratchDatabaseFolder folder;
+    const fs::path script = fs::path(folder.Path()) / "schema.sql";
     const std::string command =
         "python3 '" QV_GEN_SCHEMA "' --tables 60 --seed 1 -o '" + script.string() + "' 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -181,14 +146,10 @@ TEST(BodyServer, SyntheticSchemaDependenciesAreThoseOfTheServer) {
 }
 
 TEST(BodyServer, EmployeeDependenciesAreThoseOfTheServer) {
-    std::string text = ReadGzip("/usr/share/doc/firebird3.0-common-doc/examples/employee.sql.gz");
+    const std::string text = testsupport::EmployeeScript();
     ASSERT_FALSE(text.empty());
-    const std::string create = "create database 'employee.fdb';";
-    const auto at = text.find(create);
-    ASSERT_NE(at, std::string::npos);
-    text.erase(at, create.size());
-    ServerFolder folder;
-    const fs::path script = folder.Path() / "employee.sql";
+    testsupport::ScratchDatabaseFolder folder;
+    const fs::path script = fs::path(folder.Path()) / "employee.sql";
     std::ofstream(script, std::ios::binary) << text;
     DependencyMap server = ServerDependencies(folder, text);
     std::vector<std::string> errors;

@@ -1,7 +1,6 @@
 // The metadata that the server itself writes out (isql -x) of the example
 // employee database passes through the statement loop without an error.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,8 @@
 #include "schema/objects/CtrData.h"
 #include "tests/schema/parse/ParserTestSupport.h"
 #include "tests/support/ExampleScripts.h"
+#include "tests/support/Isql.h"
+#include "tests/support/ScratchDatabase.h"
 #include "tests/support/TestSettings.h"
 
 namespace {
@@ -23,67 +24,30 @@ namespace fs = std::filesystem;
 
 using testsupport::ReadGzip;
 
-// A folder the server may write into, removed afterwards.
-class ServerFolder {
-  public:
-    ServerFolder() {
-        std::string pattern = (fs::temp_directory_path() / "qv-parse-employee-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-        fs::permissions(path_, fs::perms::all);
-    }
-    ~ServerFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
-// Runs isql with the arguments; the credentials travel in the environment,
-// never on the command line.
-int RunIsql(const std::string& arguments, std::string& output) {
-    setenv("ISC_USER", "SYSDBA", 1);
-    setenv("ISC_PASSWORD", testsupport::AdminPassword().c_str(), 1);
-    FILE* pipe = popen(("isql-fb " + arguments + " 2>&1").c_str(), "r");
-    unsetenv("ISC_PASSWORD");
-    if (!pipe)
-        return -1;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
-        output.append(buf, n);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(EmployeeServer, ExtractedMetadataParses) {
     std::string text = ReadGzip("/usr/share/doc/firebird3.0-common-doc/examples/employee.sql.gz");
     ASSERT_FALSE(text.empty());
-    ServerFolder folder;
-    const std::string database = "localhost:" + (folder.Path() / "employee.fdb").string();
+    testsupport::ScratchDatabaseFolder folder;
+    const std::string database = "localhost:" + (fs::path(folder.Path()) / "employee.fdb").string();
     const std::string create = "create database 'employee.fdb';";
     const auto at = text.find(create);
     ASSERT_NE(at, std::string::npos);
     text.replace(at, create.size(),
                  "CREATE DATABASE " + SingleQuoted(database) + " DEFAULT CHARACTER SET WIN1252;");
-    const fs::path script = folder.Path() / "employee.sql";
+    const fs::path script = fs::path(folder.Path()) / "employee.sql";
     std::ofstream(script, std::ios::binary) << text;
-    std::string output;
-    ASSERT_EQ(RunIsql("-b -q -i '" + script.string() + "'", output), 0) << output;
+    const testsupport::IsqlRun load = testsupport::RunIsql(script.string());
+    ASSERT_EQ(load.exitCode, 0) << load.output;
 
-    std::string metadata;
-    ASSERT_EQ(RunIsql("-x '" + database + "'", metadata), 0) << metadata;
-    const fs::path extracted = folder.Path() / "extracted.sql";
+    const testsupport::IsqlRun extract = testsupport::RunAsAdmin({"isql-fb", "-x", database});
+    ASSERT_EQ(extract.exitCode, 0) << extract.output;
+    const std::string& metadata = extract.output;
+    const fs::path extracted = fs::path(folder.Path()) / "extracted.sql";
     std::ofstream(extracted, std::ios::binary) << metadata;
-    std::string dropOutput;
-    const fs::path drop = folder.Path() / "drop.sql";
+    const fs::path drop = fs::path(folder.Path()) / "drop.sql";
     std::ofstream(drop, std::ios::binary)
         << "CONNECT " << SingleQuoted(database) << ";\nDROP DATABASE;\n";
-    RunIsql("-q -i '" + drop.string() + "'", dropOutput);
+    testsupport::RunIsql(drop.string(), {}, false);
 
     TIbParser parser;
     std::vector<Event> events;
