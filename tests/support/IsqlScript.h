@@ -3,12 +3,8 @@
 // Runs DDL scripts on the test server through isql-fb and reads databases
 // back with isql-fb -x. The administrator's password reaches isql through
 // its environment only, never its command line.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -16,9 +12,7 @@
 #include <vector>
 
 #include "schema/execute/CustomSQLExec.h"
-#include "tests/support/TestSettings.h"
-
-extern char** environ;
+#include "tests/support/Isql.h"
 
 namespace testsupport {
 
@@ -28,55 +22,13 @@ struct IsqlResult {
 };
 
 // Runs isql-fb with `args` (the database last), its output captured.
-inline IsqlResult RunIsql(const std::vector<std::string>& args) {
-    char outName[] = "/tmp/qv-isql-out-XXXXXX";
-    const int outFd = ::mkstemp(outName);
-    if (outFd < 0)
-        throw std::runtime_error("cannot create the isql output file");
-    ::close(outFd);
-
-    std::vector<std::string> envText;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("ISC_USER=", 0) != 0 && entry.rfind("ISC_PASSWORD=", 0) != 0)
-            envText.push_back(entry);
-    }
-    envText.push_back("ISC_USER=SYSDBA");
-    envText.push_back("ISC_PASSWORD=" + AdminPassword());
-    std::vector<char*> envp;
-    for (auto& entry : envText)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-
-    std::vector<std::string> argText = {"isql-fb"};
-    argText.insert(argText.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& arg : argText)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outName, O_WRONLY | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    pid_t pid = 0;
-    const int rc = ::posix_spawnp(&pid, "isql-fb", &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    IsqlResult result;
-    if (rc == 0) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::ifstream in(outName, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    result.Output = text.str();
-    ::unlink(outName);
-    if (rc != 0)
+inline IsqlResult RunIsqlArgs(const std::vector<std::string>& args) {
+    std::vector<std::string> command{"isql-fb"};
+    command.insert(command.end(), args.begin(), args.end());
+    const IsqlRun run = RunAsAdmin(std::move(command));
+    if (run.exitCode == -1 && run.output.starts_with("cannot start"))
         throw std::runtime_error("cannot start isql-fb");
-    return result;
+    return {run.exitCode, run.output};
 }
 
 // Runs `script` on `database`, stopping at the first error.
@@ -91,7 +43,7 @@ inline IsqlResult RunIsqlScript(const std::string& database, const std::string& 
         std::ofstream out(scriptName, std::ios::binary);
         out << script;
     }
-    IsqlResult result = RunIsql({"-q", "-b", "-ch", charSet, "-i", scriptName, database});
+    IsqlResult result = RunIsqlArgs({"-q", "-b", "-ch", charSet, "-i", scriptName, database});
     ::unlink(scriptName);
     return result;
 }
@@ -99,7 +51,7 @@ inline IsqlResult RunIsqlScript(const std::string& database, const std::string& 
 // The database's DDL as isql-fb -x writes it, without the lines that name
 // the database file (so that two databases can be compared).
 inline std::string ExtractDdl(const std::string& database) {
-    const IsqlResult result = RunIsql({"-x", "-ch", "WIN1252", database});
+    const IsqlResult result = RunIsqlArgs({"-x", "-ch", "WIN1252", database});
     if (result.ExitCode != 0)
         throw std::runtime_error("isql-fb -x failed: " + result.Output);
     std::istringstream lines(result.Output);

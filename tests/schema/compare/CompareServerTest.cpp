@@ -3,8 +3,6 @@
 // and a second comparison finds nothing left to do.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +15,7 @@
 #include "schema/model/DBStructure.h"
 #include "tests/schema/compare/RenderStatements.h"
 #include "tests/schema/model/TestKinds.h"
+#include "tests/support/Isql.h"
 #include "tests/support/ScratchDatabase.h"
 #include "tests/support/TestSettings.h"
 
@@ -144,19 +143,9 @@ std::string IsqlScript(const TCustomSQLExec& exec) {
 }
 
 int RunIsql(const std::string& database, const std::string& script, std::string& output) {
-    setenv("ISC_USER", "SYSDBA", 1);
-    setenv("ISC_PASSWORD", testsupport::AdminPassword().c_str(), 1);
-    const std::string command = "isql-fb -b -q -i '" + script + "' '" + database + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    unsetenv("ISC_PASSWORD");
-    if (!pipe)
-        return -1;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
-        output.append(buf, n);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const testsupport::IsqlRun run = testsupport::RunIsql(script, database);
+    output += run.output;
+    return run.exitCode;
 }
 
 struct Comparison {

@@ -1,17 +1,13 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <iterator>
 
 #include "schema/connect/DBCConnectionIBX.h"
 #include "schema/execute/IBSQLExec.h"
+#include "tests/support/Isql.h"
 #include "tests/support/ScratchDatabase.h"
 #include "tests/support/TestSettings.h"
-
-extern char** environ;
 
 using namespace dbc;
 
@@ -21,34 +17,9 @@ namespace {
 // environment, never the command line. Returns the exit code; the output
 // lands in `log`.
 int RunIsql(const std::string& database, const std::string& script, const std::string& log) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("ISC_", 0) != 0)
-            env.emplace_back(*e);
-    env.push_back("ISC_USER=SYSDBA");
-    env.push_back("ISC_PASSWORD=" + testsupport::AdminPassword());
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> args{"isql-fb", "-b", "-q", "-i", script, database};
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, "isql-fb", &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const testsupport::IsqlRun run = testsupport::RunIsql(script, database);
+    std::ofstream(log, std::ios::binary) << run.output;
+    return run.exitCode;
 }
 
 std::string ReadFile(const std::string& path) {
