@@ -17,6 +17,7 @@
 #include "platform/ui/DataSet.h"
 #include "platform/ui/Memo.h"
 #include "platform/ui/Timer.h"
+#include "tests/support/Isql.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestSettings.h"
 #include "tests/updater/support/LocalDatabase.h"
@@ -50,19 +51,10 @@ const QStringList kEnd = {"", "/****FIM DO GBAK****\\", "Backup concluído."};
 // Restores a backup file with gbak into a new database; the credentials
 // travel in the environment, never on the command line.
 int RestoreWithGbak(const std::string& backup, const std::string& database, std::string& output) {
-    setenv("ISC_USER", "SYSDBA", 1);
-    setenv("ISC_PASSWORD", testsupport::AdminPassword().c_str(), 1);
-    const std::string command = "gbak -c '" + backup + "' '127.0.0.1:" + database + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    unsetenv("ISC_PASSWORD");
-    if (!pipe)
-        return -1;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
-        output.append(buf, n);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const testsupport::IsqlRun run =
+        testsupport::RunAsAdmin({"gbak", "-c", backup, "127.0.0.1:" + database});
+    output += run.output;
+    return run.exitCode;
 }
 
 class BackupWindowTest : public testsupport::MainWindowFixture {
