@@ -13,40 +13,20 @@
 #include <string>
 #include <vector>
 
-#include "schema/execute/SQLExec.h"
 #include "schema/execute/Statement.h"
-#include "schema/model/Objs.h"
-#include "schema/objects/CompareContext.h"
+#include "tests/support/TwoSidedComparer.h"
 
 namespace otherkinds {
 
 using namespace dbc;
 
-class OtherKindsComparer : public TCompareContext {
+class OtherKindsComparer : public testsupport::TwoSidedComparer {
   public:
-    explicit OtherKindsComparer(TDatabaseType type) : type_(type) {
-        for (TObjs* objs : {&Master, &Target}) {
-            objs->SetDatabaseType(type);
-            objs->SQLExec = &Exec;
-        }
-        Master.SetRole(1);
-        Target.SetRole(2);
-        Master.CounterpartObjs = &Target;
-        Target.CounterpartObjs = &Master;
-        Exec.DatabaseType = type;
+    explicit OtherKindsComparer(TDatabaseType type) : TwoSidedComparer(type) {
         RegisterObjectPasses(Passes);
     }
 
-    TObjs Master;
-    TObjs Target;
-    TSQLExec Exec;
     TPassRegistry Passes;
-    TIBComparerOptions IB;
-    TMSSQLServerOptions MSSQL;
-    TMySQLServerOptions MySQL;
-    std::vector<TConversionNote> Notes;
-    std::vector<std::string> Errors;
-    std::vector<std::string> Log;
 
     // Adds an object to one side, set up before it is listed (its key may
     // depend on its fields); the container owns it from then on.
@@ -70,28 +50,6 @@ class OtherKindsComparer : public TCompareContext {
         return *obj;
     }
 
-    // Links objects of equal keys and marks what exists, as the comparer
-    // does before its passes.
-    void Prepare() {
-        for (std::size_t k = 0; k < TCustomObjs::KindListCount; ++k) {
-            const auto kind = static_cast<TCustomObjs::TKindList>(k);
-            for (TDbObj* obj : Master.List(kind).Items())
-                if (TDbObj* other = Target.List(kind).Find(obj->KeyName())) {
-                    obj->Counterpart = other;
-                    other->Counterpart = obj;
-                }
-        }
-        Master.PrepareTexts();
-        Target.PrepareTexts();
-        for (std::size_t k = 0; k < TCustomObjs::KindListCount; ++k) {
-            const auto kind = static_cast<TCustomObjs::TKindList>(k);
-            for (TDbObj* obj : Master.List(kind).Items())
-                obj->SetExists(obj->Counterpart != nullptr);
-            for (TDbObj* obj : Target.List(kind).Items())
-                obj->SetExists(true);
-        }
-    }
-
     // Runs registered passes in the order given.
     void Run(std::initializer_list<const char*> names) {
         for (const char* name : names) {
@@ -113,22 +71,6 @@ class OtherKindsComparer : public TCompareContext {
         }
         return text;
     }
-
-    TObjs* MasterObjs() override { return &Master; }
-    TObjs* TargetObjs() override { return &Target; }
-    TStatementSink* SQLExec() override { return &Exec; }
-    TCmpObjSetType CompareObjects() const override { return AllCmpObjTypes(); }
-    TDatabaseType DatabaseType() const override { return type_; }
-    std::string QuoteName(const std::string& name) const override { return Exec.QuoteName(name); }
-    void DoLog(const std::string& text) override { Log.push_back(text); }
-    void DoError(const std::string& text) override { Errors.push_back(text); }
-    TIBComparerOptions& IBServerOptions() override { return IB; }
-    TMSSQLServerOptions& MSSQLServerOptions() override { return MSSQL; }
-    TMySQLServerOptions& MySQLServerOptions() override { return MySQL; }
-    std::vector<TConversionNote>& ConversionNotes() override { return Notes; }
-
-  private:
-    TDatabaseType type_;
 };
 
 // The golden script of tests/schema/objects/golden, compared whole. A

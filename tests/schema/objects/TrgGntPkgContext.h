@@ -6,10 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "schema/execute/SQLExec.h"
 #include "schema/execute/Statement.h"
-#include "schema/model/Objs.h"
-#include "schema/objects/CompareContext.h"
+#include "tests/support/TwoSidedComparer.h"
 
 namespace trggntpkg {
 
@@ -40,69 +38,15 @@ class ObjectStub : public TDbObj {
     TKindList list_;
 };
 
-class TestComparer : public TCompareContext {
+class TestComparer : public testsupport::TwoSidedComparer {
   public:
-    explicit TestComparer(
-        TIBSQLServerVersionType version = TIBSQLServerVersionType::st_Firebird_30) {
-        for (TObjs* objs : {&Master, &Target}) {
-            objs->SetDatabaseType(TDatabaseType::dbInterBase);
-            objs->IBServerOptions.SQLServerVersion = version;
-            objs->SQLExec = &Exec;
-        }
-        Master.SetRole(1);
-        Target.SetRole(2);
-        Master.CounterpartObjs = &Target;
-        Target.CounterpartObjs = &Master;
+    explicit TestComparer(TIBSQLServerVersionType version = TIBSQLServerVersionType::st_Firebird_30)
+        : TwoSidedComparer(TDatabaseType::dbInterBase) {
+        Master.IBServerOptions.SQLServerVersion = version;
+        Target.IBServerOptions.SQLServerVersion = version;
         IB.SQLServerVersion = version;
-        Exec.DatabaseType = TDatabaseType::dbInterBase;
         Exec.OnErrorMessage = [this](TObject*, const std::string& text) { Errors.push_back(text); };
     }
-
-    TObjs Master;
-    TObjs Target;
-    TSQLExec Exec;
-    TIBComparerOptions IB;
-    TMSSQLServerOptions MSSQL;
-    TMySQLServerOptions MySQL;
-    std::vector<TConversionNote> Notes;
-    TCmpObjSetType Compare = AllCmpObjTypes();
-    std::vector<std::string> Errors;
-    std::vector<std::string> Log;
-
-    // Links objects of equal keys, prepares the texts and marks what exists,
-    // as the comparer does before its passes.
-    void Prepare() {
-        for (std::size_t k = 0; k < TCustomObjs::KindListCount; ++k) {
-            const auto kind = static_cast<TCustomObjs::TKindList>(k);
-            for (TDbObj* obj : Master.List(kind).Items())
-                if (TDbObj* other = Target.List(kind).Find(obj->KeyName())) {
-                    obj->Counterpart = other;
-                    other->Counterpart = obj;
-                }
-        }
-        Master.PrepareTexts();
-        Target.PrepareTexts();
-        for (std::size_t k = 0; k < TCustomObjs::KindListCount; ++k) {
-            const auto kind = static_cast<TCustomObjs::TKindList>(k);
-            for (TDbObj* obj : Master.List(kind).Items())
-                obj->SetExists(obj->Counterpart != nullptr);
-            for (TDbObj* obj : Target.List(kind).Items())
-                obj->SetExists(true);
-        }
-    }
-
-    TObjs* MasterObjs() override { return &Master; }
-    TObjs* TargetObjs() override { return &Target; }
-    TStatementSink* SQLExec() override { return &Exec; }
-    TCmpObjSetType CompareObjects() const override { return Compare; }
-    TDatabaseType DatabaseType() const override { return TDatabaseType::dbInterBase; }
-    std::string QuoteName(const std::string& name) const override { return Exec.QuoteName(name); }
-    void DoLog(const std::string& text) override { Log.push_back(text); }
-    void DoError(const std::string& text) override { Errors.push_back(text); }
-    TIBComparerOptions& IBServerOptions() override { return IB; }
-    TMSSQLServerOptions& MSSQLServerOptions() override { return MSSQL; }
-    TMySQLServerOptions& MySQLServerOptions() override { return MySQL; }
-    std::vector<TConversionNote>& ConversionNotes() override { return Notes; }
 
     // Every statement that is no comment, its lines joined by CR LF.
     std::vector<std::string> Statements() const {
