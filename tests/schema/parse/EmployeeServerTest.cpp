@@ -75,18 +75,7 @@ TEST(EmployeeServer, ExtractedMetadataParses) {
     ASSERT_TRUE(reader.ParseFile(extracted.string(), structure.Objs()));
     EXPECT_EQ(Errors(reader), std::vector<std::string>{});
     TObjs& objs = *structure.Objs();
-    EXPECT_EQ(objs.Tables().Count(), 10u);
-    EXPECT_EQ(objs.Domains().Count(), 15u);
-    EXPECT_EQ(objs.Exceptions().Count(), 5u);
-    EXPECT_EQ(objs.Generators().Count(), 2u);
-    EXPECT_EQ(objs.Triggers().Count(), 4u);
-    EXPECT_EQ(objs.Indices().Count(), 12u);
-    EXPECT_EQ(objs.Procedures().Count(), 10u);
-    EXPECT_EQ(objs.Views().Count(), 1u);
-    std::map<int, int> constraints;
-    for (TDbObj* obj : objs.Constraints().Items())
-        ++constraints[static_cast<TCtrData*>(obj)->ConstraintType];
-    EXPECT_EQ(constraints, (std::map<int, int>{{0, 10}, {1, 2}, {2, 14}, {3, 14}}));
+    ExpectEmployeeObjects(objs);
     EXPECT_FALSE(objs.Grants().Empty());
 }
 

@@ -1,11 +1,16 @@
 #pragma once
 
 // Helpers of the parser tests: a tokenizer run into a list of tokens, and a
-// statement collector.
+// statement collector, and the objects the employee example database holds.
+#include <gtest/gtest.h>
+
+#include <map>
 #include <string>
 #include <vector>
 
 #include "schema/model/Keywords.h"
+#include "schema/model/Objs.h"
+#include "schema/objects/CtrData.h"
 #include "schema/parse/IbParser.h"
 
 namespace parsetest {
@@ -88,6 +93,23 @@ inline std::vector<std::string> Errors(const TCustomParser& parser) {
             out.push_back(std::to_string(m.Line) + ":" + std::to_string(m.Column) + " " + m.Text);
     }
     return out;
+}
+
+// The objects of the employee example database, however its DDL was read:
+// their counts by kind and the constraints by type.
+inline void ExpectEmployeeObjects(dbc::TObjs& objs) {
+    EXPECT_EQ(objs.Domains().Count(), 15u);
+    EXPECT_EQ(objs.Tables().Count(), 10u);
+    EXPECT_EQ(objs.Exceptions().Count(), 5u);
+    EXPECT_EQ(objs.Generators().Count(), 2u);
+    EXPECT_EQ(objs.Triggers().Count(), 4u);
+    EXPECT_EQ(objs.Indices().Count(), 12u);
+    EXPECT_EQ(objs.Procedures().Count(), 10u);
+    EXPECT_EQ(objs.Views().Count(), 1u);
+    std::map<int, int> constraints;
+    for (dbc::TDbObj* obj : objs.Constraints().Items())
+        ++constraints[static_cast<dbc::TCtrData*>(obj)->ConstraintType];
+    EXPECT_EQ(constraints, (std::map<int, int>{{0, 10}, {1, 2}, {2, 14}, {3, 14}}));
 }
 
 }  // namespace parsetest
