@@ -110,6 +110,10 @@ class TMemberPrcData : public TPrcData {
 // equals the one read back.
 bool SameRoutineText(const std::string& a, const std::string& b);
 
+// The routines (procedures and PSQL functions) of a container; none without
+// one.
+std::vector<TPrcData*> RoutinesOf(TObjs* objs);
+
 // With coDescription: the descriptions of the routine's parameters that
 // have one, inputs first.
 void AddParamDescriptions(TCompareContext& comparer, TPrcData* routine);

@@ -18,16 +18,6 @@ namespace dbc {
 
 namespace {
 
-std::vector<TPrcData*> RoutinesOf(TObjs* objs) {
-    std::vector<TPrcData*> out;
-    if (!objs)
-        return out;
-    for (TDbObj* obj : objs->Procedures().Items())
-        if (auto* routine = dynamic_cast<TPrcData*>(obj))
-            out.push_back(routine);
-    return out;
-}
-
 TPrcData* RoutineIn(TObjs* objs, const std::string& key) {
     return objs ? dynamic_cast<TPrcData*>(objs->FindProcedure(key)) : nullptr;
 }

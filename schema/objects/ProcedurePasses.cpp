@@ -11,6 +11,15 @@ namespace dbc {
 
 namespace {
 
+bool UsesAnything(const TPrcData* routine) {
+    for (const auto& link : routine->UseOf)
+        if (link->Active)
+            return true;
+    return false;
+}
+
+}  // namespace
+
 std::vector<TPrcData*> RoutinesOf(TObjs* objs) {
     std::vector<TPrcData*> out;
     if (!objs)
@@ -20,15 +29,6 @@ std::vector<TPrcData*> RoutinesOf(TObjs* objs) {
             out.push_back(routine);
     return out;
 }
-
-bool UsesAnything(const TPrcData* routine) {
-    for (const auto& link : routine->UseOf)
-        if (link->Active)
-            return true;
-    return false;
-}
-
-}  // namespace
 
 void AddParamDescriptions(TCompareContext& comparer, TPrcData* routine) {
     if (!comparer.CompareObjects().Contains(TCmpObjType::coDescription))
