@@ -118,13 +118,9 @@ void SetSysTableUpdate(TDBCQuery& query, const TStatement& st) {
 
 bool TIBSQLExec::ExecDescription() {
     TStatement* st = CurrentStatement;
-    TDBCCustomConnection* connection = DBCConnection();
-    if (!st || !Query)
+    TDBCCustomConnection* connection = ReadyConnection();
+    if (!connection)
         return false;
-    if (!connection || !connection->GetConnected()) {
-        DoError("Disconnected from database...");
-        return false;
-    }
     bool result = CommitPendingWork();
     try {
         Query->SetParamCheck(true);

@@ -92,6 +92,9 @@ class TSQLExec : public TCustomSQLExec {
     // Logs the statement about to run: its masked text with FullLog, else
     // its caption, after `head`.
     void LogStatement(const std::string& head, const TStatement& st);
+    // The connection when a statement is current, the query exists and the
+    // connection is open; a closed connection is reported. Null otherwise.
+    TDBCCustomConnection* ReadyConnection();
     // Commits the open transaction, so that DML run before a DDL statement
     // stays when that statement fails; a failed commit is an error.
     bool CommitPendingWork();

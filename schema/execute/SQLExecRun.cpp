@@ -179,6 +179,17 @@ bool TSQLExec::DispatchStatement(TStatement* st) {
     }
 }
 
+TDBCCustomConnection* TSQLExec::ReadyConnection() {
+    if (!CurrentStatement || !Query)
+        return nullptr;
+    TDBCCustomConnection* connection = DBCConnection();
+    if (!connection || !connection->GetConnected()) {
+        DoError("Disconnected from database...");
+        return nullptr;
+    }
+    return connection;
+}
+
 bool TSQLExec::CommitPendingWork() {
     TDBCCustomConnection* connection = DBCConnection();
     if (!connection)
@@ -226,13 +237,9 @@ void RollbackQuietly(TDBCCustomConnection& connection) noexcept {
 
 bool TSQLExec::ExecSQL() {
     TStatement* st = CurrentStatement;
-    TDBCCustomConnection* connection = DBCConnection();
-    if (!st || !Query)
+    TDBCCustomConnection* connection = ReadyConnection();
+    if (!connection)
         return false;
-    if (!connection || !connection->GetConnected()) {
-        DoError("Disconnected from database...");
-        return false;
-    }
     LogStatement("< Exec SQL >", *st);
     // Rows of DML statements before this one are committed first, so that a
     // failure here cannot take them back after they were reported done.
@@ -269,13 +276,9 @@ bool TSQLExec::ExecSQL() {
 
 bool TSQLExec::ExecDML() {
     TStatement* st = CurrentStatement;
-    TDBCCustomConnection* connection = DBCConnection();
-    if (!st || !Query)
+    TDBCCustomConnection* connection = ReadyConnection();
+    if (!connection)
         return false;
-    if (!connection || !connection->GetConnected()) {
-        DoError("Disconnected from database...");
-        return false;
-    }
     bool result = true;
     try {
         if (!connection->InTransaction())
