@@ -104,6 +104,9 @@ class TCustomObjs : public TObject {
     // frees it).
     bool AddGrant(std::unique_ptr<TDbObj>& grant);
     void RekeyGrants();
+    // Marks the grants on `objectName` as missing from the target: dropping
+    // an object takes its grants along, so they are granted again.
+    void MarkGrantsOnObjectMissing(const std::string& objectName);
 
     void AddDependencyPair(TDbObj* user, TDbObj* used, const std::string& fieldName, int line,
                            int position);

@@ -48,4 +48,10 @@ void TCustomObjs::RekeyGrants() {
     Grants().Rekey([](const TDbObj& grant) { return grant.KeyName(); });
 }
 
+void TCustomObjs::MarkGrantsOnObjectMissing(const std::string& objectName) {
+    for (TDbObj* grant : Grants().Items())
+        if (TGrantFields* fields = grant->GrantFields(); fields && fields->ObjectName == objectName)
+            grant->SetExists(false);
+}
+
 }  // namespace dbc

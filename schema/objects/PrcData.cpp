@@ -212,12 +212,8 @@ void TPrcData::DropDependents() {
 // granted again by the grant pass.
 void TPrcData::AfterDrop() {
     TDbObj::AfterDrop();
-    TObjs* master = Objs ? Objs->MasterObjs() : nullptr;
-    if (!master)
-        return;
-    for (TDbObj* grant : master->Grants().Items())
-        if (TGrantFields* fields = grant->GrantFields(); fields && fields->ObjectName == ObjName)
-            grant->SetExists(false);
+    if (TObjs* master = Objs ? Objs->MasterObjs() : nullptr)
+        master->MarkGrantsOnObjectMissing(ObjName);
 }
 
 void TPrcData::CreateDependencies() {

@@ -299,12 +299,8 @@ void TViwData::DropDependents() {
 
 void TViwData::AfterDrop() {
     TDbObj::AfterDrop();
-    TObjs* master = Objs ? Objs->MasterObjs() : nullptr;
-    if (!master)
-        return;
-    for (TDbObj* grant : master->Grants().Items())
-        if (TGrantFields* fields = grant->GrantFields(); fields && fields->ObjectName == ObjName)
-            grant->SetExists(false);
+    if (TObjs* master = Objs ? Objs->MasterObjs() : nullptr)
+        master->MarkGrantsOnObjectMissing(ObjName);
 }
 
 }  // namespace dbc
