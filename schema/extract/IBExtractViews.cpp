@@ -1,3 +1,4 @@
+#include "platform/text/AsciiCase.h"
 #include "schema/extract/IBDBExtract.h"
 #include "schema/model/Objs.h"
 #include "schema/objects/ViwData.h"
@@ -29,12 +30,7 @@ std::vector<std::string> TIBDBExtract::FieldSourceQueryLines() {
 
 namespace {
 
-std::string UpperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
+using text::UpperAscii;
 
 }  // namespace
 

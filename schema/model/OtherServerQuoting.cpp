@@ -1,15 +1,13 @@
 #include "schema/model/OtherServerQuoting.h"
 
+#include "platform/text/AsciiCase.h"
+
 namespace dbc {
 
 namespace otherserver {
 
 std::string Upper(const std::string& name) {
-    std::string upper = name;
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return upper;
+    return text::UpperAscii(name);
 }
 
 bool InTable(TWordTable table, const std::string& upperName) {

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "platform/text/AsciiCase.h"
 #include "schema/model/CommentPayload.h"
 #include "schema/model/DependObj.h"
 #include "schema/model/Objs.h"
@@ -12,12 +13,7 @@ namespace dbc {
 
 namespace {
 
-std::string UpperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
+using text::UpperAscii;
 
 const char* RuleWord(std::uint8_t rule) {
     switch (rule) {
