@@ -11,11 +11,12 @@
 
 namespace testsupport {
 
-// A folder of its own under /tmp (the test server opens files there), named
-// after the running test and removed with its databases when it goes away.
+// A folder of its own under /tmp, shared with the test server's user as a
+// store's data folder is, named after the running test and removed with its
+// databases when it goes away.
 class ScratchDatabaseFolder {
   public:
-    ScratchDatabaseFolder() : folder_(TestTag(), "/tmp") {}
+    ScratchDatabaseFolder() : folder_(TestTag(), "/tmp") { ShareWithDatabaseServer(path_); }
 
     const std::string& Path() const { return path_; }
     // The address of a database file in the folder on the test server.

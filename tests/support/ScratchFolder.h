@@ -1,5 +1,7 @@
 #pragma once
 
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -46,6 +48,18 @@ class ScratchFolder {
   private:
     std::filesystem::path path_;
 };
+
+// Shares a folder with the database server, which runs as the system user
+// firebird as a store's service does: group firebird, setgid so that files
+// made inside keep the group, group-writable, nothing for others.
+inline void ShareWithDatabaseServer(const std::filesystem::path& folder) {
+    const struct group* g = ::getgrnam("firebird");
+    if (!g)
+        throw std::runtime_error("the system group firebird does not exist");
+    if (::chown(folder.c_str(), static_cast<uid_t>(-1), g->gr_gid) != 0 ||
+        ::chmod(folder.c_str(), 02770) != 0)
+        throw std::runtime_error("cannot share " + folder.string() + " with the server");
+}
 
 // Writes the bytes (creating missing folders) and gives the file `mode`.
 inline void WriteFile(const std::string& path, const std::string& bytes, mode_t mode = 0644) {
