@@ -2,11 +2,13 @@
 
 #include <curl/curl.h>
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -31,6 +33,9 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kEventSpacing = std::chrono::milliseconds(50);
 constexpr auto kIdleEventSpacing = std::chrono::milliseconds(500);
 constexpr std::size_t kMaxSignatureText = 4096;
+// Others write to the volume too: its free space is measured again after
+// this many bytes, and whenever the next block would not fit.
+constexpr std::int64_t kRoomRemeasureStep = std::int64_t{16} << 20;
 
 void EnsureCurl() {
     static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -101,6 +106,27 @@ std::string CurlFailure(CURLcode code, const char* errorBuffer) {
     return *errorBuffer ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
 }
 
+DownloadFailure CurlFailureKind(CURLcode code) {
+    switch (code) {
+        case CURLE_HTTP_RETURNED_ERROR:
+            return DownloadFailure::HttpStatus;
+        case CURLE_OPERATION_TIMEDOUT:
+            return DownloadFailure::TimedOut;
+        case CURLE_PARTIAL_FILE:
+            return DownloadFailure::Incomplete;
+        default:
+            return DownloadFailure::Network;
+    }
+}
+
+DownloadFailure SignatureFailure(SignatureVerdict verdict, const std::string& text) {
+    if (verdict == SignatureVerdict::NoKey || verdict == SignatureVerdict::BadKey)
+        return DownloadFailure::KeyUnusable;
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+        return DownloadFailure::SignatureMissing;
+    return DownloadFailure::SignatureInvalid;
+}
+
 }  // namespace
 
 MonitorFigures ComputeMonitorFigures(std::int64_t total, std::int64_t received,
@@ -132,6 +158,11 @@ struct HttpDownload::Transfer {
     bool writeFailed = false;
     bool tooLarge = false;
     bool tooSlow = false;
+    bool noRoom = false;
+    bool roomUnknown = false;  // the free space could not be measured
+    std::int64_t room = -1;    // bytes that may still be written above the reserve
+    std::int64_t reserve = 0;
+    std::int64_t sinceMeasured = 0;
     std::exception_ptr handlerError;
 
     // Runs a handler; an exception is kept for after the transfer, since it
@@ -171,18 +202,59 @@ struct HttpDownload::Transfer {
                    static_cast<double>(d.MinAverageBytesPerSec) * elapsed;
     }
 
+    bool MeasureRoom() {
+        struct statvfs vfs {};
+        if (::fstatvfs(fd, &vfs) != 0) {
+            roomUnknown = true;
+            return false;
+        }
+        const auto bytes = [&vfs](std::uint64_t blocks) {
+            return static_cast<std::int64_t>(
+                std::min<std::uint64_t>(blocks * vfs.f_frsize, INT64_MAX / 2));
+        };
+        reserve = d.DiskReserve(bytes(vfs.f_blocks));
+        room = bytes(vfs.f_bavail) - reserve;
+        sinceMeasured = 0;
+        return true;
+    }
+
+    // Whether `n` more bytes fit above the reserve; measured again when they
+    // seem not to (others may have freed space) and every few megabytes.
+    bool HasRoom(std::int64_t n) {
+        if ((n > room || sinceMeasured >= kRoomRemeasureStep) && !MeasureRoom())
+            return false;
+        if (n > room) {
+            noRoom = true;
+            return false;
+        }
+        return true;
+    }
+
+    // At the first byte of the body: the announced length must lie within
+    // the size limit and fit above the reserve, or nothing is written.
+    bool AcceptAnnouncedLength() {
+        curl_off_t length = -1;
+        curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        const std::int64_t bound = d.SizeLimit(-1);
+        limit = d.SizeLimit(length);
+        if (length > bound) {
+            tooLarge = true;
+            return false;
+        }
+        return length < 0 || HasRoom(length);
+    }
+
     static size_t Write(char* data, size_t size, size_t count, void* self) {
         auto* t = static_cast<Transfer*>(self);
         const size_t n = size * count;
-        if (t->limit < 0) {
-            curl_off_t length = -1;
-            curl_easy_getinfo(t->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-            t->limit = t->d.SizeLimit(length);
-        }
+        if (t->limit < 0 && !t->AcceptAnnouncedLength())
+            return 0;
         if (static_cast<std::int64_t>(n) > t->limit - t->d.received_) {
             t->tooLarge = true;
             return 0;
         }
+        if (!t->HasRoom(static_cast<std::int64_t>(n)))
+            return 0;
         size_t done = 0;
         while (done < n) {
             const ssize_t w = ::write(t->fd, data + done, n - done);
@@ -195,6 +267,8 @@ struct HttpDownload::Transfer {
             done += static_cast<size_t>(w);
         }
         t->d.received_ += static_cast<std::int64_t>(n);
+        t->room -= static_cast<std::int64_t>(n);
+        t->sinceMeasured += static_cast<std::int64_t>(n);
         try {
             t->digest->Feed(data, n);
         } catch (...) {  // no memory for a block: nothing may cross libcurl
@@ -236,6 +310,11 @@ struct HttpDownload::Transfer {
     }
 };
 
+std::int64_t HttpDownload::DiskReserve(std::int64_t volumeBytes) const {
+    const int percent = std::clamp(DiskReservePercent, 0, 100);
+    return std::max(DiskReserveBytes, volumeBytes / 100 * percent);
+}
+
 std::int64_t HttpDownload::SizeLimit(std::int64_t announced) const {
     std::int64_t limit = SizeCap;
     if (ExpectedSize >= 0)  // a margin for a file that grew a little since
@@ -250,10 +329,12 @@ HttpDownload::HttpDownload() {
 }
 HttpDownload::~HttpDownload() = default;
 
-void HttpDownload::Fail(const std::string& why) {
+void HttpDownload::Fail(DownloadFailure failure, const std::string& why) {
     succeeded_ = false;
-    if (errorText_.empty())
-        errorText_ = why;
+    if (failure_ != DownloadFailure::None)
+        return;
+    failure_ = failure;
+    errorText_ = why;
 }
 
 void HttpDownload::Start() {
@@ -272,6 +353,8 @@ void HttpDownload::Start() {
     received_ = 0;
     resultCode_ = 0;
     errorText_.clear();
+    failure_ = DownloadFailure::None;
+    failureBound_ = -1;
     Status = DownloadStatus::Downloading;
 
     if (OnBeforeDownload)
@@ -285,7 +368,8 @@ void HttpDownload::Start() {
             shell::MoveFile(partial, LocalFileName);
             succeeded_ = true;
         } catch (const shell::FileError& e) {
-            Fail("cannot rename the partial file to " + LocalFileName + ": " + e.what());
+            Fail(DownloadFailure::LocalFile,
+                 "cannot rename the partial file to " + LocalFileName + ": " + e.what());
         }
     }
     if (!succeeded_)
@@ -301,25 +385,27 @@ void HttpDownload::Start() {
 bool HttpDownload::FetchBody(Transfer& t) {
     const std::string partial = PartialFileName();
     if (const std::string why = DeleteIfPresent(LocalFileName); !why.empty()) {
-        Fail("cannot remove the old " + LocalFileName + ": " + why);
+        Fail(DownloadFailure::LocalFile, "cannot remove the old " + LocalFileName + ": " + why);
         return false;
     }
     const std::optional<std::string> name = SignedName(Url, BaseAddress);
     if (!name) {
-        Fail(Url + " does not lie below the file server's address " + BaseAddress);
+        Fail(DownloadFailure::OutsideServer,
+             Url + " does not lie below the file server's address " + BaseAddress);
         return false;
     }
     // Always a new file: whatever stands under the partial name (a planted
     // link, say) is removed, not followed, and one planted meanwhile makes
     // the open fail.
     if (::unlink(partial.c_str()) != 0 && errno != ENOENT) {
-        Fail("cannot remove the old " + partial + ": " + std::strerror(errno));
+        Fail(DownloadFailure::LocalFile,
+             "cannot remove the old " + partial + ": " + std::strerror(errno));
         return false;
     }
     FileDescriptor out(
         ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (out.get() < 0) {
-        Fail("cannot create " + partial + ": " + std::strerror(errno));
+        Fail(DownloadFailure::LocalFile, "cannot create " + partial + ": " + std::strerror(errno));
         return false;
     }
     t.fd = out.get();
@@ -327,7 +413,7 @@ bool HttpDownload::FetchBody(Transfer& t) {
 
     CurlHandle h(curl_easy_init());
     if (!h) {
-        Fail("libcurl could not start a transfer");
+        Fail(DownloadFailure::Network, "libcurl could not start a transfer");
         return false;
     }
     t.handle = h.get();
@@ -363,41 +449,56 @@ bool HttpDownload::FetchBody(Transfer& t) {
     });
 
     if (t.handlerError) {
-        Fail("a download event handler raised");
+        Fail(DownloadFailure::HandlerRaised, "a download event handler raised");
         return false;
     }
     if (Status == DownloadStatus::Stop) {
-        Fail("download stopped");
+        Fail(DownloadFailure::Stopped, "download stopped");
         return false;
     }
     if (Status == DownloadStatus::Pause) {
-        Fail("download paused");
+        Fail(DownloadFailure::Paused, "download paused");
         return false;
     }
     if (t.tooLarge) {
-        Fail("more than " + std::to_string(t.limit) + " bytes (the size limit of " + Url + ")");
+        Fail(DownloadFailure::TooLarge,
+             "more than " + std::to_string(t.limit) + " bytes (the size limit of " + Url + ")");
+        failureBound_ = t.limit;
+        return false;
+    }
+    if (t.noRoom) {
+        Fail(DownloadFailure::NoRoom, "the free space of the volume of " + partial +
+                                          " would fall below its reserve of " +
+                                          std::to_string(t.reserve) + " bytes");
+        failureBound_ = t.reserve;
         return false;
     }
     if (t.tooSlow) {
-        Fail("slower than " + std::to_string(MinAverageBytesPerSec) + " bytes/s on average over " +
-             std::to_string(MinAverageSeconds) + " s");
+        Fail(DownloadFailure::TimedOut, "slower than " + std::to_string(MinAverageBytesPerSec) +
+                                            " bytes/s on average over " +
+                                            std::to_string(MinAverageSeconds) + " s");
+        return false;
+    }
+    if (t.roomUnknown) {
+        Fail(DownloadFailure::LocalFile,
+             "cannot measure the free space of the volume of " + partial);
         return false;
     }
     if (t.writeFailed || !closed) {
-        Fail("cannot write " + partial);
+        Fail(DownloadFailure::LocalFile, "cannot write " + partial);
         return false;
     }
     if (code != CURLE_OK) {
-        Fail(CurlFailure(code, errorBuffer));
+        Fail(CurlFailureKind(code), CurlFailure(code, errorBuffer));
         return false;
     }
     if (announcedSize_ < 0) {
-        Fail("the server announced no size");
+        Fail(DownloadFailure::NoSize, "the server announced no size");
         return false;
     }
     if (received_ != announcedSize_) {
-        Fail("received " + std::to_string(received_) + " bytes of " +
-             std::to_string(announcedSize_) + " announced");
+        Fail(DownloadFailure::Incomplete, "received " + std::to_string(received_) + " bytes of " +
+                                              std::to_string(announcedSize_) + " announced");
         return false;
     }
     return true;
@@ -406,12 +507,12 @@ bool HttpDownload::FetchBody(Transfer& t) {
 // Fetches Url + ".sig" and checks the digest of the bytes received against it.
 bool HttpDownload::CheckSignature(Transfer& t) {
     if (PublicKey.find_first_not_of(" \t\r\n") == std::string::npos) {
-        Fail(SignatureVerdictText(SignatureVerdict::NoKey));
+        Fail(DownloadFailure::KeyUnusable, SignatureVerdictText(SignatureVerdict::NoKey));
         return false;
     }
     CurlHandle h(curl_easy_init());
     if (!h) {
-        Fail("libcurl could not start a transfer");
+        Fail(DownloadFailure::Network, "libcurl could not start a transfer");
         return false;
     }
     std::string text;
@@ -431,19 +532,23 @@ bool HttpDownload::CheckSignature(Transfer& t) {
     curl_easy_setopt(h.get(), CURLOPT_WRITEDATA, &text);
     const CURLcode code = curl_easy_perform(h.get());
     if (code != CURLE_OK) {
-        Fail("signature " + url + ": " + CurlFailure(code, errorBuffer));
+        // The server has no signature for the file; a network failure
+        // fetching it is told as such.
+        Fail(code == CURLE_HTTP_RETURNED_ERROR ? DownloadFailure::SignatureMissing
+                                               : CurlFailureKind(code),
+             "signature " + url + ": " + CurlFailure(code, errorBuffer));
         return false;
     }
     Digest digest{};
     try {
         digest = t.digest->Finish();
     } catch (const NetError& e) {
-        Fail(e.what());
+        Fail(DownloadFailure::LocalFile, e.what());
         return false;
     }
     const SignatureVerdict verdict = VerifyDigestSignature(digest, text, PublicKey);
     if (verdict != SignatureVerdict::Valid) {
-        Fail(SignatureVerdictText(verdict));
+        Fail(SignatureFailure(verdict, text), SignatureVerdictText(verdict));
         return false;
     }
     return true;

@@ -11,10 +11,12 @@
 
 #include "tests/platform/net/TestHttpServer.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/SmallVolume.h"
 #include "tools/Signing.h"
 
 namespace {
 
+using net::DownloadFailure;
 using net::DownloadStatus;
 using net::HttpDownload;
 using net::SocketReason;
@@ -50,12 +52,21 @@ class HttpDownloadTest : public ::testing::Test {
                     return !server_.Stopping() && sink.write(block.data(), block.size());
                 });
         });
-        // 20 bytes a second: above the stall rule, below any useful speed.
+        // 2 bytes a second: above the stall rule, below any useful speed.
         server_.server().Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content_provider(100000, "application/octet-stream",
                                      [this](size_t, size_t, httplib::DataSink& sink) {
-                                         server_.Wait(std::chrono::milliseconds(100));
+                                         server_.Wait(std::chrono::milliseconds(1000));
                                          return !server_.Stopping() && sink.write("tt", 2);
+                                     });
+        });
+        // A length of 100 GiB announced, and bytes sent until it ends.
+        server_.server().Get("/huge", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(std::size_t{100} << 30, "application/octet-stream",
+                                     [this](size_t, size_t, httplib::DataSink& sink) {
+                                         const std::string block(65536, 'h');
+                                         return !server_.Stopping() &&
+                                                sink.write(block.data(), block.size());
                                      });
         });
         server_.Start();
@@ -137,32 +148,43 @@ TEST_F(HttpDownloadTest, FailuresLeaveNoFileUnderTheTargetName) {
         std::string url;
         std::string key;
         long resultCode;
+        DownloadFailure failure;
         const char* why;  // part of the error text
         std::function<void(HttpDownload&)> tune = nullptr;
     };
+    using F = DownloadFailure;
+    const std::string otherKey = "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=";
     const std::vector<Case> cases = {
-        {"not found", server_.Url("/files/missing.bin"), publicKey_, 404, "404"},
-        {"server error", server_.Url("/error500"), publicKey_, 500, "500"},
-        {"body shorter than announced", server_.Url("/short"), publicKey_, 200, "transfer closed"},
-        {"stalled transfer", server_.Url("/stall"), publicKey_, 200, "too slow"},
+        {"not found", server_.Url("/files/missing.bin"), publicKey_, 404, F::HttpStatus, "404"},
+        {"server error", server_.Url("/error500"), publicKey_, 500, F::HttpStatus, "500"},
+        {"body shorter than announced", server_.Url("/short"), publicKey_, 200, F::Incomplete,
+         "transfer closed"},
+        {"stalled transfer", server_.Url("/stall"), publicKey_, 200, F::TimedOut, "too slow"},
         {"closed port", "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x", publicKey_, 0,
-         "connect"},
-        {"bad signature", server_.Url("/files/badsig.bin"), publicKey_, 200, "does not match"},
-        {"missing signature", server_.Url("/files/nosig.bin"), publicKey_, 200, ".sig"},
-        {"no key configured", server_.Url("/files/file.bin"), "", 200, "no update public key"},
-        {"key of another signer", server_.Url("/files/file.bin"),
-         "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=", 200, "does not match"},
+         F::Network, "connect"},
+        {"bad signature", server_.Url("/files/badsig.bin"), publicKey_, 200, F::SignatureInvalid,
+         "does not match"},
+        {"missing signature", server_.Url("/files/nosig.bin"), publicKey_, 200, F::SignatureMissing,
+         ".sig"},
+        {"no key configured", server_.Url("/files/file.bin"), "", 200, F::KeyUnusable,
+         "no update public key"},
+        {"malformed key", server_.Url("/files/file.bin"), "not base64!", 200, F::KeyUnusable,
+         "not base64 of 32 bytes"},
+        {"key of another signer", server_.Url("/files/file.bin"), otherKey, 200,
+         F::SignatureInvalid, "does not match"},
         {"signed file served under another name", server_.Url("/files/renamed.bin"), publicKey_,
-         200, "does not match"},
+         200, F::SignatureInvalid, "does not match"},
         {"endless body, no length, fixed cap", server_.Url("/endless"), publicKey_, 200,
-         "more than 1048576 bytes", [](HttpDownload& d) { d.SizeCap = 1 << 20; }},
+         F::TooLarge, "more than 1048576 bytes", [](HttpDownload& d) { d.SizeCap = 1 << 20; }},
         {"endless body, no length, expected size", server_.Url("/endless"), publicKey_, 200,
-         "more than 1049676 bytes", [](HttpDownload& d) { d.ExpectedSize = 1000; }},
+         F::TooLarge, "more than 1049676 bytes", [](HttpDownload& d) { d.ExpectedSize = 1000; }},
         {"announced length above the cap", server_.Url("/files/big.bin"), publicKey_, 200,
-         "more than 1048576 bytes", [](HttpDownload& d) { d.SizeCap = 1 << 20; }},
-        {"trickle below the minimum average speed", server_.Url("/trickle"), publicKey_, 200,
-         "slower than 1024 bytes/s on average over 1 s",
-         [](HttpDownload& d) { d.MinAverageSeconds = 1; }},
+         F::TooLarge, "more than 1048576 bytes", [](HttpDownload& d) { d.SizeCap = 1 << 20; }},
+        {"100 GiB announced, the default cap", server_.Url("/huge"), publicKey_, 200, F::TooLarge,
+         "more than 4294967296 bytes"},
+        {"trickle of 2 bytes a second", server_.Url("/trickle"), publicKey_, 200, F::TimedOut,
+         "slower than 1024 bytes/s on average over 2 s",
+         [](HttpDownload& d) { d.MinAverageSeconds = 2; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,7 +205,71 @@ TEST_F(HttpDownloadTest, FailuresLeaveNoFileUnderTheTargetName) {
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
         ExpectFailureLeftNothing();
         EXPECT_EQ(download_.ResultCode(), c.resultCode);
+        EXPECT_EQ(download_.Failure(), c.failure);
         EXPECT_NE(download_.ErrorText().find(c.why), std::string::npos) << download_.ErrorText();
+        if (c.failure == F::TooLarge) {  // an announced length over the limit: not a byte written
+            EXPECT_EQ(download_.FailureBound(), download_.SizeLimit(-1));
+            if (std::string(c.name).starts_with("announced") ||
+                std::string(c.name).starts_with("100 GiB")) {
+                EXPECT_EQ(download_.ReceivedBytes(), 0);
+            }
+        }
+    }
+}
+
+// A body that does not end fills a volume only down to the reserve, the
+// larger of a fixed size and a share of the volume; a length announced
+// beyond the room above the reserve is refused before a byte is written.
+TEST_F(HttpDownloadTest, TransfersLeaveTheReserveFreeOnTheTargetsVolume) {
+    testsupport::SmallVolume volume(64);
+    if (!volume.Mounted())
+        GTEST_SKIP() << "cannot mount a small volume: " << volume.Why();
+    struct Case {
+        const char* name;
+        std::string url;
+        std::int64_t reserveBytes;  // -1: the default
+        int reservePercent;         // -1: the default
+        std::int64_t reserve;       // what must stay free
+        bool writes;                // whether bytes reach the disk before the stop
+    };
+    const std::int64_t mib = 1 << 20;
+    const std::vector<Case> cases = {
+        {"endless body, reserve of 16 MiB", server_.Url("/endless"), 16 * mib, 0, 16 * mib, true},
+        {"endless body, reserve of 40 % of the volume", server_.Url("/endless"), 0, 40,
+         64 * mib / 100 * 40, true},
+        {"endless body, the default reserve above the volume's size", server_.Url("/endless"), -1,
+         -1, 256 * mib, false},
+        {"announced length beyond the room", server_.Url("/files/big.bin"), 62 * mib, 0, 62 * mib,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events_.clear();
+        download_.LocalFileName = volume.Path("target.bin");
+        download_.Url = c.url;
+        const HttpDownload defaults;
+        download_.DiskReserveBytes =
+            c.reserveBytes < 0 ? defaults.DiskReserveBytes : c.reserveBytes;
+        download_.DiskReservePercent =
+            c.reservePercent < 0 ? defaults.DiskReservePercent : c.reservePercent;
+        // The lowest free space seen while the transfer runs.
+        std::int64_t lowest = volume.FreeBytes();
+        download_.OnHookMonitor = [&](std::int64_t, std::int64_t, double, std::int64_t) {
+            lowest = std::min(lowest, volume.FreeBytes());
+        };
+        download_.Start();
+
+        EXPECT_FALSE(download_.Succeeded());
+        EXPECT_EQ(download_.Failure(), DownloadFailure::NoRoom) << download_.ErrorText();
+        EXPECT_EQ(download_.FailureBound(), c.reserve);
+        EXPECT_FALSE(fs::exists(download_.LocalFileName));
+        EXPECT_FALSE(fs::exists(download_.PartialFileName()));
+        EXPECT_EQ(download_.ReceivedBytes() > 0, c.writes) << download_.ReceivedBytes();
+        if (c.writes) {
+            EXPECT_GE(lowest, c.reserve);
+            EXPECT_GT(download_.ReceivedBytes(), 64 * mib - c.reserve - 2 * mib);
+        }
+        EXPECT_GT(volume.FreeBytes(), 63 * mib);  // the partial file is gone
     }
 }
 
