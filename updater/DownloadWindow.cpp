@@ -53,6 +53,48 @@ QString GroupedKilobytes(const QLocale& locale, std::int64_t bytes) {
 
 }  // namespace
 
+std::string DownloadFailureText(const net::HttpDownload& d) {
+    using F = net::DownloadFailure;
+    const std::string detail = " (" + d.ErrorText() + ")";
+    switch (d.Failure()) {
+        case F::None:
+            return {};
+        case F::Stopped:
+            return "interrompido pelo usuário";
+        case F::Paused:
+            return "pausado pelo usuário";
+        case F::HandlerRaised:
+            return "erro na janela de download";
+        case F::LocalFile:
+            return "erro no arquivo local" + detail;
+        case F::OutsideServer:
+            return "endereço fora do servidor de arquivos";
+        case F::HttpStatus:
+            return "o servidor respondeu HTTP " + std::to_string(d.ResultCode());
+        case F::TimedOut:
+            return "tempo esgotado" + detail;
+        case F::Network:
+            return "erro de rede" + detail;
+        case F::NoSize:
+            return "o servidor não informou o tamanho";
+        case F::Incomplete:
+            return "recebidos " + std::to_string(d.ReceivedBytes()) + " de " +
+                   std::to_string(d.AnnouncedSize()) + " bytes";
+        case F::TooLarge:
+            return "tamanho acima do limite de " + std::to_string(d.FailureBound()) + " bytes";
+        case F::NoRoom:
+            return "espaço livre insuficiente no disco (reserva de " +
+                   std::to_string(d.FailureBound()) + " bytes)";
+        case F::SignatureMissing:
+            return "assinatura ausente";
+        case F::SignatureInvalid:
+            return "assinatura inválida";
+        case F::KeyUnusable:
+            return "chave pública UpdatePublicKey ausente ou inválida";
+    }
+    return d.ErrorText();
+}
+
 QString DownloadProgressText(const QLocale& locale, std::int64_t total, std::int64_t received,
                              double averageKBps, std::int64_t seconds) {
     QLocale plain = locale;
@@ -163,6 +205,7 @@ void TFFRMDOWNLOAD::bStopClick() {
 
 void TFFRMDOWNLOAD::fACBrDownloadBeforeDownload() {
     DownloadOk = false;
+    FailureReason.clear();
 }
 
 void TFFRMDOWNLOAD::fACBrDownloadAfterDownload() {
@@ -178,6 +221,11 @@ void TFFRMDOWNLOAD::fACBrDownloadAfterDownload() {
             routines::TamArquivo(target) == DownloadExpectedSize && fACBrDownload->Succeeded();
     else
         DownloadOk = false;
+    if (!DownloadOk) {
+        FailureReason = DownloadFailureText(*fACBrDownload);
+        if (FailureReason.empty())  // the component's file, but not the size announced
+            FailureReason = "tamanho diferente do anunciado";
+    }
     if (status == net::DownloadStatus::Downloading) {
         bDownload->setEnabled(true);
         // Only a completed transfer hides the window; after a failure it

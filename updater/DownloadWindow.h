@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/net/HttpDownload.h"
 #include "platform/ui/Form.h"
@@ -39,6 +40,9 @@ class TFFRMDOWNLOAD : public ui::TForm {
     QCheckBox* CheckBox1;
     QLabel* lConnectionInfo;
     std::unique_ptr<net::HttpDownload> fACBrDownload;
+    // Why the last transfer did not bring its file, in the log's words;
+    // empty after a success.
+    std::string FailureReason;
 
     void bDownloadClick();
     void bPauseClick();
@@ -60,6 +64,10 @@ extern TFFRMDOWNLOAD* FFRMDOWNLOAD;
 // when none is known; the transfer is bounded by it plus a margin. Used by
 // the next press of bDownload and reset by it.
 extern std::int64_t DownloadSizeHint;
+
+// Why the component's last transfer failed, in the log's words; empty when
+// it succeeded.
+std::string DownloadFailureText(const net::HttpDownload& download);
 
 // The progress line of the monitor event: kilobytes received and total
 // ("###,###,##0"), the speed ("0.00 KB/s") and hh:mm:ss, with the separators

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <cstdio>
 
+#include "platform/net/DownloadSignature.h"
 #include "platform/shell/Settings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
@@ -24,9 +25,29 @@ void InstallSchemaHooks() {
     dbc::ErrorHook = AppendExtractLog;
 }
 
+namespace {
+
+// Without a sound key no download can complete: refused before anything runs.
+void CheckUpdatePublicKey(const shell::Settings& settings) {
+    switch (net::CheckPublicKey(settings.UpdatePublicKey)) {
+        case net::SignatureVerdict::NoKey:
+            throw shell::SettingsError("UpdatePublicKey is not set in " +
+                                       shell::Settings::DefaultPath());
+        case net::SignatureVerdict::Valid:
+            return;
+        default:
+            throw shell::SettingsError("UpdatePublicKey is not base64 of a 32-byte key in " +
+                                       shell::Settings::DefaultPath());
+    }
+}
+
+}  // namespace
+
 bool SettingsUsable() {
     try {
-        shell::Settings::Current().Validate();
+        const shell::Settings& settings = shell::Settings::Current();
+        settings.Validate();
+        CheckUpdatePublicKey(settings);
         return true;
     } catch (const shell::SettingsError& e) {
         std::fprintf(stderr, "quorvane: %s\n", e.what());

@@ -32,8 +32,15 @@ bool TFRMFTP::BAIXAARQUIVO(const std::string& fileName, const std::string& local
         return false;
     if (force)
         DeleteIfPossible(localPath);
+    // Left in place, the file is not fetched: that is the reason then.
+    const bool stuck = shell::FileExists(localPath);
     baixaarquivonet(BaseUrl + fileName, localPath);
-    Log(DownloadOk ? " - Download Concluído." : " - Falha no Download.");
+    if (DownloadOk)
+        Log(" - Download Concluído.");
+    else
+        Log(" - Falha no Download. Motivo: " +
+            (stuck ? "o arquivo " + localPath + " não pôde ser apagado"
+                   : FFRMDOWNLOAD->FailureReason));
     if (!force)
         LogText("");
     return DownloadOk;

@@ -41,13 +41,20 @@ std::string EncodeBase64(const unsigned char* data, std::size_t size) {
     return out;
 }
 
-SignatureVerdict VerifyDigestSignature(const Digest& digest, std::string_view signatureText,
-                                       std::string_view publicKeyText) {
+SignatureVerdict CheckPublicKey(std::string_view publicKeyText) {
     if (publicKeyText.find_first_not_of(" \t\r\n") == std::string_view::npos)
         return SignatureVerdict::NoKey;
     const auto key = DecodeBase64(publicKeyText);
-    if (!key || key->size() != kPublicKeyBytes)
-        return SignatureVerdict::BadKey;
+    return key && key->size() == kPublicKeyBytes ? SignatureVerdict::Valid
+                                                 : SignatureVerdict::BadKey;
+}
+
+SignatureVerdict VerifyDigestSignature(const Digest& digest, std::string_view signatureText,
+                                       std::string_view publicKeyText) {
+    if (const SignatureVerdict keyVerdict = CheckPublicKey(publicKeyText);
+        keyVerdict != SignatureVerdict::Valid)
+        return keyVerdict;
+    const auto key = DecodeBase64(publicKeyText);
     const auto signature = DecodeBase64(signatureText);
     if (!signature || signature->size() != kSignatureBytes)
         return SignatureVerdict::BadSignatureText;

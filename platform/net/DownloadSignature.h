@@ -36,6 +36,10 @@ enum class SignatureVerdict {
     Mismatch,  // the signature does not belong to this name, these bytes and this key
 };
 
+// Valid when the text is base64 of a 32-byte key; else NoKey (blank) or
+// BadKey.
+SignatureVerdict CheckPublicKey(std::string_view publicKeyText);
+
 // Checks a digest against the base64 signature text and the base64 key.
 SignatureVerdict VerifyDigestSignature(const Digest& digest, std::string_view signatureText,
                                        std::string_view publicKeyText);

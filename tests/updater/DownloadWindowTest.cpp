@@ -168,24 +168,32 @@ TEST_F(DownloadWindowTest, ACompleteSignedFileArrivesAndTheWindowCloses) {
         << info.toStdString();
 }
 
-TEST_F(DownloadWindowTest, FailedTransfersLeaveNoFileAndKeepTheWindowOpen) {
+// The log line of a failed transfer tells why it failed.
+TEST_F(DownloadWindowTest, FailedTransfersLeaveNoFileKeepTheWindowOpenAndLogWhy) {
     struct Case {
         const char* name;
         std::string baseUrl;
         std::string file;
+        QString reason;  // the start of the reason logged
+        std::int64_t sizeHint = -1;
+        long stallSeconds = 1;
     };
     const std::vector<Case> cases = {
-        {"not found", files_.BaseUrl(), "files/missing.bin"},
-        {"server error", files_.BaseUrl(), "error500"},
-        {"body shorter than announced", files_.BaseUrl(), "short"},
-        {"stalled transfer", files_.BaseUrl(), "stall"},
+        {"not found", files_.BaseUrl(), "files/missing.bin", "o servidor respondeu HTTP 404"},
+        {"server error", files_.BaseUrl(), "error500", "o servidor respondeu HTTP 500"},
+        {"body shorter than announced", files_.BaseUrl(), "short", "recebidos 4000 de 10000 bytes"},
+        {"stalled transfer", files_.BaseUrl(), "stall", "tempo esgotado ("},
+        {"trickle", files_.BaseUrl(), "trickle",
+         "tempo esgotado (slower than 1024 bytes/s on average over 2 s)", -1, 30},
         {"closed port", "http://127.0.0.1:" + std::to_string(testsupport::ClosedPort()) + "/",
-         "x.bin"},
-        {"bad signature", files_.BaseUrl(), "files/badsig.bin"},
-        {"missing signature", files_.BaseUrl(), "files/nosig.bin"},
+         "x.bin", "erro de rede (Failed to connect"},
+        {"endless body over the size the caller expects", files_.BaseUrl(), "endless",
+         "tamanho acima do limite de 1049676 bytes", 1000},
+        {"bad signature", files_.BaseUrl(), "files/badsig.bin", "assinatura inválida"},
+        {"missing signature", files_.BaseUrl(), "files/nosig.bin", "assinatura ausente"},
     };
-    window_->fACBrDownload->StallSeconds = 1;
     window_->fACBrDownload->ConnectTimeOutMs = 2000;
+    window_->fACBrDownload->MinAverageSeconds = 2;
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,14 +201,19 @@ TEST_F(DownloadWindowTest, FailedTransfersLeaveNoFileAndKeepTheWindowOpen) {
         window_->hide();
         updater::DownloadOk = true;
         updater::BaseUrl = c.baseUrl;
+        updater::DownloadSizeHint = c.sizeHint;
+        window_->fACBrDownload->StallSeconds = c.stallSeconds;
         const std::string local = dir_ / ("target" + std::to_string(++n) + ".bin");
         EXPECT_FALSE(main_->BAIXAARQUIVO(c.file, local, false));
         EXPECT_FALSE(updater::DownloadOk);
         EXPECT_FALSE(fs::exists(local));
         EXPECT_FALSE(fs::exists(local + ".part"));
-        EXPECT_EQ(main_->ReceiveServidor->Lines(),
-                  (QStringList{RequestLine(c.baseUrl + c.file, local),
-                               "09:05:07 - Falha no Download.", ""}));
+        const QStringList lines = main_->ReceiveServidor->Lines();
+        ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines[0], RequestLine(c.baseUrl + c.file, local));
+        EXPECT_TRUE(lines[1].startsWith("09:05:07 - Falha no Download. Motivo: " + c.reason))
+            << lines[1].toStdString();
+        EXPECT_EQ(lines[2], "");
         EXPECT_TRUE(window_->isVisible());
         EXPECT_TRUE(window_->bDownload->isEnabled());
         EXPECT_FALSE(window_->bStop->isEnabled());
@@ -221,7 +234,7 @@ TEST_F(DownloadWindowTest, AForcedRequestDeletesTheFileAndFetchesItAgain) {
     EXPECT_FALSE(fs::exists(local));
     EXPECT_EQ(Appended().mid(2),
               (QStringList{RequestLine(files_.BaseUrl() + "files/badsig.bin", local),
-                           "09:05:07 - Falha no Download."}));
+                           "09:05:07 - Falha no Download. Motivo: assinatura inválida"}));
 }
 
 TEST_F(DownloadWindowTest, ANonForcedRequestForAnExistingFileOnlyLogsTheRequest) {
@@ -243,7 +256,10 @@ TEST_F(DownloadWindowTest, ARunningProgramIsNeitherDeletedNorReplaced) {
     // The forced request cannot delete it, so nothing is fetched.
     EXPECT_FALSE(main_->BAIXAARQUIVO("files/file.bin", local, true));
     EXPECT_EQ(ReadFile(local), program);
-    EXPECT_EQ(Appended().last(1), QStringList{"09:05:07 - Falha no Download."});
+    EXPECT_EQ(
+        Appended().last(1),
+        QStringList{QString::fromStdString("09:05:07 - Falha no Download. Motivo: o arquivo " +
+                                           local + " não pôde ser apagado")});
 
     // Pressed directly, the download itself refuses to remove it.
     window_->EdURL->setText(QString::fromStdString(files_.BaseUrl() + "files/file.bin"));
@@ -263,9 +279,11 @@ TEST_F(DownloadWindowTest, StopAndPausePressedDuringATransferEndIt) {
         ui::TButton* TFFRMDOWNLOAD::*button;
         const char* info;
         int gauge;  // -1: left as it was
+        const char* reason;
     };
-    const Case cases[] = {{&TFFRMDOWNLOAD::bStop, "Download Encerrado...", 0},
-                          {&TFFRMDOWNLOAD::bPause, "Download Pausado...", -1}};
+    const Case cases[] = {
+        {&TFFRMDOWNLOAD::bStop, "Download Encerrado...", 0, "interrompido pelo usuário"},
+        {&TFFRMDOWNLOAD::bPause, "Download Pausado...", -1, "pausado pelo usuário"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.info);
         main_->ReceiveServidor->Clear();
@@ -298,7 +316,7 @@ TEST_F(DownloadWindowTest, StopAndPausePressedDuringATransferEndIt) {
         EXPECT_FALSE(window_->bStop->isEnabled());
         EXPECT_EQ(main_->ReceiveServidor->Lines(),
                   (QStringList{RequestLine(files_.BaseUrl() + "slow", local),
-                               "09:05:07 - Falha no Download.", ""}));
+                               QString("09:05:07 - Falha no Download. Motivo: ") + c.reason, ""}));
     }
 }
 

@@ -316,7 +316,8 @@ TEST_F(StartupSequenceTest, FirstStepFetchesWhatIsMissingAndWaitsForTheFirebirdC
     for (const Fetch& f : fetches)
         expected << QString::fromStdString("09:05:07- Fazendo Download (Baixando) Arquivo. " +
                                            f.url + " - " + f.local)
-                 << (f.ok ? "09:05:07 - Download Concluído." : "09:05:07 - Falha no Download.")
+                 << (f.ok ? "09:05:07 - Download Concluído."
+                          : "09:05:07 - Falha no Download. Motivo: o servidor respondeu HTTP 404")
                  << "";
     EXPECT_EQ(Appended(), expected);
     EXPECT_EQ(testsupport::ReadFile(dir + "/gds32.dll"), "firebird client");

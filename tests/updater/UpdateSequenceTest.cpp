@@ -92,7 +92,7 @@ TEST_F(UpdateSequenceTest, MissingMainExecutableIsFetchedSwappedAndStartedByTheL
     const QStringList lines = Appended();
     const auto at = [&](const QString& l) { return lines.indexOf(l); };
     const QString t = "09:05:07";
-    EXPECT_TRUE(HasLineEndingWith(" - Falha no Download."));
+    EXPECT_TRUE(HasLineEndingWith(" - Falha no Download. Motivo: o servidor respondeu HTTP 404"));
     ASSERT_GE(at(t + " - Criando estrutura de pastas..."), 0) << lines.join('\n').toStdString();
     EXPECT_EQ(at(t + " - Criando ambiente de trabalho..."),
               at(t + " - Criando estrutura de pastas...") + 1);

@@ -44,22 +44,6 @@ class HttpDownloadTest : public ::testing::Test {
 
         server_.server().set_mount_point("/files", www_);
         server_.AddFailingEndpoints();
-        // A body without a length that never ends.
-        server_.server().Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider(
-                "application/octet-stream", [this](size_t, httplib::DataSink& sink) {
-                    const std::string block(65536, 'e');
-                    return !server_.Stopping() && sink.write(block.data(), block.size());
-                });
-        });
-        // 2 bytes a second: above the stall rule, below any useful speed.
-        server_.server().Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_content_provider(100000, "application/octet-stream",
-                                     [this](size_t, size_t, httplib::DataSink& sink) {
-                                         server_.Wait(std::chrono::milliseconds(1000));
-                                         return !server_.Stopping() && sink.write("tt", 2);
-                                     });
-        });
         // A length of 100 GiB announced, and bytes sent until it ends.
         server_.server().Get("/huge", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content_provider(std::size_t{100} << 30, "application/octet-stream",
@@ -184,7 +168,10 @@ TEST_F(HttpDownloadTest, FailuresLeaveNoFileUnderTheTargetName) {
          "more than 4294967296 bytes"},
         {"trickle of 2 bytes a second", server_.Url("/trickle"), publicKey_, 200, F::TimedOut,
          "slower than 1024 bytes/s on average over 2 s",
-         [](HttpDownload& d) { d.MinAverageSeconds = 2; }},
+         [](HttpDownload& d) {
+             d.MinAverageSeconds = 2;
+             d.StallSeconds = 30;  // 2 bytes a second pass the stall rule
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -44,8 +44,24 @@ class TestHttpServer {
 
     // Endpoints that fail as a file server can: /error500 answers 500, /short
     // drops the connection after 4000 of 10000 announced bytes, /stall sends
-    // one byte and then nothing.
+    // one byte and then nothing, /endless sends a body without a length that
+    // never ends, /trickle sends 2 bytes a second (above the stall rule,
+    // below any useful speed).
     void AddFailingEndpoints() {
+        server_.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider(
+                "application/octet-stream", [this](size_t, httplib::DataSink& sink) {
+                    const std::string block(65536, 'e');
+                    return !Stopping() && sink.write(block.data(), block.size());
+                });
+        });
+        server_.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(100000, "application/octet-stream",
+                                     [this](size_t, size_t, httplib::DataSink& sink) {
+                                         Wait(std::chrono::milliseconds(1000));
+                                         return !Stopping() && sink.write("tt", 2);
+                                     });
+        });
         server_.Get("/error500", [](const httplib::Request&, httplib::Response& res) {
             res.status = 500;
             res.set_content("boom", "text/plain");
