@@ -113,7 +113,7 @@ void TForm1::TimerIniciaTimer() {
             if (shell::InstallPath(kMainExecutable) != canonical)
                 shell::MoveFile(shell::InstallPath(kMainExecutable), canonical);
         });
-        shell::GrantRunBit(shell::InstallPath(kMainExecutable));
+        shell::SetProgramMode(shell::InstallPath(kMainExecutable));
     }
     if (shell::FileExists(shell::InstallPath(kMainExecutable)))
         start();

@@ -14,7 +14,7 @@ void ReplaceExecutable(const std::string& fresh, const std::string& target) {
             throw EExecutableInUse(e.what());
         throw;
     }
-    shell::GrantRunBit(target);
+    shell::SetProgramMode(target);
 }
 
 }  // namespace updater

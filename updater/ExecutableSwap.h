@@ -15,7 +15,7 @@ class EExecutableInUse : public std::runtime_error {
 // into a new file beside `target`, which is then renamed over it, so a failed
 // copy leaves the old executable as it was and there is never a moment without
 // one. Raises EExecutableInUse when `target` is in use, shell::FileError for
-// any other failure. The result can be run.
+// any other failure. The result has a program's mode, 0755.
 void ReplaceExecutable(const std::string& fresh, const std::string& target);
 
 }  // namespace updater

@@ -136,7 +136,7 @@ void TFRMFTP::BtnAtualizaGeralClick() {
     Log(" - Fim do processo, desconectado do Servidor.");
     if (launcherInPlace || launcherFetched) {
         const std::string program = shell::InstallPath(kLauncher);
-        shell::GrantRunBit(program);
+        shell::SetProgramMode(program);
         shell::StartDetached(program, {});
     }
     ui::Application().Terminate();

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -408,6 +409,7 @@ bool HttpDownload::FetchBody(Transfer& t) {
         Fail(DownloadFailure::LocalFile, "cannot create " + partial + ": " + std::strerror(errno));
         return false;
     }
+    ::fchmod(out.get(), 0644);  // an installed file's mode, whatever the umask
     t.fd = out.get();
     t.digest = std::make_unique<DigestThread>(*name);
 

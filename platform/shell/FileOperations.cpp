@@ -201,10 +201,8 @@ void DeleteTree(const std::string& folder) {
     DeleteTreeAt(AT_FDCWD, real);
 }
 
-void GrantRunBit(const std::string& path) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0)
-        ::chmod(path.c_str(), (st.st_mode & 07777) | ((st.st_mode & 0444) >> 2));
+void SetProgramMode(const std::string& path) {
+    ::chmod(path.c_str(), 0755);
 }
 
 }  // namespace shell

@@ -34,8 +34,9 @@ void CopyFile(const std::string& from, const std::string& to, bool failIfExists 
 // instance) and raises; what was deleted before stays deleted.
 void DeleteTree(const std::string& folder);
 
-// Windows runs any .EXE; here a program also needs the run bit, given wherever
-// the file may be read. A file that cannot be changed is left as it is.
-void GrantRunBit(const std::string& path);
+// Windows runs any .EXE; here a program needs the run bit. Programs get mode
+// 0755 whatever they had (an archive's 0777 or set-id bits never reach the
+// installation). A file that cannot be changed is left as it is.
+void SetProgramMode(const std::string& path);
 
 }  // namespace shell

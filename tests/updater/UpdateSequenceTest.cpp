@@ -49,10 +49,12 @@ class UpdateSequenceTest : public testsupport::UpdateFixture {
     }
 };
 
+// The archive's entry is writable by anyone (mode 0777): the programs are
+// installed 0755, whatever the archive says.
 TEST_F(UpdateSequenceTest, MissingMainExecutableIsFetchedSwappedAndStartedByTheLauncher) {
     Publish("/files/DLLs/xmlsec/libxml2.dll", "libxml2 bytes");  // the other client files fail
     const std::string program = NewProgram();
-    ASSERT_EQ(PublishVolumes({{"TRAVENDELSOFT.099", program}}), 3);
+    ASSERT_EQ(PublishVolumes({{"TRAVENDELSOFT.099", program}}, 0777), 3);
     updater::CloudExeSize = static_cast<std::int32_t>(program.size());
     PublishDatabaseStep();
     PublishLauncher();
@@ -63,6 +65,12 @@ TEST_F(UpdateSequenceTest, MissingMainExecutableIsFetchedSwappedAndStartedByTheL
     EXPECT_FALSE(fs::exists(InstallFile("iconv.dll")));
     EXPECT_TRUE(ReadFile(InstallFile("TRAVENDELSOFT.EXE")) == program);
     EXPECT_FALSE(fs::exists(InstallFile("TESTEATUA.EXE")));
+    const auto mode = [](const std::string& path) {
+        return static_cast<unsigned>(fs::status(path).permissions() & fs::perms::mask);
+    };
+    EXPECT_EQ(mode(InstallFile("TRAVENDELSOFT.EXE")), 0755u);
+    EXPECT_EQ(mode(InstallFile("Travendel.exe")), 0755u);
+    EXPECT_EQ(mode(InstallFile("libxml2.dll")), 0644u);
     // Every volume once: the first retry pass finds them all complete.
     for (const char* name : {"travendelsoft1.zip", "travendelsoft1.z01", "travendelsoft1.z02"})
         EXPECT_EQ(Requests(Volume(name)), 1) << name;

@@ -153,6 +153,21 @@ TEST(FileOperations, CopyKeepsPermissionsAndHonoursFailIfExists) {
               2);  // no temporary file left behind
 }
 
+// Whatever mode a program arrives with, it is installed runnable by all and
+// writable by its owner only.
+TEST(FileOperations, ProgramsGetMode0755WhateverTheyHad) {
+    ScratchFolder dir("program-mode");
+    for (const unsigned from : {0777u, 06777u, 0666u, 0644u, 0600u}) {
+        SCOPED_TRACE(from);
+        WriteFile(dir / "prog", "#!/bin/sh\n");
+        ASSERT_EQ(::chmod((dir / "prog").c_str(), from), 0);
+        shell::SetProgramMode(dir / "prog");
+        struct stat st {};
+        ASSERT_EQ(::stat((dir / "prog").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0755u);
+    }
+}
+
 TEST(FileOperations, DeleteTreeRemovesLinksWithoutFollowingThem) {
     ScratchFolder dir("tree");
     ScratchFolder outside("tree_outside");

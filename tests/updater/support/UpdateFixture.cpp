@@ -157,13 +157,14 @@ int UpdateFixture::RequestsUnder(const std::string& prefix) const {
     return count;
 }
 
-int UpdateFixture::PublishVolumes(const std::map<std::string, std::string>& entries) {
+int UpdateFixture::PublishVolumes(const std::map<std::string, std::string>& entries,
+                                  unsigned mode) {
     const std::string stage = scratch / "volumes";
     fs::create_directories(stage);
     std::vector<std::string> args{"-q", "-s", "64k", "travendelsoft1.zip"};
     for (const auto& [name, bytes] : entries) {
         WriteFile(stage + "/" + name, bytes);
-        fs::permissions(stage + "/" + name, fs::perms(0755));
+        fs::permissions(stage + "/" + name, fs::perms(mode));
         args.push_back(name);
     }
     RunZip(stage, args);

@@ -43,8 +43,8 @@ class UpdateFixture : public testing::Test {
     // Builds a split archive "travendelsoft1.zip" (pieces of 64 KiB) of the
     // given entries, publishes its pieces under /files/ultimaatualizacao/ and
     // fills the download list as the start-up sequence does. Returns the
-    // number of pieces.
-    int PublishVolumes(const std::map<std::string, std::string>& entries);
+    // number of pieces. The entries carry `mode`.
+    int PublishVolumes(const std::map<std::string, std::string>& entries, unsigned mode = 0755);
     // The published bytes of a volume ("travendelsoft1.z01", ...).
     std::string VolumeBytes(const std::string& name) const;
     // Publishes metadata1.zip holding METADATA1.TXT; returns its size.
