@@ -13,8 +13,9 @@
 namespace testsupport {
 
 // A small volume of its own (a tmpfs mounted on a scratch folder), so a test
-// can fill it without touching the machine's disks. Mounting needs root;
-// Mounted() says whether it worked and Why() why not.
+// can fill it without touching the machine's disks. Mounting needs root (the
+// tests run as root, as CI does); Mounted() says whether it worked and Why()
+// why not.
 class SmallVolume {
   public:
     explicit SmallVolume(int megabytes) {

@@ -19,6 +19,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/Memo.h"
 #include "platform/ui/Timer.h"
+#include "tests/support/SmallVolume.h"
 #include "tests/updater/support/RunningProgram.h"
 #include "tests/updater/support/SignedFileServer.h"
 #include "updater/MainWindow.h"
@@ -177,8 +178,11 @@ TEST_F(DownloadWindowTest, FailedTransfersLeaveNoFileKeepTheWindowOpenAndLogWhy)
         QString reason;  // the start of the reason logged
         std::int64_t sizeHint = -1;
         long stallSeconds = 1;
+        std::string folder = {};  // of the target; empty: the test's folder
     };
-    const std::vector<Case> cases = {
+    // 64 MiB: less than the reserve a download leaves free.
+    const testsupport::SmallVolume volume(64);
+    std::vector<Case> cases = {
         {"not found", files_.BaseUrl(), "files/missing.bin", "o servidor respondeu HTTP 404"},
         {"server error", files_.BaseUrl(), "error500", "o servidor respondeu HTTP 500"},
         {"body shorter than announced", files_.BaseUrl(), "short", "recebidos 4000 de 10000 bytes"},
@@ -192,6 +196,12 @@ TEST_F(DownloadWindowTest, FailedTransfersLeaveNoFileKeepTheWindowOpenAndLogWhy)
         {"bad signature", files_.BaseUrl(), "files/badsig.bin", "assinatura inválida"},
         {"missing signature", files_.BaseUrl(), "files/nosig.bin", "assinatura ausente"},
     };
+    if (volume.Mounted())
+        cases.push_back({"endless body on a small volume", files_.BaseUrl(), "endless",
+                         "espaço livre insuficiente no disco (reserva de 268435456 bytes)", -1, 1,
+                         volume.Path("")});
+    else
+        ADD_FAILURE() << "cannot mount a small volume: " << volume.Why();
     window_->fACBrDownload->ConnectTimeOutMs = 2000;
     window_->fACBrDownload->MinAverageSeconds = 2;
     int n = 0;
@@ -203,7 +213,8 @@ TEST_F(DownloadWindowTest, FailedTransfersLeaveNoFileKeepTheWindowOpenAndLogWhy)
         updater::BaseUrl = c.baseUrl;
         updater::DownloadSizeHint = c.sizeHint;
         window_->fACBrDownload->StallSeconds = c.stallSeconds;
-        const std::string local = dir_ / ("target" + std::to_string(++n) + ".bin");
+        const std::string name = "target" + std::to_string(++n) + ".bin";
+        const std::string local = c.folder.empty() ? dir_ / name : c.folder + name;
         EXPECT_FALSE(main_->BAIXAARQUIVO(c.file, local, false));
         EXPECT_FALSE(updater::DownloadOk);
         EXPECT_FALSE(fs::exists(local));

@@ -209,8 +209,7 @@ TEST_F(HttpDownloadTest, FailuresLeaveNoFileUnderTheTargetName) {
 // beyond the room above the reserve is refused before a byte is written.
 TEST_F(HttpDownloadTest, TransfersLeaveTheReserveFreeOnTheTargetsVolume) {
     testsupport::SmallVolume volume(64);
-    if (!volume.Mounted())
-        GTEST_SKIP() << "cannot mount a small volume: " << volume.Why();
+    ASSERT_TRUE(volume.Mounted()) << "cannot mount a small volume: " << volume.Why();
     struct Case {
         const char* name;
         std::string url;
