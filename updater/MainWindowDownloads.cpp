@@ -35,12 +35,14 @@ bool TFRMFTP::BAIXAARQUIVO(const std::string& fileName, const std::string& local
     // Left in place, the file is not fetched: that is the reason then.
     const bool stuck = shell::FileExists(localPath);
     baixaarquivonet(BaseUrl + fileName, localPath);
-    if (DownloadOk)
+    if (DownloadOk) {
         Log(" - Download Concluído.");
-    else
-        Log(" - Falha no Download. Motivo: " +
-            (stuck ? "o arquivo " + localPath + " não pôde ser apagado"
-                   : FFRMDOWNLOAD->FailureReason));
+    } else {
+        std::string why = "o arquivo " + localPath + " não pôde ser apagado";
+        if (!stuck && FFRMDOWNLOAD)
+            why = FFRMDOWNLOAD->FailureReason;
+        Log(" - Falha no Download. Motivo: " + why);
+    }
     if (!force)
         LogText("");
     return DownloadOk;
