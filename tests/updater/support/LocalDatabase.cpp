@@ -39,6 +39,14 @@ void CreateVersionedDatabase(const std::string& path, const std::optional<std::s
     CreateFirebirdDatabase(path, statements);
 }
 
+void Execute(const std::string& path, const std::string& sql) {
+    fb::Attachment db;
+    Login(db, path);
+    db.Connect();
+    db.ExecuteImmediate(sql);
+    db.Disconnect();
+}
+
 std::vector<std::string> TableColumns(const std::string& path, const std::string& table) {
     fb::Attachment db;
     Login(db, path);

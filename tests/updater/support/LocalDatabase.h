@@ -21,6 +21,9 @@ std::vector<std::string> BulkTable(int megabytes);
 // double quotes, so any text), or no such table when there is no version.
 void CreateVersionedDatabase(const std::string& path, const std::optional<std::string>& version);
 
+// Runs one statement on `path` and commits it.
+void Execute(const std::string& path, const std::string& sql);
+
 // The column names of a table, in position order; empty when there is none.
 std::vector<std::string> TableColumns(const std::string& path, const std::string& table);
 
