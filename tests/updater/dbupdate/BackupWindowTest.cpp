@@ -246,6 +246,8 @@ TEST_F(BackupWindowTest, AStreamCutHalfWayIsNoBackup) {
     EXPECT_FALSE(window->TimerClose->Enabled());
     const QStringList lines = window->Memo1->Lines();
     EXPECT_TRUE(lines.contains("  Recebido: 1 MB")) << lines.join('\n').toStdString();
+    // Lines added between two frames are all shown, as they are.
+    EXPECT_EQ(window->Memo1->toPlainText().split('\n'), lines);
     EXPECT_TRUE(lines.contains("Ocorreu um erro inesperado. O backup não foi concluído."));
     EXPECT_FALSE(lines.contains("Backup concluído."));
     EXPECT_EQ(std::distance(fs::directory_iterator(install.Path("BACKUP")), {}), 0);
