@@ -244,7 +244,9 @@ std::string MSSQLStatement(const TDbObj& obj, const TMSSQLServerOptions& options
     std::string text = level >= 1 && level <= 90 ? "exec dbo.sp_addextendedproperty "
                                                  : "exec sys.sp_addextendedproperty ";
     const TDbObj* owner = obj.OwnerObj();
-    const std::string schema = !obj.SchemaName.empty()               ? obj.SchemaName
+    // A schema is described at its own level.
+    const std::string schema = obj.ObjType == TDbObject::dboSchema   ? obj.ObjName
+                               : !obj.SchemaName.empty()             ? obj.SchemaName
                                : owner && !owner->SchemaName.empty() ? owner->SchemaName
                                                                      : std::string("dbo");
     text += "@name=N'MS_Description', @value=N" + lit(obj.Description) +
