@@ -111,6 +111,14 @@ class TFldData : public TDbObj {
     std::string TypeText() const override;
     std::string Definition() const;
     std::string IBDefinition() const;
+    // The other servers' definitions (FldDataOtherServers.cpp).
+    std::string ASADefinition() const;
+    std::string MySQLDefinition() const;
+    std::string OracleDefinition() const;
+    std::string MSSQLDefinition() const;
+    std::string PGDefinition() const;
+    std::string DB2Definition() const;
+    std::string ASEDefinition() const;
     bool HasDirectedParams() const;
 
     // Slot operations.
@@ -128,6 +136,14 @@ class TFldData : public TDbObj {
 
   private:
     std::string DatabaseCharSet() const;
+    // A routine's or external function's parameter.
+    bool IsParameter() const;
+    // The domain or user type, with its schema when it has one.
+    std::string DomainTypeName() const;
+    // " DEFAULT " or, for a parameter, " = " and the default; empty without.
+    std::string DefaultClause() const;
+    // "TABLE", or "TABLE (" and the columns of TableType ")".
+    std::string TableTypeText() const;
 };
 
 }  // namespace dbc
