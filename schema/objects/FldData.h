@@ -144,6 +144,14 @@ class TFldData : public TDbObj {
     std::string DefaultClause() const;
     // "TABLE", or "TABLE (" and the columns of TableType ")".
     std::string TableTypeText() const;
+    // The schema (Oracle, MSSQL, PostgreSQL) or owner (ASA) of the owning
+    // table and "." before its name in ALTER TABLE; empty for the others.
+    std::string OwnerPrefix() const;
+    // MSSQL: the DEFAULT constraints on this one NOT NULL column, each " " +
+    // its clause, marked existing: a NOT NULL column is added with them.
+    std::string MSSQLDefaultConstraints();
+    // The DROP of MSSQL, ASA and Oracle; empty for the others.
+    std::string OtherServerDropStatement() const;
 };
 
 }  // namespace dbc

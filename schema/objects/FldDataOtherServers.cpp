@@ -1,7 +1,10 @@
 // The field definitions of the servers other than InterBase: each writes the
 // type and its attributes as that server declares a column or parameter.
+#include "platform/text/AsciiCase.h"
+#include "schema/model/DependObj.h"
 #include "schema/model/Objs.h"
 #include "schema/model/TextHelpers.h"
+#include "schema/objects/CtrData.h"
 #include "schema/objects/FldData.h"
 #include "schema/objects/GnrData.h"
 #include "schema/objects/TblData.h"
@@ -260,6 +263,53 @@ std::string TFldData::DB2Definition() const {
     if (const std::string value = GetDefaultValue(); !value.empty())
         text += " WITH DEFAULT " + value;
     return text;
+}
+
+std::string TFldData::OwnerPrefix() const {
+    if (!Owner)
+        return {};
+    switch (GetDatabaseType()) {
+        case TDatabaseType::dbOracle:
+        case TDatabaseType::dbMSSQL:
+        case TDatabaseType::dbPostgreSQL:
+            return Owner->SchemaName.empty() ? "" : QuoteName(Owner->SchemaName) + ".";
+        case TDatabaseType::dbSybaseASA:
+            return Owner->OwnerName.empty() ? "" : QuoteName(Owner->OwnerName) + ".";
+        default:
+            return {};
+    }
+}
+
+std::string TFldData::MSSQLDefaultConstraints() {
+    if (GetDatabaseType() != TDatabaseType::dbMSSQL || Nullable)
+        return {};
+    std::string text;
+    for (const auto& link : UseIn) {
+        auto* constraint = dynamic_cast<TCtrData*>(link->DependObj);
+        if (!constraint || constraint->ConstraintType != 5 || constraint->Fields.size() != 1 ||
+            !::text::EqualsNoCase(constraint->Fields[0], ObjName))
+            continue;
+        text += " " + constraint->ClauseText(true);
+        constraint->SetExists(true);
+    }
+    return text;
+}
+
+std::string TFldData::OtherServerDropStatement() const {
+    const std::string field = QuoteName(ObjName);
+    switch (GetDatabaseType()) {
+        case TDatabaseType::dbMSSQL:
+            return "ALTER TABLE " + QuoteName(TableName) + " DROP COLUMN " + field;
+        case TDatabaseType::dbSybaseASA:
+            if (!Owner || Owner->ObjType != TDbObject::dboTable)
+                return {};
+            return "ALTER TABLE " + QuoteName(Owner->OwnerName) + "." + QuoteName(TableName) +
+                   " DROP " + field;
+        case TDatabaseType::dbOracle:
+            return "ALTER TABLE " + QuoteName(TableName) + " DROP (" + field + ")";
+        default:
+            return {};
+    }
 }
 
 }  // namespace dbc

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "schema/model/Objs.h"
+#include "schema/objects/CtrData.h"
 #include "schema/objects/FldData.h"
 #include "schema/objects/GnrData.h"
 #include "schema/objects/PrcData.h"
@@ -299,6 +300,90 @@ TEST(FldDataOtherServers, DefinitionsByServer) {
         c.Set(made.Field());
         EXPECT_EQ(made.Field().CreateSQL(), c.CreateText) << c.Label;
     }
+}
+
+}  // namespace
+
+namespace {
+
+struct StatementCase {
+    D Type;
+    const char* Schema;  // of the table
+    const char* Owner;   // of the table
+    const char* Create;  // the field's ALTER TABLE ADD
+    const char* Drop;
+};
+
+TEST(FldDataOtherServers, AddAndDropStatementsByServer) {
+    const StatementCase cases[] = {
+        {D::dbInterBase, "", "", "ALTER TABLE T ADD C INTEGER", "ALTER TABLE T DROP C"},
+        {D::dbMSSQL, "sales", "", "ALTER TABLE SALES.T ADD C INTEGER NULL",
+         "ALTER TABLE T DROP COLUMN C"},
+        {D::dbPostgreSQL, "sales", "", "ALTER TABLE sales.\"T\" ADD \"C\" integer",
+         "ALTER TABLE \"T\" DROP \"C\""},
+        {D::dbOracle, "SALES", "", "ALTER TABLE SALES.T ADD C INTEGER", "ALTER TABLE T DROP (C)"},
+        {D::dbSybaseASA, "", "DBA", "ALTER TABLE DBA.T ADD C INTEGER NULL",
+         "ALTER TABLE DBA.T DROP C"},
+        {D::dbMySQL, "", "", "ALTER TABLE T ADD C INTEGER", "ALTER TABLE T DROP C"},
+    };
+    for (const auto& c : cases) {
+        TObjs objs;
+        objs.SetDatabaseType(c.Type);
+        objs.IBServerOptions.SQLDialect = 3;
+        std::unique_ptr<TDbObj> owned = std::make_unique<TTblData>(&objs);
+        auto* table = static_cast<TTblData*>(owned.get());
+        table->SetObjName("T");
+        table->SetSchemaName(c.Schema);
+        table->OwnerName = c.Owner;
+        ASSERT_TRUE(objs.AddObject(owned, true));
+        TFldData* field = table->AddField("C");
+        field->DataType = dtInteger;
+        field->TableName = "T";
+        field->Owner = table;
+        EXPECT_EQ(field->CreateStatement(), c.Create) << static_cast<int>(c.Type);
+        EXPECT_EQ(field->DropStatement(), c.Drop) << static_cast<int>(c.Type);
+    }
+}
+
+// An MSSQL NOT NULL column cannot be added to a table with rows without its
+// default: the DEFAULT constraint on that one column goes along inline and
+// counts as created; one on two columns or another column does not.
+TEST(FldDataOtherServers, MSSQLNotNullColumnTakesItsDefaultConstraintAlong) {
+    TObjs objs;
+    objs.SetDatabaseType(D::dbMSSQL);
+    std::unique_ptr<TDbObj> owned = std::make_unique<TTblData>(&objs);
+    auto* table = static_cast<TTblData*>(owned.get());
+    table->SetObjName("T");
+    ASSERT_TRUE(objs.AddObject(owned, true));
+    TFldData* field = table->AddField("QTY");
+    field->DataType = dtInteger;
+    field->TableName = "T";
+    field->Owner = table;
+    auto constraint = [&](const char* name, std::vector<std::string> fields) {
+        std::unique_ptr<TDbObj> obj = std::make_unique<TCtrData>(&objs);
+        auto* ctr = static_cast<TCtrData*>(obj.get());
+        ctr->SetObjName(name);
+        ctr->SetConstraintType(5);
+        ctr->SetTableName("T");
+        ctr->Fields = std::move(fields);
+        ctr->Source = "(0)";
+        ctr->SetExists(false);
+        EXPECT_TRUE(objs.AddObject(obj, true));
+        objs.LinkDependency(ctr, field, {}, 0, 0);
+        return ctr;
+    };
+    TCtrData* own = constraint("DF_QTY", {"qty"});
+    TCtrData* pair = constraint("DF_PAIR", {"QTY", "OTHER"});
+    EXPECT_EQ(own->CreateSQL(), "ALTER TABLE T ADD CONSTRAINT DF_QTY DEFAULT (0) FOR qty");
+    EXPECT_EQ(pair->ClauseText(true), "CONSTRAINT DF_PAIR DEFAULT (0) FOR QTY, OTHER");
+
+    EXPECT_EQ(field->CreateStatement(), "ALTER TABLE T ADD QTY INTEGER NULL");
+    EXPECT_FALSE(own->Exists());
+    field->Nullable = false;
+    EXPECT_EQ(field->CreateStatement(),
+              "ALTER TABLE T ADD QTY INTEGER NOT NULL CONSTRAINT DF_QTY DEFAULT (0)");
+    EXPECT_TRUE(own->Exists());
+    EXPECT_FALSE(pair->Exists());
 }
 
 }  // namespace
