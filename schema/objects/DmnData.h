@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "schema/model/DbObj.h"
+#include "schema/model/TypeDirective.h"
 #include "schema/objects/FldData.h"
 #include "schema/objects/PrcData.h"
 
@@ -49,8 +51,18 @@ class TDmnData : public TDbObj {
     std::string ClassName() const override { return "TDmnData"; }
 
     std::unique_ptr<TFldData> DomainType;
-    std::string BaseTypeName;                              // MSSQL/ASE user data type
-    std::vector<std::unique_ptr<TMemberPrcData>> Members;  // Oracle type members
+    std::string BaseTypeName;  // MSSQL/ASE user data type
+    // Oracle type kind: 2 object, 3 varray, 4 and 5 nested table (5 IS).
+    std::uint8_t TypeKind = 0;
+    int VarrayLimit = 0;
+    std::vector<std::unique_ptr<TFldData>> Attributes;       // Oracle object attributes
+    std::vector<std::unique_ptr<TMemberPrcData>> Members;    // Oracle type members
+    std::vector<std::unique_ptr<TFldData>> AddedAttributes;  // by a later ALTER TYPE
+    bool Cascade = false;
+    std::string TypeTimestamp;
+    std::string TypeOid;
+    std::string SuperType;
+    TTypeDirective Directive;
     std::unique_ptr<TPGTypeOptions> PGTypeOptions;
     bool IsAliasType = false;
 
@@ -64,6 +76,12 @@ class TDmnData : public TDbObj {
     void CreateDependencies() override;
     std::string DropStatement() const override;
     bool IsPGBaseType() const override { return PGTypeOptions->IsBaseType; }
+
+    // The other servers' texts (DmnDataOtherServers.cpp): CREATE of Oracle
+    // and of MSSQL/ASE, DROP of Oracle, ASE and MSSQL; empty for the others.
+    std::string OracleTypeSQL() const;
+    std::string MSSQLTypeSQL() const;
+    std::string OtherServerDropStatement() const;
 
     TKindList KindList() const override { return TKindList::Domains; }
 };
