@@ -13,6 +13,7 @@
 namespace dbc {
 
 class TPassRegistry;
+class TCompareContext;
 class TDmnData;
 
 // The options of a PostgreSQL base type, owned by every domain. Unset
@@ -85,6 +86,9 @@ class TDmnData : public TDbObj {
 
     TKindList KindList() const override { return TKindList::Domains; }
 };
+
+// PostgreSQL: a changed check of a domain is added anew or dropped.
+void AlterPostgreSQLDomain(TCompareContext& comparer, TDmnData& master, TDmnData& target);
 
 void RegisterDomainPasses(TPassRegistry& registry);
 

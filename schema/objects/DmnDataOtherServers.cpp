@@ -1,7 +1,9 @@
 // The domain texts of Oracle (object, varray and nested table types) and of
 // MSSQL and ASE (user data types, alias types, XML schema collections).
 #include "schema/model/Objs.h"
+#include "schema/model/StatementSink.h"
 #include "schema/model/TextHelpers.h"
+#include "schema/objects/CompareContext.h"
 #include "schema/objects/DmnData.h"
 
 namespace dbc {
@@ -100,6 +102,37 @@ std::string TDmnData::OtherServerDropStatement() const {
         default:
             return {};
     }
+}
+
+// The old check goes first, by its name (PostgreSQL drops a domain
+// constraint only by name), then the new one is added under its own.
+void AlterPostgreSQLDomain(TCompareContext& comparer, TDmnData& master, TDmnData& target) {
+    const TFldData& m = *master.DomainType;
+    const TFldData& t = *target.DomainType;
+    if (m.CheckSource == t.CheckSource)
+        return;
+    const std::string name = master.QuotedFullName();
+    TStatementSink& exec = *comparer.SQLExec();
+    auto add = [&](const std::string& sql) {
+        TStatement* st = exec.AddStatement(sql, TStatType::stStatement, master.ObjName,
+                                           TDbObject::dboDomain, TDbOperation::odbAlter);
+        comparer.ConversionNotes().push_back({"Domain " + name + ": Alter constraint", st});
+    };
+    if (!t.CheckSource.empty()) {
+        if (!t.CheckName.empty()) {
+            add("ALTER DOMAIN " + name + " DROP CONSTRAINT " + master.QuoteName(t.CheckName));
+        } else {
+            const std::string warning =
+                "the check of domain " + name + " has no name to drop it by";
+            exec.AddComment(master.CommentText("WARNING: " + warning));
+            comparer.DoWarning(warning);
+        }
+    }
+    if (!m.CheckSource.empty())
+        add("ALTER DOMAIN " + name + " ADD " +
+            (m.CheckName.empty() ? std::string()
+                                 : "CONSTRAINT " + master.QuoteName(m.CheckName) + " ") +
+            "CHECK" + m.CheckSource);
 }
 
 }  // namespace dbc

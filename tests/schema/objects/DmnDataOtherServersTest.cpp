@@ -4,6 +4,7 @@
 
 #include "schema/model/Objs.h"
 #include "schema/objects/DmnData.h"
+#include "tests/schema/objects/OtherKindsContext.h"
 
 using namespace dbc;
 
@@ -118,3 +119,44 @@ TEST(DmnDataOtherServers, CreateAndDropTextsByServer) {
 }
 
 }  // namespace
+
+namespace otherkinds {
+namespace {
+
+// PostgreSQL: a changed check is dropped by its name and added anew; one the
+// master lost is dropped; an equal one is left. A check without a name
+// cannot be dropped: a warning says so. Each statement carries its note.
+TEST(DmnDataOtherServers, PostgreSQLDomainChecksAreDroppedByNameAndAdded) {
+    OtherKindsComparer c(TDatabaseType::dbPostgreSQL);
+    auto domain = [&c](TObjs& side, const char* name, const char* checkName, const char* check) {
+        c.Add<TDmnData>(side, name, "acc", [&](TDmnData& d) {
+            d.DomainType->DataType = dtInteger;
+            d.DomainType->CheckName = checkName;
+            d.DomainType->CheckSource = check;
+        });
+    };
+    domain(c.Master, "amount", "amount_check", " (VALUE > 0)");
+    domain(c.Target, "amount", "amount_check", " (VALUE >= 0)");
+    domain(c.Master, "code", "", "");
+    domain(c.Target, "code", "code_check", " (VALUE < 100)");
+    domain(c.Master, "same", "same_check", " (VALUE <> 0)");
+    domain(c.Target, "same", "same_check", " (VALUE <> 0)");
+    domain(c.Master, "nameless", "", " (VALUE > 1)");
+    domain(c.Target, "nameless", "", " (VALUE > 2)");
+    c.Prepare();
+    c.Run({"AlterDomains"});
+    EXPECT_EQ(c.Script(),
+              "ALTER DOMAIN acc.amount DROP CONSTRAINT amount_check;\r\n"
+              "ALTER DOMAIN acc.amount ADD CONSTRAINT amount_check CHECK (VALUE > 0);\r\n"
+              "ALTER DOMAIN acc.code DROP CONSTRAINT code_check;\r\n"
+              "/* WARNING: the check of domain acc.nameless has no name to drop it by */\r\n"
+              "ALTER DOMAIN acc.nameless ADD CHECK (VALUE > 1);\r\n");
+    ASSERT_EQ(c.Notes.size(), 4u);
+    EXPECT_EQ(c.Notes[0].Text, "Domain acc.amount: Alter constraint");
+    EXPECT_EQ(c.Notes[2].Statement, c.Exec.Statements(2));
+    ASSERT_EQ(c.Log.size(), 1u);
+    EXPECT_EQ(c.Log[0], "WARNING: the check of domain acc.nameless has no name to drop it by");
+}
+
+}  // namespace
+}  // namespace otherkinds
