@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "schema/model/Objs.h"
+#include "schema/objects/CtrData.h"
+#include "schema/objects/IdxData.h"
+#include "schema/objects/TblData.h"
+
+using namespace dbc;
+
+namespace {
+
+using D = TDatabaseType;
+
+template <class Kind>
+Kind* Listed(TObjs& objs, const std::string& name) {
+    std::unique_ptr<TDbObj> obj = std::make_unique<Kind>(&objs);
+    auto* kind = static_cast<Kind*>(obj.get());
+    kind->SetObjName(name);
+    return objs.AddObject(obj, true) ? kind : nullptr;
+}
+
+TTblData& TwoColumnTable(TObjs& objs) {
+    TTblData* table = Listed<TTblData>(objs, "ITEMS");
+    TFldData* id = table->AddField("ID");
+    id->DataType = dtInteger;
+    id->Nullable = false;
+    TFldData* code = table->AddField("CODE");
+    code->DataType = dtVarChar;
+    code->CharLength = 10;
+    return *table;
+}
+
+TEST(TblDataOtherServers, OracleClausesFollowTheFieldList) {
+    TObjs objs;
+    objs.SetDatabaseType(D::dbOracle);
+    TTblData& table = TwoColumnTable(objs);
+    table.SetSchemaName("HR");
+    table.TablespaceName = "USERS";
+    table.Compress = true;
+    table.NoLogging = true;
+    table.StorageClause = " (INITIAL 64K)";
+    table.PartitionColumns = "(ID)";
+    table.PartitionRanges = "(PARTITION P1 VALUES LESS THAN (100))";
+    EXPECT_EQ(table.CreateSQL(),
+              "CREATE TABLE HR.ITEMS(ID INTEGER NOT NULL,\r\n"
+              "CODE VARCHAR(10))\r\n"
+              "TABLESPACE USERS\r\n"
+              "COMPRESS\r\n"
+              "NOLOGGING\r\n"
+              "STORAGE (INITIAL 64K)\r\n"
+              "PARTITION BY RANGE (ID) (PARTITION P1 VALUES LESS THAN (100))");
+
+    TTblData* typed = Listed<TTblData>(objs, "PEOPLE");
+    typed->OfType = "PERSON_T";
+    typed->NestedTable = "PHONES STORE AS PHONES_TAB";
+    EXPECT_EQ(typed->CreateSQL(),
+              "CREATE TABLE PEOPLE OF PERSON_T\r\nNESTED TABLE PHONES STORE AS PHONES_TAB");
+}
+
+TEST(TblDataOtherServers, PostgreSQLQueryAndOids) {
+    TObjs objs;
+    objs.SetDatabaseType(D::dbPostgreSQL);
+    TTblData& table = TwoColumnTable(objs);
+    table.WithOids = true;
+    table.OnCommit = 2;
+    EXPECT_EQ(table.CreateSQL(),
+              "CREATE TABLE \"ITEMS\"(\"ID\" integer not null,\r\n"
+              "\"CODE\" varchar(10)) WITH OIDS\r\n"
+              " ON COMMIT PRESERVE ROWS");
+    TTblData* copy = Listed<TTblData>(objs, "copy");
+    copy->AsQuery = "SELECT * FROM \"ITEMS\"";
+    EXPECT_EQ(copy->CreateSQL(), "CREATE TABLE copy\r\nAS SELECT * FROM \"ITEMS\"");
+}
+
+// MySQL writes its keys, unique constraints and indices inside CREATE TABLE;
+// the statement that creates the table counts them as created, the text
+// compared between the sides does not. Constraints come in list order.
+TEST(TblDataOtherServers, MySQLCreateTableCarriesItsKeys) {
+    TObjs objs;
+    objs.SetDatabaseType(D::dbMySQL);
+    TTblData& table = TwoColumnTable(objs);
+    table.Field(1)->MySQLKeyName = "BY_CODE";
+    table.TableOptions.Engine = "InnoDB";
+    table.TableOptions.DefaultCharset = "utf8mb4";
+    auto* pk = Listed<TCtrData>(objs, "PK_ITEMS");
+    pk->SetConstraintType(0);
+    pk->SetTableName("ITEMS");
+    pk->Fields = {"ID"};
+    auto* unique = Listed<TCtrData>(objs, "");
+    unique->SetConstraintType(1);
+    unique->SetTableName("ITEMS");
+    unique->Fields = {"CODE"};
+    auto* fk = Listed<TCtrData>(objs, "FK_OTHER");
+    fk->SetTableName("ITEMS");
+    fk->Fields = {"ID"};
+    fk->RefTableName = "OTHER";
+    auto* index = Listed<TIdxData>(objs, "IX_CODE");
+    index->TableName = "ITEMS";
+    index->Unique = true;
+    index->IndexTypeName = "BTREE";
+    index->AddSegment("CODE");
+    for (TDbObj* obj : {static_cast<TDbObj*>(pk), static_cast<TDbObj*>(unique),
+                        static_cast<TDbObj*>(fk), static_cast<TDbObj*>(index)})
+        obj->SetExists(false);
+
+    const std::string expected =
+        "CREATE TABLE ITEMS(ID INTEGER NOT NULL,\r\n"
+        "CODE VARCHAR(10),\r\n"
+        "KEY BY_CODE(CODE),\r\n"
+        "UNIQUE(CODE),\r\n"
+        "CONSTRAINT PK_ITEMS PRIMARY KEY(ID),\r\n"
+        "UNIQUE KEY IX_CODE USING BTREE (CODE))" +
+        table.TableOptions.TableOptionsText();
+    EXPECT_EQ(table.CreateSQL(), expected);
+    EXPECT_FALSE(pk->Exists());
+    EXPECT_EQ(table.CreateStatement(), expected);
+    EXPECT_TRUE(pk->Exists());
+    EXPECT_TRUE(unique->Exists());
+    EXPECT_TRUE(index->Exists());
+    EXPECT_FALSE(fk->Exists());  // a foreign key is added on its own
+    EXPECT_NE(table.TableOptions.TableOptionsText().find("ENGINE=InnoDB"), std::string::npos);
+}
+
+}  // namespace
