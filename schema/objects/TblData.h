@@ -13,6 +13,7 @@
 namespace dbc {
 
 class TPassRegistry;
+class TCompareContext;
 
 // A table with its fields in table order. Its texts create it whole; its
 // part of the create and drop recursion brings its fields, computed fields,
@@ -100,6 +101,12 @@ class TTblData : public TDbObj {
 
     std::vector<std::unique_ptr<TFldData>> fields_;
 };
+
+// MySQL: the engines and default character sets of two tables are equal.
+bool MySQLOptionsEqual(const TTblData& master, const TTblData& target);
+// MySQL: ALTER TABLE ... ENGINE= and DEFAULT CHARSET= where the master's
+// differ from the target's.
+void AlterMySQLTableOptions(TCompareContext& comparer, TTblData& master, const TTblData& target);
 
 void RegisterTablePasses(TPassRegistry& registry);
 

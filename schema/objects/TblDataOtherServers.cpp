@@ -1,7 +1,9 @@
 // The table texts of the servers other than InterBase: Oracle's and
 // PostgreSQL's clauses and MySQL's CREATE TABLE with its keys inside.
 #include "schema/model/Objs.h"
+#include "schema/model/StatementSink.h"
 #include "schema/model/TextHelpers.h"
+#include "schema/objects/CompareContext.h"
 #include "schema/objects/CtrData.h"
 #include "schema/objects/IdxData.h"
 #include "schema/objects/TblData.h"
@@ -102,6 +104,25 @@ std::string TTblData::MySQLCreateTable(bool markListed) const {
     if (text.ends_with(std::string(",") + CRLF))
         text.resize(text.size() - 3);
     return text + ")" + TableOptions.TableOptionsText();
+}
+
+bool MySQLOptionsEqual(const TTblData& master, const TTblData& target) {
+    return master.TableOptions.Engine == target.TableOptions.Engine &&
+           master.TableOptions.DefaultCharset == target.TableOptions.DefaultCharset;
+}
+
+void AlterMySQLTableOptions(TCompareContext& comparer, TTblData& master, const TTblData& target) {
+    const TMySQLTableOptions& m = master.TableOptions;
+    const TMySQLTableOptions& t = target.TableOptions;
+    auto alter = [&](const std::string& clause) {
+        comparer.SQLExec()->AddStatement("ALTER TABLE " + master.QuoteName(master.ObjName) + clause,
+                                         TStatType::stStatement, master.ObjName,
+                                         TDbObject::dboTable, TDbOperation::odbAlter);
+    };
+    if (!m.Engine.empty() && !t.Engine.empty() && m.Engine != t.Engine)
+        alter(" ENGINE=" + m.Engine);
+    if (!m.DefaultCharset.empty() && m.DefaultCharset != t.DefaultCharset)
+        alter(" DEFAULT CHARSET=" + m.DefaultCharset);
 }
 
 }  // namespace dbc

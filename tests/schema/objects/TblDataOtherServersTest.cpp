@@ -4,6 +4,7 @@
 #include "schema/objects/CtrData.h"
 #include "schema/objects/IdxData.h"
 #include "schema/objects/TblData.h"
+#include "tests/schema/objects/OtherKindsContext.h"
 
 using namespace dbc;
 
@@ -122,3 +123,36 @@ TEST(TblDataOtherServers, MySQLCreateTableCarriesItsKeys) {
 }
 
 }  // namespace
+
+namespace otherkinds {
+namespace {
+
+// MySQL: a table whose engine or default character set changed is not
+// unchanged and gets its ALTER TABLE; an engine the target does not name and
+// a charset the master does not name are left alone.
+TEST(TblDataOtherServers, MySQLTableOptionsAreAltered) {
+    OtherKindsComparer c(TDatabaseType::dbMySQL);
+    auto table = [&c](TObjs& side, const char* name, const char* engine, const char* charset) {
+        c.Add<TTblData>(side, name, "", [&](TTblData& t) {
+            t.AddField("ID")->DataType = dtInteger;
+            t.TableOptions.Engine = engine;
+            t.TableOptions.DefaultCharset = charset;
+        });
+    };
+    table(c.Master, "A", "InnoDB", "utf8mb4");
+    table(c.Target, "A", "MyISAM", "latin1");
+    table(c.Master, "B", "InnoDB", "");
+    table(c.Target, "B", "", "latin1");
+    table(c.Master, "C", "InnoDB", "utf8mb4");
+    table(c.Target, "C", "InnoDB", "utf8mb4");
+    c.Prepare();
+    c.Run({"MarkUnchangedTables", "AlterTables"});
+    EXPECT_EQ(c.Script(),
+              "ALTER TABLE A ENGINE=InnoDB;\r\n"
+              "ALTER TABLE A DEFAULT CHARSET=utf8mb4;\r\n");
+    EXPECT_FALSE(dynamic_cast<TTblData*>(c.Master.FindTable("B"))->Unchanged);
+    EXPECT_TRUE(dynamic_cast<TTblData*>(c.Master.FindTable("C"))->Unchanged);
+}
+
+}  // namespace
+}  // namespace otherkinds
