@@ -140,7 +140,9 @@ std::string CommentOnStatement(const TDbObj& obj, TDatabaseType type) {
     if (oracle && obj.ObjType == TDbObject::dboTrigger && !obj.OwnerTableName().empty())
         return "COMMENT ON TRIGGER " + obj.QuoteName(obj.OwnerTableName()) + "." +
                obj.QuoteName(obj.ObjName) + " IS" + CRLF + literal;
-    const char* word = CommentWord(obj.ObjType, oracle);
+    const char* word = obj.ObjType == TDbObject::dboProcedure && obj.IsFunctionRoutine()
+                           ? "FUNCTION"
+                           : CommentWord(obj.ObjType, oracle);
     if (!word)
         return oracle ? "/* COMMENT ON... */" : std::string();
     const std::string target = oracle ? obj.QuotedFullName() : obj.QuoteName(obj.ObjName);

@@ -92,7 +92,7 @@ void TCtrData::SetConstraintType(std::uint8_t value) {
             ObjType = TDbObject::dboCheck;
             break;
         case 5:
-            ObjType = TDbObject::dboDefault;
+            ObjType = TDbObject::dboCtrDefault;
             break;
         case 7:
             ObjType = TDbObject::dboReferences;

@@ -156,3 +156,36 @@ TEST(TblDataOtherServers, MySQLTableOptionsAreAltered) {
 
 }  // namespace
 }  // namespace otherkinds
+
+namespace {
+
+// The whole MSSQL script writes the default constraints before the keys.
+TEST(TblDataOtherServers, MSSQLWholeScriptWritesDefaultConstraintsFirst) {
+    TObjs objs;
+    objs.SetDatabaseType(D::dbMSSQL);
+    TwoColumnTable(objs);
+    auto* pk = Listed<TCtrData>(objs, "PK_ITEMS");
+    pk->SetConstraintType(0);
+    pk->SetTableName("ITEMS");
+    pk->Fields = {"ID"};
+    auto* def = Listed<TCtrData>(objs, "DF_CODE");
+    def->SetConstraintType(5);
+    def->SetTableName("ITEMS");
+    def->Fields = {"CODE"};
+    def->Source = "('-')";
+    EXPECT_EQ(def->ObjType, TDbObject::dboCtrDefault);
+    std::vector<std::string> lines;
+    objs.WriteScript(lines);
+    auto at = [&lines](const std::string& text) {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].find(text) != std::string::npos)
+                return static_cast<long>(i);
+        return -1L;
+    };
+    const long defaultAt = at("ADD CONSTRAINT DF_CODE DEFAULT ('-') FOR CODE");
+    ASSERT_NE(defaultAt, -1);
+    ASSERT_NE(at("ADD CONSTRAINT PK_ITEMS"), -1);
+    EXPECT_LT(defaultAt, at("ADD CONSTRAINT PK_ITEMS"));
+}
+
+}  // namespace
