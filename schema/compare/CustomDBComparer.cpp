@@ -9,7 +9,18 @@ namespace dbc {
 TCustomDBComparer::TCustomDBComparer() = default;
 
 TCustomDBComparer::~TCustomDBComparer() {
+    SetSQLExec(nullptr);
     NotifyRemoval();
+}
+
+void TCustomDBComparer::SetSQLExec(TCustomSQLExec* value) {
+    if (value == sqlExec_)
+        return;
+    if (sqlExec_)
+        sqlExec_->FreeNotifier.RemoveFreeNotification(this);
+    sqlExec_ = value;
+    if (value)
+        value->FreeNotifier.FreeNotification(this, [this] { sqlExec_ = nullptr; });
 }
 
 void TCustomDBComparer::SetStructure(TCustomDBStructure*& field, TCustomDBStructure* value,

@@ -61,7 +61,8 @@ class TCustomDBComparer : public TObject, public TComponent, public TCompareCont
     void SetExtractorTarget(TCustomExtract* value);
     // The assigned executor, else the own one (none before Compare made it).
     TCustomSQLExec* SQLExec() override;
-    void SetSQLExec(TCustomSQLExec* value) { sqlExec_ = value; }
+    // Takes a free notification on the executor: one freed first is forgotten.
+    void SetSQLExec(TCustomSQLExec* value);
     TSQLExec* InternalSQLExec() const { return internalSQLExec_.get(); }
 
     TProgressUpdateEvent OnProgressUpdate;

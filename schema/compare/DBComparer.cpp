@@ -265,6 +265,4 @@ void TDBComparer::MarkExists() {
 
 // MySQL and Oracle tables carry options that only their table kinds hold;
 // no such kind is built, so there is nothing to harmonise yet.
-void TDBComparer::HarmoniseOptions() {}
-
 }  // namespace dbc

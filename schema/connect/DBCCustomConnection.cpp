@@ -77,7 +77,10 @@ std::string TDBCCustomConnection::ServerInfo() {
     const TIBDatabaseOptions& db = IBServerOptions.DatabaseOptions();
     if (FDatabaseType != TDatabaseType::dbInterBase || db.ServerVersionText.empty())
         return {};
-    std::string text = db.ServerVersionText + CRLF;
+    std::string text = db.ServerVersionText;
+    if (!db.ImplementationText.empty())
+        text += " (" + db.ImplementationText + ")";
+    text += CRLF;
     if (!ConnectionOptions.ClientLibrary.empty())
         text += "Client library: " + ConnectionOptions.ClientLibrary + CRLF;
     text += "Database name : " + ConnectionOptions.DatabaseName + CRLF;

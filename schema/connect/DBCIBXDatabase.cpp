@@ -1,5 +1,6 @@
 #include "schema/connect/DBCIBXDatabase.h"
 
+#include "platform/fb/FbServerInfo.h"
 #include "platform/fb/FbTransaction.h"
 #include "schema/connect/DBCCustomConnection.h"
 #include "schema/connect/FbGuard.h"
@@ -68,6 +69,7 @@ void TDBCIBXDatabase::SetConnected(bool value) {
         if (detail::MatchesDatabase(charSet, dialect, ib)) {
             if (!charSet.empty())
                 ib.SetDBCharSet(charSet);
+            ib.DatabaseOptions().ImplementationText = ReadServerImplementation();
             return;
         }
         const std::string expected = ib.DBCharSet();
@@ -85,6 +87,18 @@ void TDBCIBXDatabase::SetConnected(bool value) {
         ib.SetDBCharSet(charSet);
         ib.SQLDialect = static_cast<TIBSQLDialectType>(dialect);
     }
+}
+
+// Through the server's service manager: host, "/" port over TCP with a
+// port set; the local one without a host.
+std::string TDBCIBXDatabase::ReadServerImplementation() {
+    const TConnectionOptions& o = Options().ConnectionOptions;
+    std::string server = o.HostName;
+    if (!server.empty() && o.Port != 0 && o.Protocol == TDBCProtocol::ptTCP)
+        server += "/" + std::to_string(o.Port);
+    std::string text;
+    detail::FbGuard([&] { text = fb::ServerImplementation(server, o.UserName, o.Password); });
+    return text;
 }
 
 void TDBCIBXDatabase::StartTransaction() {

@@ -35,6 +35,7 @@ class TDBCIBXDatabase : public TDBCDatabase {
 
   private:
     TDBCCustomConnection& Options() const;
+    std::string ReadServerImplementation();
 
     TIBDatabase FDatabase;
     std::unique_ptr<fb::Transaction> FTransaction;

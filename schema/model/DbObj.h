@@ -139,6 +139,8 @@ class TDbObj : public TObject {
     virtual void EmptyBody(bool /*addStatement*/) {}
     virtual void SetBodyEmptied(bool) {}
     virtual bool GetReturnsTable() const { return false; }
+    // Routines: a function rather than a procedure.
+    virtual bool IsFunctionRoutine() const { return false; }
     // Indices: the statement that makes a created index inactive, as the
     // stored one is; empty for an active one.
     virtual std::string InactiveStatement() const { return {}; }

@@ -140,7 +140,9 @@ std::string CommentOnStatement(const TDbObj& obj, TDatabaseType type) {
     if (oracle && obj.ObjType == TDbObject::dboTrigger && !obj.OwnerTableName().empty())
         return "COMMENT ON TRIGGER " + obj.QuoteName(obj.OwnerTableName()) + "." +
                obj.QuoteName(obj.ObjName) + " IS" + CRLF + literal;
-    const char* word = CommentWord(obj.ObjType, oracle);
+    const char* word = obj.ObjType == TDbObject::dboProcedure && obj.IsFunctionRoutine()
+                           ? "FUNCTION"
+                           : CommentWord(obj.ObjType, oracle);
     if (!word)
         return oracle ? "/* COMMENT ON... */" : std::string();
     const std::string target = oracle ? obj.QuotedFullName() : obj.QuoteName(obj.ObjName);
@@ -244,7 +246,9 @@ std::string MSSQLStatement(const TDbObj& obj, const TMSSQLServerOptions& options
     std::string text = level >= 1 && level <= 90 ? "exec dbo.sp_addextendedproperty "
                                                  : "exec sys.sp_addextendedproperty ";
     const TDbObj* owner = obj.OwnerObj();
-    const std::string schema = !obj.SchemaName.empty()               ? obj.SchemaName
+    // A schema is described at its own level.
+    const std::string schema = obj.ObjType == TDbObject::dboSchema   ? obj.ObjName
+                               : !obj.SchemaName.empty()             ? obj.SchemaName
                                : owner && !owner->SchemaName.empty() ? owner->SchemaName
                                                                      : std::string("dbo");
     text += "@name=N'MS_Description', @value=N" + lit(obj.Description) +

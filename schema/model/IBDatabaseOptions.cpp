@@ -9,6 +9,7 @@ namespace dbc {
 
 void TIBDatabaseOptions::Reset() {
     ServerVersionText.clear();
+    ImplementationText.clear();
     ODSMajorVersion = 0;
     ODSMinorVersion = 0;
     PageSize = 0;
@@ -41,6 +42,7 @@ std::string TIBDatabaseOptions::InfoComment() const {
 
 void TIBDatabaseOptions::Copy(const TIBDatabaseOptions& from, TIBDatabaseOptions& to) {
     to.ServerVersionText = from.ServerVersionText;
+    to.ImplementationText = from.ImplementationText;
     to.ODSMajorVersion = from.ODSMajorVersion;
     to.ODSMinorVersion = from.ODSMinorVersion;
     to.PageSize = from.PageSize;

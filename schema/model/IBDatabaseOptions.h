@@ -19,6 +19,7 @@ class TIBDatabaseOptions : public TAssignable<TIBDatabaseOptions> {
     std::string InfoComment() const;
 
     std::string ServerVersionText;
+    std::string ImplementationText;  // the server's, from its service manager
     int ODSMajorVersion = 0;
     int ODSMinorVersion = 0;
     int PageSize = 0;

@@ -92,7 +92,7 @@ void TCtrData::SetConstraintType(std::uint8_t value) {
             ObjType = TDbObject::dboCheck;
             break;
         case 5:
-            ObjType = TDbObject::dboDefault;
+            ObjType = TDbObject::dboCtrDefault;
             break;
         case 7:
             ObjType = TDbObject::dboReferences;
@@ -148,7 +148,7 @@ std::string TCtrData::IndexClause() const {
 }
 
 // Only the InterBase form of the referenced table is built.
-std::string TCtrData::ClauseText(bool /*inlineClause*/) const {
+std::string TCtrData::ClauseText(bool inlineClause) const {
     std::string text = ObjName.empty() ? "" : "CONSTRAINT " + QuoteName(ObjName) + " ";
     switch (ConstraintType) {
         case 2: {
@@ -180,6 +180,14 @@ std::string TCtrData::ClauseText(bool /*inlineClause*/) const {
             break;
         case 1:
             text += "UNIQUE (" + FieldListText() + ")" + IndexClause();
+            break;
+        case 5:
+            if (GetDatabaseType() == TDatabaseType::dbMSSQL ||
+                GetDatabaseType() == TDatabaseType::dbSybaseASE) {
+                text += "DEFAULT " + Source;
+                if (!Fields.empty() && (!inlineClause || Fields.size() > 1))
+                    text += " FOR " + FieldListText();
+            }
             break;
         case 7:
             text += "REFERENCES " + QuoteName(RefTableName);

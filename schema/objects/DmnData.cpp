@@ -74,14 +74,24 @@ std::string TDmnData::CreateSQL() const {
             return "CREATE TYPE " + QuotedFullName() + PGTypeOptions->OptionsText();
         return "CREATE DOMAIN " + QuotedFullName() + " " + DomainType->CreateSQL();
     }
-    // The type has no name, so its CREATE text is its definition. Of the
-    // other servers only PostgreSQL is written in its own form.
+    switch (GetDatabaseType()) {
+        case TDatabaseType::dbOracle:
+            return OracleTypeSQL();
+        case TDatabaseType::dbMSSQL:
+        case TDatabaseType::dbSybaseASE:
+            return MSSQLTypeSQL();
+        default:
+            break;
+    }
+    // The type has no name, so its CREATE text is its definition.
     return "CREATE DOMAIN " + QuoteName(ObjName) + " AS " + DomainType->CreateSQL();
 }
 
 std::string TDmnData::DropStatement() const {
     if (GetDatabaseType() == TDatabaseType::dbPostgreSQL)
         return (IsPGBaseType() ? "DROP TYPE " : "DROP DOMAIN ") + QuotedFullName();
+    if (std::string text = OtherServerDropStatement(); !text.empty())
+        return text;
     return TDbObj::DropStatement();
 }
 

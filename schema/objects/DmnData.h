@@ -1,16 +1,19 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "schema/model/DbObj.h"
+#include "schema/model/TypeDirective.h"
 #include "schema/objects/FldData.h"
 #include "schema/objects/PrcData.h"
 
 namespace dbc {
 
 class TPassRegistry;
+class TCompareContext;
 class TDmnData;
 
 // The options of a PostgreSQL base type, owned by every domain. Unset
@@ -49,8 +52,18 @@ class TDmnData : public TDbObj {
     std::string ClassName() const override { return "TDmnData"; }
 
     std::unique_ptr<TFldData> DomainType;
-    std::string BaseTypeName;                              // MSSQL/ASE user data type
-    std::vector<std::unique_ptr<TMemberPrcData>> Members;  // Oracle type members
+    std::string BaseTypeName;  // MSSQL/ASE user data type
+    // Oracle type kind: 2 object, 3 varray, 4 and 5 nested table (5 IS).
+    std::uint8_t TypeKind = 0;
+    int VarrayLimit = 0;
+    std::vector<std::unique_ptr<TFldData>> Attributes;       // Oracle object attributes
+    std::vector<std::unique_ptr<TMemberPrcData>> Members;    // Oracle type members
+    std::vector<std::unique_ptr<TFldData>> AddedAttributes;  // by a later ALTER TYPE
+    bool Cascade = false;
+    std::string TypeTimestamp;
+    std::string TypeOid;
+    std::string SuperType;
+    TTypeDirective Directive;
     std::unique_ptr<TPGTypeOptions> PGTypeOptions;
     bool IsAliasType = false;
 
@@ -65,8 +78,17 @@ class TDmnData : public TDbObj {
     std::string DropStatement() const override;
     bool IsPGBaseType() const override { return PGTypeOptions->IsBaseType; }
 
+    // The other servers' texts (DmnDataOtherServers.cpp): CREATE of Oracle
+    // and of MSSQL/ASE, DROP of Oracle, ASE and MSSQL; empty for the others.
+    std::string OracleTypeSQL() const;
+    std::string MSSQLTypeSQL() const;
+    std::string OtherServerDropStatement() const;
+
     TKindList KindList() const override { return TKindList::Domains; }
 };
+
+// PostgreSQL: a changed check of a domain is added anew or dropped.
+void AlterPostgreSQLDomain(TCompareContext& comparer, TDmnData& master, TDmnData& target);
 
 void RegisterDomainPasses(TPassRegistry& registry);
 

@@ -323,6 +323,8 @@ void AlterDomains(TCompareContext& comparer) {
         auto* t = dynamic_cast<TDmnData*>(obj->Counterpart);
         if (m && t && comparer.DatabaseType() == TDatabaseType::dbInterBase)
             TDomainAlteration(comparer, *m, *t).Run();
+        if (m && t && comparer.DatabaseType() == TDatabaseType::dbPostgreSQL)
+            AlterPostgreSQLDomain(comparer, *m, *t);
         if (Describes(comparer) && obj->Description != obj->Counterpart->Description)
             comparer.SQLExec()->AddDescription(obj);
     }

@@ -29,6 +29,16 @@ bool WritesIBForm(TDatabaseType type) {
     }
 }
 
+bool IsPlainParameterName(const std::string& name) {
+    if (name.size() < 2 || name[0] != '@')
+        return false;
+    for (char c : name)
+        if (!(c == '@' || c == '_' || c == '#' || c == '$' || (c >= '0' && c <= '9') ||
+              (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            return false;
+    return true;
+}
+
 std::string LowerAscii(std::string s) {
     for (char& c : s)
         if (c >= 'A' && c <= 'Z')
@@ -271,9 +281,24 @@ std::string TFldData::TypeText() const {
 }
 
 std::string TFldData::Definition() const {
-    // Only the InterBase form is built: the system compares InterBase and
-    // Firebird databases alone.
-    return IBDefinition();
+    switch (GetDatabaseType()) {
+        case TDatabaseType::dbSybaseASA:
+            return ASADefinition();
+        case TDatabaseType::dbMySQL:
+            return MySQLDefinition();
+        case TDatabaseType::dbOracle:
+            return OracleDefinition();
+        case TDatabaseType::dbMSSQL:
+            return MSSQLDefinition();
+        case TDatabaseType::dbPostgreSQL:
+            return PGDefinition();
+        case TDatabaseType::dbDB2:
+            return DB2Definition();
+        case TDatabaseType::dbSybaseASE:
+            return ASEDefinition();
+        default:
+            return IBDefinition();
+    }
 }
 
 std::string TFldData::IBDefinition() const {
@@ -327,9 +352,21 @@ std::string TFldData::CreateSQL() const {
         if (ParamDirection <= 3)
             text += kDirections[ParamDirection];
     }
-    if (!ObjName.empty())
-        text += QuoteName(ObjName) + " ";
-    return text + Definition();
+    const TDatabaseType type = GetDatabaseType();
+    if (!ObjName.empty()) {
+        // MSSQL parameters carry their "@" and are written as declared; a
+        // name that is not a plain parameter name goes through the quoting.
+        const bool mssqlParameter =
+            type == TDatabaseType::dbMSSQL && IsParameter() && IsPlainParameterName(ObjName);
+        text += (mssqlParameter ? ObjName : QuoteName(ObjName)) + " ";
+    }
+    text += Definition();
+    if (type == TDatabaseType::dbSybaseASE && !HasDirectedParams()) {
+        static const char* const kSuffixes[] = {"", " in", " out", " inout"};
+        if (ParamDirection <= 3)
+            text += kSuffixes[ParamDirection];
+    }
+    return text;
 }
 
 }  // namespace dbc

@@ -111,6 +111,14 @@ class TFldData : public TDbObj {
     std::string TypeText() const override;
     std::string Definition() const;
     std::string IBDefinition() const;
+    // The other servers' definitions (FldDataOtherServers.cpp).
+    std::string ASADefinition() const;
+    std::string MySQLDefinition() const;
+    std::string OracleDefinition() const;
+    std::string MSSQLDefinition() const;
+    std::string PGDefinition() const;
+    std::string DB2Definition() const;
+    std::string ASEDefinition() const;
     bool HasDirectedParams() const;
 
     // Slot operations.
@@ -128,6 +136,22 @@ class TFldData : public TDbObj {
 
   private:
     std::string DatabaseCharSet() const;
+    // A routine's or external function's parameter.
+    bool IsParameter() const;
+    // The domain or user type, with its schema when it has one.
+    std::string DomainTypeName() const;
+    // " DEFAULT " or, for a parameter, " = " and the default; empty without.
+    std::string DefaultClause() const;
+    // "TABLE", or "TABLE (" and the columns of TableType ")".
+    std::string TableTypeText() const;
+    // The schema (Oracle, MSSQL, PostgreSQL) or owner (ASA) of the owning
+    // table and "." before its name in ALTER TABLE; empty for the others.
+    std::string OwnerPrefix() const;
+    // MSSQL: the DEFAULT constraints on this one NOT NULL column, each " " +
+    // its clause, marked existing: a NOT NULL column is added with them.
+    std::string MSSQLDefaultConstraints();
+    // The DROP of MSSQL, ASA and Oracle; empty for the others.
+    std::string OtherServerDropStatement() const;
 };
 
 }  // namespace dbc

@@ -9,10 +9,13 @@ namespace dbc {
 
 std::string TFldData::CreateStatement() {
     const std::string table = Owner ? QuoteName(Owner->NameInCounterpart()) : QuoteName(TableName);
-    return "ALTER TABLE " + table + " ADD " + CreateSQL();
+    return "ALTER TABLE " + OwnerPrefix() + table + " ADD " + CreateSQL() +
+           MSSQLDefaultConstraints();
 }
 
 std::string TFldData::DropStatement() const {
+    if (std::string text = OtherServerDropStatement(); !text.empty())
+        return text;
     return "ALTER TABLE " + QuoteName(TableName) + " DROP " + QuoteName(ObjName);
 }
 

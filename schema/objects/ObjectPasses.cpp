@@ -1,3 +1,4 @@
+#include "schema/objects/CnvData.h"
 #include "schema/objects/CompareContext.h"
 #include "schema/objects/CtrData.h"
 #include "schema/objects/DefData.h"
@@ -9,10 +10,12 @@
 #include "schema/objects/IdxData.h"
 #include "schema/objects/OpcData.h"
 #include "schema/objects/OprData.h"
+#include "schema/objects/PblData.h"
 #include "schema/objects/PkgData.h"
 #include "schema/objects/PrcData.h"
 #include "schema/objects/RolData.h"
 #include "schema/objects/RulData.h"
+#include "schema/objects/SchData.h"
 #include "schema/objects/TblData.h"
 #include "schema/objects/TrgData.h"
 #include "schema/objects/UdfData.h"
@@ -40,6 +43,9 @@ void RegisterObjectPasses(TPassRegistry& registry) {
     RegisterUdfPasses(registry);
     RegisterViewPasses(registry);
     RegisterProcedurePasses(registry);
+    RegisterSchemaPasses(registry);
+    RegisterPublicationPasses(registry);
+    RegisterConversionPasses(registry);
 }
 
 }  // namespace dbc

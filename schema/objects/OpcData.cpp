@@ -71,15 +71,7 @@ std::string TOpcData::DropStatement() const {
 }
 
 void RegisterOperatorClassPasses(TPassRegistry& registry) {
-    registry.Add("CreateOperatorClasses", [](TCompareContext& c, int) {
-        CreateMatchedKind(c.MasterObjs()->OperatorClasses());
-    });
-    registry.Add("AlterOperatorClasses", [](TCompareContext& c, int) {
-        AlterMatchedKind(c.MasterObjs()->OperatorClasses());
-    });
-    registry.Add("DropOperatorClasses", [](TCompareContext& c, int) {
-        DropMatchedKind(c.TargetObjs()->OperatorClasses());
-    });
+    RegisterMatchedKindPasses(registry, "OperatorClasses", TDbObj::TKindList::OperatorClasses);
 }
 
 }  // namespace dbc

@@ -53,12 +53,7 @@ std::string TOprData::DropStatement() const {
 }
 
 void RegisterOperatorPasses(TPassRegistry& registry) {
-    registry.Add("CreateOperators",
-                 [](TCompareContext& c, int) { CreateMatchedKind(c.MasterObjs()->Operators()); });
-    registry.Add("AlterOperators",
-                 [](TCompareContext& c, int) { AlterMatchedKind(c.MasterObjs()->Operators()); });
-    registry.Add("DropOperators",
-                 [](TCompareContext& c, int) { DropMatchedKind(c.TargetObjs()->Operators()); });
+    RegisterMatchedKindPasses(registry, "Operators", TDbObj::TKindList::Operators);
 }
 
 }  // namespace dbc

@@ -1,6 +1,7 @@
 #include "schema/objects/OtherKindPasses.h"
 
 #include "schema/model/ObjList.h"
+#include "schema/model/Objs.h"
 
 namespace dbc {
 
@@ -42,6 +43,17 @@ void DropMatchedKind(TObjList& target) {
     for (TDbObj* obj : target.Items())
         if (!obj->Counterpart && obj->Exists())
             obj->DropFromTarget();
+}
+
+void RegisterMatchedKindPasses(TPassRegistry& registry, const std::string& plural,
+                               TDbObj::TKindList kind) {
+    registry.Add("Create" + plural, [kind](TCompareContext& c, int) {
+        CreateMatchedKind(c.MasterObjs()->List(kind));
+    });
+    registry.Add("Alter" + plural,
+                 [kind](TCompareContext& c, int) { AlterMatchedKind(c.MasterObjs()->List(kind)); });
+    registry.Add("Drop" + plural,
+                 [kind](TCompareContext& c, int) { DropMatchedKind(c.TargetObjs()->List(kind)); });
 }
 
 }  // namespace dbc

@@ -45,6 +45,10 @@ class TObjList;
 void CreateMatchedKind(TObjList& master);
 void AlterMatchedKind(TObjList& master);
 void DropMatchedKind(TObjList& target);
+// Registers the three as "Create" + plural, "Alter" + plural and "Drop" +
+// plural over the kind list given by its index.
+void RegisterMatchedKindPasses(TPassRegistry& registry, const std::string& plural,
+                               TDbObj::TKindList kind);
 
 // A name in MSSQL brackets, an inner "]" doubled. A name that cannot be
 // written goes through the object's quoting, which reports it.

@@ -56,6 +56,7 @@ class TPrcData : public TDbObj, public TRoutineLanguage {
     void SetBodyEmptied(bool value) override;
     bool GetReturnsTable() const override;
     std::string Language() const override { return RoutineLanguage; }
+    bool IsFunctionRoutine() const override { return IsFunction; }
 
     // The parameter lists as the routine text writes them: "(inputs)" CR LF
     // and, with returns, " RETURNS" and the outputs.

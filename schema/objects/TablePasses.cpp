@@ -45,6 +45,8 @@ void MarkUnchangedTables(TCompareContext& comparer) {
              type == TDatabaseType::dbMSSQL) &&
             (m->GlobalTemporary != t->GlobalTemporary || m->OnCommit != t->OnCommit))
             m->Unchanged = false;
+        if (comparer.DatabaseType() == TDatabaseType::dbMySQL && !MySQLOptionsEqual(*m, *t))
+            m->Unchanged = false;
         for (const auto& field : m->Fields()) {
             TFldData* other = t->FindField(field->ObjName);
             if (!other) {
@@ -172,6 +174,8 @@ void AlterTables(TCompareContext& comparer) {
         if (m->GlobalTemporary != t->GlobalTemporary ||
             (m->GlobalTemporary && m->OnCommit != t->OnCommit))
             ReplaceTable(comparer, *m, *t);
+        if (comparer.DatabaseType() == TDatabaseType::dbMySQL)
+            AlterMySQLTableOptions(comparer, *m, *t);
     }
     AlterColumns(comparer);
     for (TTblData* m : tables)

@@ -95,6 +95,7 @@ std::string TTblData::TableBody() const {
     text += "TABLE " + QuotedFullName();
     if (!ExternalFile.empty() && GetDatabaseType() == TDatabaseType::dbInterBase)
         text += CRLF + std::string("EXTERNAL FILE ") + SingleQuoted(ExternalFile) + CRLF;
+    text += OracleHeadText();
     if (!fields_.empty()) {
         const bool skip = SkipsComputed();
         std::string list;
@@ -103,18 +104,23 @@ std::string TTblData::TableBody() const {
                 continue;
             list += field->CreateSQL() + "," + CRLF;
         }
+        list += MySQLKeyLines();
         list.resize(list.size() - 3);
         text += "(" + list + ")";
     }
-    if (OnCommit == 1 && GetDatabaseType() != TDatabaseType::dbSybaseASA)
-        text += CRLF + std::string(" ON COMMIT DELETE ROWS");
-    else if (OnCommit == 2)
-        text += CRLF + std::string(" ON COMMIT PRESERVE ROWS");
-    return text;
+    return text + TrailingClausesText();
 }
 
 std::string TTblData::CreateSQL() const {
+    if (GetDatabaseType() == TDatabaseType::dbMySQL)
+        return MySQLCreateTable();
     return "CREATE " + TableBody();
+}
+
+std::string TTblData::CreateStatement() {
+    if (GetDatabaseType() == TDatabaseType::dbMySQL)
+        return MySQLCreateTable(true);
+    return CreateSQL();
 }
 
 std::string TTblData::DropStatement() const {

@@ -13,6 +13,7 @@
 namespace dbc {
 
 class TPassRegistry;
+class TCompareContext;
 
 // A table with its fields in table order. Its texts create it whole; its
 // part of the create and drop recursion brings its fields, computed fields,
@@ -33,6 +34,22 @@ class TTblData : public TDbObj {
     std::string ExternalFile;
     bool GlobalTemporary = false;
     std::uint8_t OnCommit = 0;  // 0 none, 1 DELETE ROWS, 2 PRESERVE ROWS
+    // Oracle and PostgreSQL clauses.
+    std::string OfType;
+    std::string NestedTable;
+    std::string AsQuery;
+    std::string TablespaceName;
+    std::string StorageClause;
+    std::string ClusterName;
+    std::string ClusterColumns;
+    std::string LobClause;
+    std::string StoreAs;
+    std::string ExtraClause;
+    std::string PartitionColumns;
+    std::string PartitionRanges;
+    bool Compress = false;
+    bool NoLogging = false;
+    bool WithOids = false;
 
     // The fields, in table order; the table owns them.
     const std::vector<std::unique_ptr<TFldData>>& Fields() const { return fields_; }
@@ -48,6 +65,9 @@ class TTblData : public TDbObj {
     bool AddField(std::unique_ptr<TFldData>& field);
 
     std::string TableBody() const;
+    // MySQL's CREATE TABLE with its keys, unique constraints and indices
+    // inside; with markListed those count as created.
+    std::string MySQLCreateTable(bool markListed = false) const;
     void SetSkipComputedFields(bool value) override { SkipComputedFields = value; }
     bool GetSkipComputedFields() const override { return SkipComputedFields; }
     void SetAltered(bool value) { Altered = value; }
@@ -59,7 +79,7 @@ class TTblData : public TDbObj {
     void CreateInTarget() override;
     void DropDependents() override;
     void CreateDependencies() override;
-    std::string CreateStatement() override { return CreateSQL(); }
+    std::string CreateStatement() override;
     std::string DropStatement() const override;
 
     // Kind hooks.
@@ -68,12 +88,25 @@ class TTblData : public TDbObj {
     TDbObj* FindPart(const std::string& name) const override { return FindField(name); }
 
   private:
+    // The other servers' pieces of TableBody (TblDataOtherServers.cpp): the
+    // Oracle head after the name, MySQL's KEY lines, and the clauses after
+    // the field list.
+    std::string OracleHeadText() const;
+    std::string MySQLKeyLines() const;
+    std::string TrailingClausesText() const;
+
     // Whether the CREATE text leaves the computed fields out: only while
     // SkipComputedFields is set and some stored field is left to write.
     bool SkipsComputed() const;
 
     std::vector<std::unique_ptr<TFldData>> fields_;
 };
+
+// MySQL: the engines and default character sets of two tables are equal.
+bool MySQLOptionsEqual(const TTblData& master, const TTblData& target);
+// MySQL: ALTER TABLE ... ENGINE= and DEFAULT CHARSET= where the master's
+// differ from the target's.
+void AlterMySQLTableOptions(TCompareContext& comparer, TTblData& master, const TTblData& target);
 
 void RegisterTablePasses(TPassRegistry& registry);
 

@@ -235,6 +235,25 @@ TEST_F(Comparer, MissingStructuresAreNamed) {
     EXPECT_EQ(bare.SQLExec(), nullptr);
 }
 
+// An executor freed before the comparer is forgotten: the comparer falls
+// back on its own and compares without touching the freed one; a comparer
+// freed first leaves nothing behind in the executor.
+TEST_F(Comparer, AFreedExecutorIsForgotten) {
+    {
+        TSQLExec exec;
+        comparer.SetSQLExec(&exec);
+        EXPECT_EQ(comparer.SQLExec(), &exec);
+    }
+    ASSERT_TRUE(comparer.Compare());
+    EXPECT_EQ(comparer.SQLExec(), comparer.InternalSQLExec());
+
+    TSQLExec outliving;
+    {
+        TDBComparer shortLived;
+        shortLived.SetSQLExec(&outliving);
+    }
+}
+
 TEST_F(Comparer, OwnExecutorIsCreatedOnceWithTheHandlers) {
     std::vector<std::string> log;
     comparer.OnLogNextLine = [&](TObject*, const std::string& text) { log.push_back(text); };

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "schema/compare/DBComparer.h"
 #include "schema/compare/PassTable.h"
 #include "schema/model/IBCompareOptions.h"
 
@@ -70,6 +72,25 @@ TEST(PassTable, Gates) {
     EXPECT_FALSE(Holds(55, all, D::dbMSSQL));
     EXPECT_FALSE(Holds(71, TCmpObjSetType{C::coObjGrant}));
     EXPECT_TRUE(Holds(72, TCmpObjSetType{C::coUserGrant}));
+}
+
+// Compare runs a row only through the pass registered under its name: a row
+// nobody registered would leave its kind out of every change script.
+TEST(PassTable, EveryRowHasItsPass) {
+    TDBComparer comparer;
+    for (const TComparePassRow& row : ComparePassTable())
+        EXPECT_NE(comparer.PassRegistry().Find(row.Pass), nullptr)
+            << "row " << row.Number << " " << row.Pass;
+}
+
+// A registered pass that no row names would never run.
+TEST(PassTable, EveryPassHasItsRow) {
+    TDBComparer comparer;
+    std::set<std::string> rows;
+    for (const TComparePassRow& row : ComparePassTable())
+        rows.insert(row.Pass);
+    for (const std::string& name : comparer.PassRegistry().Names())
+        EXPECT_TRUE(rows.contains(name)) << name;
 }
 
 TEST(PassTable, VersionGatesReadAtLeast) {

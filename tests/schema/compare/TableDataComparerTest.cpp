@@ -111,17 +111,26 @@ TEST(TableDataComparer, ForgetsWhatIsFreed) {
     EXPECT_EQ(c.DBCConnectionTarget(), &target);
 }
 
-// The comparer may go first: the connection it named outlives it safely.
+// The comparer may go first: it takes back its notifications, so the
+// connection and executor it named outlive it, and another comparer on them
+// still hears of their end.
 TEST(TableDataComparer, GoesBeforeItsConnection) {
-    TDBCConnectionIBX connection;
-    TIBSQLExec exec;
+    auto connection = std::make_unique<TDBCConnectionIBX>();
+    auto exec = std::make_unique<TIBSQLExec>();
+    TTableDataComparer staying;
+    staying.SetDBCConnectionMaster(connection.get());
+    staying.SetSQLExec(exec.get());
     {
         TTableDataComparer c;
-        c.SetDBCConnectionMaster(&connection);
-        c.SetDBCConnectionTarget(&connection);
-        c.SetSQLExec(&exec);
+        c.SetDBCConnectionMaster(connection.get());
+        c.SetDBCConnectionTarget(connection.get());
+        c.SetSQLExec(exec.get());
     }
-    SUCCEED();
+    connection.reset();
+    exec.reset();
+    EXPECT_EQ(staying.DBCConnectionMaster(), nullptr);
+    EXPECT_EQ(staying.TableOptionsMaster().Connection, nullptr);
+    EXPECT_EQ(staying.SQLExec(), nullptr);
 }
 
 }  // namespace

@@ -266,6 +266,9 @@ TEST(IBXDatabase, ConnectsFromTheOptionsAndServesAQuery) {
     EXPECT_EQ(options.IBServerOptions.DBCharSet(), "WIN1252");
     EXPECT_EQ(db.Database().Params().Get("lc_ctype").value_or(""), "WIN1252");
     EXPECT_TRUE(db.InTransaction());
+    // The server's implementation, from its service manager.
+    const std::string implementation = options.IBServerOptions.DatabaseOptions().ImplementationText;
+    EXPECT_NE(implementation.find("Firebird/"), std::string::npos) << implementation;
 
     TDBCIBXQuery q(&options, nullptr, nullptr);
     q.SetDatabase(&db);

@@ -23,6 +23,23 @@ TEST(DBCCustomConnection, CreateDatabaseIsNotImplementedInTheBase) {
     EXPECT_EQ(c.ServerInfo(), "");
 }
 
+// The server information begins with the version and, when the binding read
+// it, the server's implementation in parentheses.
+TEST(DBCCustomConnection, ServerInfoShowsTheImplementationAfterTheVersion) {
+    struct Connected : TDBCCustomConnection {
+        bool GetConnected() override { return true; }
+    } c;
+    c.SetDatabaseType(TDatabaseType::dbInterBase);
+    TIBDatabaseOptions& db = c.IBServerOptions.DatabaseOptions();
+    db.ServerVersionText = "LI-V3.0.11.33703 Firebird 3.0";
+    EXPECT_TRUE(c.ServerInfo().starts_with("LI-V3.0.11.33703 Firebird 3.0\r\nDatabase name : "))
+        << c.ServerInfo();
+    db.ImplementationText = "Firebird/Linux/AMD/Intel/x64";
+    EXPECT_TRUE(c.ServerInfo().starts_with(
+        "LI-V3.0.11.33703 Firebird 3.0 (Firebird/Linux/AMD/Intel/x64)\r\nDatabase name : "))
+        << c.ServerInfo();
+}
+
 TEST(DBCCustomConnection, ErrorWithoutHandlerGoesToTheErrorHook) {
     std::vector<std::string> hooked;
     TErrorHookProc saved = ErrorHook;

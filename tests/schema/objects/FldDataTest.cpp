@@ -287,16 +287,111 @@ TEST_F(FldDataTypes, AssignCopiesTheTypeButNotTheOwner) {
 
 namespace {
 
+// A bare field of every code writes the server's name of its type, as the
+// system tables and scripts name them.
 TEST_F(FldDataTypes, EveryTypeCodeWritesItsNameWhenBare) {
+    static const char* const kNames[] = {
+        "? DataType",
+        "INTEGER",
+        "BIGINT",
+        "FLOAT",
+        "DOUBLE PRECISION",
+        "FLOAT4",
+        "FLOAT8",
+        "TINYINT",
+        "REAL",
+        "DOUBLE",
+        "NUMBER",
+        "LONG",
+        "LONG RAW",
+        "VARCHAR",
+        "CHAR",
+        "LONG VARCHAR",
+        "VARCHAR2",
+        "DATE",
+        "TIME",
+        "TIMESTAMP",
+        "TIME",
+        "TIMESTAMP",
+        "SMALLDATETIME",
+        "GRAPHIC",
+        "VARGRAPHIC",
+        "Geometry",
+        "Point",
+        "Curve",
+        "LineString",
+        "Surface",
+        "Polygon",
+        "GeometryCollection",
+        "MultiPoint",
+        "MultiCurve",
+        "MultiLineString",
+        "MultiSurface",
+        "MultiPolygon",
+        "BLOB",
+        "CLOB",
+        "DBCLOB",
+        "BINARY",
+        "LONG BINARY",
+        "NUMERIC",
+        "DECIMAL",
+        "TEXT",
+        "NCHAR",
+        "NVARCHAR",
+        "NVARCHAR2",
+        "NTEXT",
+        "NCLOB",
+        "SMALLINT",
+        "QUAD",
+        "CSTRING",
+        "NATIONAL CHAR",
+        "RAW",
+        "ROWID",
+        "UROWID",
+        "MEDIUMINT",
+        "YEAR",
+        "DATETIME",
+        "TINYBLOB",
+        "MEDIUMBLOB",
+        "LONGBLOB",
+        "TINYTEXT",
+        "MEDIUMTEXT",
+        "LONGTEXT",
+        "ENUM",
+        "SET",
+        "BIT",
+        "VARBIT",
+        "MONEY",
+        "SMALLMONEY",
+        "GUID",
+        "VARBINARY",
+        "IMAGE",
+        "BFILE",
+        "UNIQUEIDENTIFIER",
+        "SYSNAME",
+        "SQL_VARIANT",
+        "CURSOR",
+        "CURSOR VARYING",
+        "TABLE",
+        "XML",
+        "INTERVAL YEAR TO MONTH",
+        "INTERVAL DAY TO SECOND",
+        "SERIAL",
+        "BIGSERIAL",
+        "BYTEA",
+        "INTERVAL",
+        "INT2",
+        "INT4",
+        "INT8",
+        "OID",
+        "BOOLEAN",
+    };
+    ASSERT_EQ(static_cast<int>(std::size(kNames)), DataTypeNameCount);
     for (int code = 0; code < DataTypeNameCount; ++code) {
         TFldData field(objs.get());
         field.DataType = static_cast<std::uint8_t>(code);
-        EXPECT_EQ(field.TypeText(), DataTypeName(code)) << code;
+        EXPECT_EQ(field.TypeText(), kNames[code]) << code;
     }
-    EXPECT_EQ(DataTypeName(0), "? DataType");
-    EXPECT_EQ(DataTypeName(20), "TIME");
-    EXPECT_EQ(DataTypeName(21), "TIMESTAMP");
-    EXPECT_EQ(DataTypeName(92), "OID");
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <type_traits>
+
 #include "schema/objects/EvtData.h"
 #include "schema/objects/ExcData.h"
 #include "schema/objects/GnrData.h"
@@ -23,6 +26,10 @@ std::vector<std::string> Lines(const TSQLExec& exec) {
     return lines;
 }
 
+// A SET GENERATOR value from a script may pass 2^31: Firebird's generators
+// are 64-bit.
+static_assert(std::is_same_v<decltype(TGnrData::InitialValue), std::int64_t>);
+
 TEST(GnrData, TextsByServerVersion) {
     auto objs = MakeIBObjs(TIBSQLServerVersionType::st_InterBase_6x);
     TGnrData* gen = AddTo<TGnrData>(*objs, "G_it's");
@@ -41,8 +48,6 @@ TEST(GnrData, TextsByServerVersion) {
     EXPECT_EQ(gen->CacheSize, "");
     gen->SetMaxValue("999999999999999999999999999");
     EXPECT_EQ(gen->MaxValue, "");
-    gen->InitialValue = 9000000000LL;  // generators are 64-bit
-    EXPECT_EQ(gen->InitialValue, 9000000000LL);
 }
 
 TEST(GnrData, PassesCreateAndDropByNameOnly) {

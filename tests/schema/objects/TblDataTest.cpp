@@ -36,7 +36,11 @@ TEST_F(TblDataTexts, CreateTextListsEveryFieldInOrder) {
               "CREATE TABLE ORDERS(ID INTEGER NOT NULL,\r\n"
               "NAME VARCHAR(40),\r\n"
               "TOTAL COMPUTED BY (ID * 2))");
-    EXPECT_EQ(table->CreateStatement(), table->CreateSQL());
+    // The statement that creates the table is the same whole text.
+    EXPECT_EQ(table->CreateStatement(),
+              "CREATE TABLE ORDERS(ID INTEGER NOT NULL,\r\n"
+              "NAME VARCHAR(40),\r\n"
+              "TOTAL COMPUTED BY (ID * 2))");
     EXPECT_EQ(table->DropStatement(), "DROP TABLE ORDERS");
 }
 
