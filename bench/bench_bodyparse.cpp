@@ -1,7 +1,7 @@
 // The whole parse of the synthetic point-of-sale schema (gen-schema, 2000
 // tables, about 15 MB) with every body parsed and its dependencies linked:
 // MB/s, peak memory against the script's size, and the time of the
-// 1000-table script against the 2000-table one (linear growth).
+// 2000-table script against the 1000-table one (linear growth: at most 2.2).
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -96,11 +96,12 @@ int main(int argc, char** argv) {
                 tables, large.bodies, large.links, large.errors);
     if (large.errors)
         std::printf("first error: line %s\n", large.firstError.c_str());
-    std::printf("parse with bodies and linking: %8.1f MB/s (%.3f s)\n", mb / large.seconds,
-                large.seconds);
-    std::printf("peak RSS: %.1f MB (%.1f MB before the parse) = %.2f x the script's size\n", peak,
-                baseRss, peak / mb);
-    std::printf("time of %d tables / time of %d tables: %.3f (%.3f s / %.3f s)\n", tables / 2,
-                tables, small.seconds / large.seconds, small.seconds, large.seconds);
+    std::printf("parse with bodies and linking: %8.1f MB/s (%.3f s; target >= 10)\n",
+                mb / large.seconds, large.seconds);
+    std::printf(
+        "peak RSS: %.1f MB (%.1f MB before the parse) = %.2f x the script's size (target <= 10)\n",
+        peak, baseRss, peak / mb);
+    std::printf("time of %d tables / time of %d tables: %.3f (%.3f s / %.3f s; target <= 2.2)\n",
+                tables, tables / 2, large.seconds / small.seconds, large.seconds, small.seconds);
     return 0;
 }

@@ -87,6 +87,11 @@ bool TDBComparer::Extract() {
     if (OnAfterExtractTarget)
         OnAfterExtractTarget(this);
 
+    // A master script's texts are read in the target database's character
+    // set; a live master names its own when it connects.
+    if (DBStructureMaster())
+        DBStructureMaster()->Objs()->IBServerOptions.SetDBCharSet(
+            target.IBServerOptions.DBCharSet());
     if (OnBeforeExtractMaster)
         OnBeforeExtractMaster(this);
     if (!PrepareExtractor(ExtractorMaster(), DBStructureMaster(), true)) {

@@ -166,6 +166,8 @@ bool TCustomScriptExtract::ParseFiles() {
     if (auto* sql = dynamic_cast<TCustomSQLParser*>(parser_.get()))
         for (TDbObj* domain : objs->Domains().Items())
             sql->ParseObjectSource(domain);
+    // Merged grants are listed under the keys of what they became.
+    objs->RekeyGrants();
     parser_->LinkDependencies();
     return true;
 }

@@ -15,13 +15,16 @@ std::unique_ptr<TCustomParser> TIBScriptExtract::CreateParser() {
     return std::make_unique<TIbExParser>(this);
 }
 
-// The master is read with the server version the update window handed to
-// its structure: the target's.
+// The master is read with the server version and the character set the
+// update window handed to its structure: the target's. Its texts are
+// converted into that set as they are read.
 void TIBScriptExtract::PrepareParser() {
     auto* parser = dynamic_cast<TIbParser*>(Parser());
     TObjs* objs = DBStructure() ? DBStructure()->Objs() : nullptr;
-    if (parser && objs)
+    if (parser && objs) {
         parser->IBServerOptions.Assign(objs->IBServerOptions);
+        parser->TargetCharSet = objs->IBServerOptions.DBCharSet();
+    }
 }
 
 }  // namespace dbc

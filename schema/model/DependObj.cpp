@@ -5,7 +5,7 @@ namespace dbc {
 std::string TDependObj::DisplayName() const {
     if (!FieldName.empty())
         return ObjName + " (field: " + FieldName + ")";
-    return DependObj ? DependObj->DisplayName() : TDbObj::DisplayName();
+    return DependObj ? DependObj->DisplayName() : ObjName;
 }
 
 }  // namespace dbc

@@ -7,14 +7,19 @@
 namespace dbc {
 
 // One dependency link. In a UseOf list DependObj is the used object, in a
-// UseIn list the user. Links are created in pairs by the container.
-class TDependObj : public TDbObj {
+// UseIn list the user. Links are created in pairs by the container. A link
+// is no schema object of its own: a large schema holds hundreds of
+// thousands of them, so it carries only what names and places it.
+class TDependObj {
   public:
-    explicit TDependObj(TObjs* objs) : TDbObj(objs) { ObjType = TDbObject::dboDepend; }
+    TDependObj() = default;
 
-    std::string ClassName() const override { return "TDependObj"; }
-    std::string DisplayName() const override;
+    std::string ClassName() const { return "TDependObj"; }
+    std::string DisplayName() const;
+    void SetObjName(const std::string& value) { ObjName = value; }
 
+    TDbObject ObjType = TDbObject::dboDepend;  // the linked object's kind
+    std::string ObjName;                       // the linked object's name
     std::string FieldName;
     TDbObj* DependObj = nullptr;  // not owned
     bool Active = true;

@@ -30,6 +30,13 @@ int TObjList::CompareKeys(const std::string& a, const std::string& b) const {
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+std::string TObjList::RuleKey(const std::string& key) const {
+    std::string folded = key;
+    for (char& c : folded)
+        c = static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
+    return folded;
+}
+
 void TObjList::SetCaseSensitive(bool value) {
     if (caseSensitive_ == value)
         return;
@@ -37,17 +44,49 @@ void TObjList::SetCaseSensitive(bool value) {
     Sort();
 }
 
+void TObjList::EnsureSorted() const {
+    if (sorted_ == entries_.size())
+        return;
+    auto less = [this](const std::unique_ptr<TEntry>& a, const std::unique_ptr<TEntry>& b) {
+        return CompareKeys(a->Key, b->Key) < 0;
+    };
+    const auto middle = entries_.begin() + static_cast<std::ptrdiff_t>(sorted_);
+    std::stable_sort(middle, entries_.end(), less);
+    // Stable: of equal keys the one listed first stays first.
+    std::inplace_merge(entries_.begin(), middle, entries_.end(), less);
+    sorted_ = entries_.size();
+}
+
 void TObjList::Sort() {
-    std::stable_sort(entries_.begin(), entries_.end(), [this](const TEntry& a, const TEntry& b) {
-        return CompareKeys(a.Key, b.Key) < 0;
-    });
+    sorted_ = 0;
+    EnsureSorted();
+    Reindex();
+}
+
+// The first entry in list order wins for each key.
+void TObjList::Reindex() {
+    exact_.clear();
+    ruled_.clear();
+    for (const auto& e : entries_) {
+        exact_.emplace(e->Key, e.get());
+        if (!caseSensitive_)
+            ruled_.emplace(RuleKey(e->Key), e.get());
+    }
+}
+
+void TObjList::Clear() {
+    exact_.clear();
+    ruled_.clear();
+    entries_.clear();
+    sorted_ = 0;
 }
 
 std::size_t TObjList::LowerBound(const std::string& key) const {
+    EnsureSorted();
     std::size_t lo = 0, hi = entries_.size();
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
-        if (CompareKeys(entries_[mid].Key, key) < 0)
+        if (CompareKeys(entries_[mid]->Key, key) < 0)
             lo = mid + 1;
         else
             hi = mid;
@@ -56,40 +95,54 @@ std::size_t TObjList::LowerBound(const std::string& key) const {
 }
 
 bool TObjList::Add(const std::string& key, std::unique_ptr<TDbObj>& obj) {
-    const std::size_t at = LowerBound(key);
-    if (at < entries_.size() && CompareKeys(entries_[at].Key, key) == 0)
+    // A case-sensitive list needs no second index: its rule is the key.
+    std::string rule = caseSensitive_ ? std::string() : RuleKey(key);
+    if (caseSensitive_ ? exact_.count(key) != 0 : ruled_.count(rule) != 0)
         return false;
-    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at),
-                    TEntry{key, std::move(obj)});
+    // Appending after the last sorted key keeps the list sorted.
+    const bool inOrder = sorted_ == entries_.size() &&
+                         (entries_.empty() || CompareKeys(entries_.back()->Key, key) < 0);
+    entries_.push_back(std::make_unique<TEntry>(TEntry{key, std::move(obj)}));
+    if (inOrder)
+        sorted_ = entries_.size();
+    const TEntry* e = entries_.back().get();
+    exact_.emplace(e->Key, e);
+    if (!caseSensitive_)
+        ruled_.emplace(std::move(rule), e);
     return true;
 }
 
 int TObjList::IndexOf(const std::string& key) const {
     std::size_t at = LowerBound(key);
-    if (at >= entries_.size() || CompareKeys(entries_[at].Key, key) != 0)
+    if (at >= entries_.size() || CompareKeys(entries_[at]->Key, key) != 0)
         return -1;
-    for (std::size_t i = at; i < entries_.size() && CompareKeys(entries_[i].Key, key) == 0; ++i)
-        if (entries_[i].Key == key)
+    for (std::size_t i = at; i < entries_.size() && CompareKeys(entries_[i]->Key, key) == 0; ++i)
+        if (entries_[i]->Key == key)
             return static_cast<int>(i);
     return static_cast<int>(at);
 }
 
 TDbObj* TObjList::Find(const std::string& key) const {
-    const int i = IndexOf(key);
-    return i < 0 ? nullptr : entries_[static_cast<std::size_t>(i)].Obj.get();
+    if (const auto it = exact_.find(key); it != exact_.end())
+        return it->second->Obj.get();
+    if (caseSensitive_)
+        return nullptr;
+    const auto it = ruled_.find(RuleKey(key));
+    return it == ruled_.end() ? nullptr : it->second->Obj.get();
 }
 
 std::vector<TDbObj*> TObjList::Items() const {
+    EnsureSorted();
     std::vector<TDbObj*> out;
     out.reserve(entries_.size());
     for (const auto& e : entries_)
-        out.push_back(e.Obj.get());
+        out.push_back(e->Obj.get());
     return out;
 }
 
 void TObjList::Rekey(const std::function<std::string(const TDbObj&)>& keyOf) {
     for (auto& e : entries_)
-        e.Key = keyOf(*e.Obj);
+        e->Key = keyOf(*e->Obj);
     Sort();
 }
 

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "schema/model/DbObj.h"
@@ -18,6 +20,8 @@ namespace dbc {
 //   in which they were listed.
 // A key equal to a listed one (under the list's rule) is not listed again: of
 // two equal keys the first stays.
+// Adding appends and finding goes through a hash of the keys; the order is
+// made when it is first asked for, so that filling a list grows linearly.
 class TObjList {
   public:
     struct TEntry {
@@ -40,13 +44,19 @@ class TObjList {
 
     std::size_t Count() const { return entries_.size(); }
     bool Empty() const { return entries_.empty(); }
-    TDbObj* Objects(std::size_t i) const { return entries_[i].Obj.get(); }
-    const std::string& Keys(std::size_t i) const { return entries_[i].Key; }
+    TDbObj* Objects(std::size_t i) const {
+        EnsureSorted();
+        return entries_[i]->Obj.get();
+    }
+    const std::string& Keys(std::size_t i) const {
+        EnsureSorted();
+        return entries_[i]->Key;
+    }
     // Every object in list order (a copy: the walk may add to other lists).
     std::vector<TDbObj*> Items() const;
 
     // Frees every object; the rule stays.
-    void Clear() { entries_.clear(); }
+    void Clear();
     // Recomputes every key and sorts again.
     void Rekey(const std::function<std::string(const TDbObj&)>& keyOf);
 
@@ -54,11 +64,21 @@ class TObjList {
     int CompareKeys(const std::string& a, const std::string& b) const;
 
   private:
+    // Sorts what was appended since the last sort into the sorted part.
+    void EnsureSorted() const;
     void Sort();
+    void Reindex();
     std::size_t LowerBound(const std::string& key) const;
+    // The key folded as the case-insensitive rule compares it.
+    std::string RuleKey(const std::string& key) const;
 
     bool caseSensitive_ = true;
-    std::vector<TEntry> entries_;
+    // Entries stay where they were made, so the indices can point into them.
+    mutable std::vector<std::unique_ptr<TEntry>> entries_;
+    mutable std::size_t sorted_ = 0;
+    // The first entry of each key exactly, and of each key under the rule.
+    std::unordered_map<std::string_view, const TEntry*> exact_;
+    std::unordered_map<std::string, const TEntry*> ruled_;
 };
 
 }  // namespace dbc

@@ -52,6 +52,14 @@ bool TCustomObjs::AddObject(std::unique_ptr<TDbObj>& obj, bool freeRejected) {
         return false;
     }
     const TKindList kind = obj->KindList();
+    // Grants join the listed ones of their grantee, object and option.
+    if (kind == TKindList::Grants && obj->GrantFields()) {
+        if (AddGrant(obj))
+            return true;
+        if (freeRejected)
+            obj.reset();
+        return false;
+    }
     if (kind == TKindList::None) {
         DoError("Unknown DbObject to add (" + obj->ClassName() + ")");
         if (freeRejected)
@@ -109,6 +117,8 @@ std::string TCustomObjs::NamePrefix() const {
 void TCustomObjs::Clear() {
     for (auto& list : lists_)
         list.Clear();
+    grantIndex_.clear();
+    grantIndexCount_ = 0;
     ScriptLines.clear();
     IBServerOptions.DatabaseOptions().Reset();
     MSSQLServerOptions.DatabaseOptions.Reset();

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "schema/model/ASAOptions.h"
@@ -132,6 +133,10 @@ class TCustomObjs : public TObject {
   private:
     TDatabaseType databaseType_ = TDatabaseType::dbAbstract;
     std::array<TObjList, KindListCount> lists_;
+    // The listed grants by grantee, object and option, and the grant count
+    // the index was made for.
+    std::unordered_map<std::string, std::vector<TDbObj*>> grantIndex_;
+    std::size_t grantIndexCount_ = 0;
 };
 
 class TObjs : public TCustomObjs {

@@ -9,39 +9,68 @@ namespace {
 
 // Grants merge only between the same principal and the same object: a user
 // X and a procedure or role X are different grantees.
-bool SameGrantTarget(const TGrantFields& a, const TGrantFields& b) {
-    return a.ObjectName == b.ObjectName && a.Grantee == b.Grantee &&
-           a.GrantOption == b.GrantOption && a.GranteeKind == b.GranteeKind &&
-           a.ObjectKind == b.ObjectKind;
+std::string GrantTargetKey(const TGrantFields& g) {
+    std::string key;
+    key.reserve(g.ObjectName.size() + g.Grantee.size() + 5);
+    key += g.ObjectName;
+    key += '\0';
+    key += g.Grantee;
+    key += '\0';
+    key += static_cast<char>(g.GrantOption);
+    key += static_cast<char>(g.GranteeKind);
+    key += static_cast<char>(g.ObjectKind);
+    return key;
+}
+
+// Joins g into e as the live side joins the rows of one grantee, object and
+// option: privileges on the whole object together, columns of one privilege
+// together.
+bool MergeGrant(TGrantFields& e, const TGrantFields& g) {
+    if (e.Columns.empty() && g.Columns.empty()) {
+        e.Privileges |= g.Privileges;
+        return true;
+    }
+    if (e.Privileges == g.Privileges && !e.Columns.empty() && !g.Columns.empty()) {
+        for (const std::string& column : g.Columns)
+            if (std::find(e.Columns.begin(), e.Columns.end(), column) == e.Columns.end())
+                e.Columns.push_back(column);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
 
+// The grants of each grantee, object and option are found through an index,
+// so that adding the grants of a large schema grows linearly. The index is
+// built again whenever the list changed behind it.
 bool TCustomObjs::AddGrant(std::unique_ptr<TDbObj>& grant) {
     if (!grant)
         return false;
-    if (const TGrantFields* g = grant->GrantFields()) {
-        // Walked in place: copying the list for every grant added made
-        // reading a large schema's grants slow.
-        const TObjList& grants = Grants();
-        for (std::size_t i = 0; i < grants.Count(); ++i) {
-            TGrantFields* e = grants.Objects(i)->GrantFields();
-            if (!e || !SameGrantTarget(*e, *g))
-                continue;
-            if (e->Columns.empty() && g->Columns.empty()) {
-                e->Privileges |= g->Privileges;
-                return false;
-            }
-            if (e->Privileges == g->Privileges && !e->Columns.empty() && !g->Columns.empty()) {
-                for (const std::string& column : g->Columns)
-                    if (std::find(e->Columns.begin(), e->Columns.end(), column) == e->Columns.end())
-                        e->Columns.push_back(column);
-                return false;
-            }
-        }
+    TGrantFields* g = grant->GrantFields();
+    if (!g) {
+        const std::string key = grant->KeyName();
+        return Grants().Add(key, grant);
     }
+    if (grantIndexCount_ != Grants().Count()) {
+        grantIndex_.clear();
+        for (TDbObj* listed : Grants().Items())
+            if (TGrantFields* e = listed->GrantFields())
+                grantIndex_[GrantTargetKey(*e)].push_back(listed);
+    }
+    std::vector<TDbObj*>& same = grantIndex_[GrantTargetKey(*g)];
+    for (TDbObj* listed : same)
+        if (MergeGrant(*listed->GrantFields(), *g)) {
+            grantIndexCount_ = Grants().Count();
+            return false;
+        }
+    TDbObj* added = grant.get();
     const std::string key = grant->KeyName();
-    return Grants().Add(key, grant);
+    const bool listed = Grants().Add(key, grant);
+    if (listed)
+        same.push_back(added);
+    grantIndexCount_ = Grants().Count();
+    return listed;
 }
 
 void TCustomObjs::RekeyGrants() {

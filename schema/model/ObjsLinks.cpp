@@ -44,7 +44,7 @@ void TCustomObjs::AddDependencyPair(TDbObj* user, TDbObj* used, const std::strin
         return;
     }
     auto makeLink = [&](TDbObj* to) {
-        auto link = std::make_unique<TDependObj>(Self());
+        auto link = std::make_unique<TDependObj>();
         link->ObjType = to->ObjType;
         link->SetObjName(to->ObjName);
         link->DependObj = to;

@@ -6,9 +6,8 @@
 
 namespace dbc {
 
-TDbObj* UsedObject(const TDbObj* link) {
-    const auto* depend = dynamic_cast<const TDependObj*>(link);
-    TDbObj* used = depend ? depend->DependObj : nullptr;
+TDbObj* UsedObject(const TDependObj* link) {
+    TDbObj* used = link ? link->DependObj : nullptr;
     if (used)
         if (TDbObj* owner = used->OwnerObj())
             return owner;

@@ -9,7 +9,7 @@ namespace dbc {
 
 // The object a dependency link of `obj` names: a field or parameter stands
 // for the object that owns it.
-TDbObj* UsedObject(const TDbObj* link);
+TDbObj* UsedObject(const TDependObj* link);
 
 // `items` reordered so that each comes after the items of the list it uses,
 // otherwise in list order. An item met again while its own uses are being

@@ -5,7 +5,6 @@
 #include "schema/model/Objs.h"
 #include "schema/model/TextHelpers.h"
 #include "schema/objects/DmnData.h"
-#include "schema/objects/GnrData.h"
 #include "schema/objects/TblData.h"
 
 namespace dbc {
@@ -48,8 +47,7 @@ std::string LowerAscii(std::string s) {
 
 }  // namespace
 
-TFldData::TFldData(TObjs* objs)
-    : TDbObj(objs), IdentityGenerator(std::make_unique<TGnrData>(objs)) {
+TFldData::TFldData(TObjs* objs) : TDbObj(objs) {
     ObjType = TDbObject::dboField;
 }
 

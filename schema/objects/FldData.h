@@ -11,7 +11,6 @@
 
 namespace dbc {
 
-class TGnrData;
 class TTblData;
 class TDmnData;
 
@@ -77,7 +76,6 @@ class TFldData : public TDbObj {
     bool Identity = false;
     int IdentitySeed = 0;
     int IdentityIncrement = 0;
-    std::unique_ptr<TGnrData> IdentityGenerator;
     char GeneratedKind = 0;
     std::string GeneratedExpression;
     bool SpareFlag = false;  // copied by Assign only

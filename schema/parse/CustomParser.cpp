@@ -9,6 +9,7 @@
 #include "schema/model/Objs.h"
 #include "schema/parse/ParserChars.h"
 #include "schema/parse/ParserExtractor.h"
+#include "schema/parse/ScriptCharset.h"
 
 namespace dbc {
 
@@ -32,6 +33,50 @@ std::string FromUtf16Le(const std::string& bytes) {
         const unsigned unit =
             static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8;
         text += unit < 256 ? static_cast<char>(unit) : '?';
+    }
+    return text;
+}
+
+// The word a message names an object's kind with.
+std::string KindWord(TDbObject kind) {
+    using K = TDbObject;
+    switch (kind) {
+        case K::dboTable:
+            return "table ";
+        case K::dboProcedure:
+            return "procedure ";
+        case K::dboTrigger:
+            return "trigger ";
+        case K::dboFunction:
+            return "function ";
+        case K::dboException:
+            return "exception ";
+        case K::dboIndex:
+            return "index ";
+        case K::dboDomain:
+            return "domain ";
+        case K::dboView:
+            return "view ";
+        case K::dboGenerator:
+            return "generator ";
+        case K::dboRole:
+            return "role ";
+        case K::dboPackage:
+        case K::dboPackageBody:
+            return "package ";
+        default:
+            return "";
+    }
+}
+
+std::string HexBytes(const std::string& bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        text += text.empty() ? "" : " ";
+        text += digits[u >> 4];
+        text += digits[u & 15];
     }
     return text;
 }
@@ -169,6 +214,15 @@ bool TCustomParser::ParseFile(const std::string& FileName, TObjs* aObjs) {
     }
     if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE')
         bytes = FromUtf16Le(bytes);
+    unheld_.clear();
+    reportedUnheld_ = 0;
+    if (!TargetCharSet.empty()) {
+        std::string error;
+        if (!ConvertScriptText(bytes, TargetCharSet, unheld_, error)) {
+            Error(error + " (" + FileName + ")");
+            return false;
+        }
+    }
     LineCount = CountLineEnds(bytes);
     // Every run starts with the default terminator, whatever an earlier
     // script left behind.
@@ -177,6 +231,8 @@ bool TCustomParser::ParseFile(const std::string& FileName, TObjs* aObjs) {
     DoProgress();
     DoLog("Parse file: " + FileName);
     ParseStatements();
+    // What no statement took (a comment at the end) is reported on its own.
+    ReportUnheld(SourceLength() + 1, {}, TDbObject::dboUnknown);
     ClearSource();
     return true;
 }
@@ -348,9 +404,30 @@ void TCustomParser::DoSourceStatement(TStatType StatType, const std::string& Obj
                                       TDbObject ObjKind, TDbOperation Operation,
                                       const std::string& ParentName, TStatement*& Statement) {
     Statement = nullptr;
+    ReportUnheld(CurrentIndex(), ObjName, ObjKind);
     if (OnStatement)
         OnStatement(this, SourceText(StatementStart), StatType, ObjName, ObjKind, Operation,
                     ParentName, Statement);
+}
+
+void TCustomParser::ReportUnheld(int end, const std::string& objName, TDbObject objKind) {
+    while (reportedUnheld_ < unheld_.size() &&
+           static_cast<int>(unheld_[reportedUnheld_].Offset) < end - 1) {
+        const TUnheldChar& c = unheld_[reportedUnheld_++];
+        int line = 1;
+        std::size_t lineStart = 0;
+        for (std::size_t i = 0; i < c.Offset; ++i)
+            if (source_[i] == '\n') {
+                ++line;
+                lineStart = i + 1;
+            }
+        const int column = static_cast<int>(c.Offset - lineStart);
+        std::string text = "Character (bytes " + HexBytes(c.Bytes) +
+                           ") cannot be held in the database's character set " + TargetCharSet;
+        if (!objName.empty())
+            text += ": " + KindWord(objKind) + objName;
+        ErrorAt(text, line, column);
+    }
 }
 
 std::string TCustomParser::SourceText(int From) const {

@@ -13,6 +13,7 @@
 #include "schema/model/Events.h"
 #include "schema/model/MsgManager.h"
 #include "schema/model/Object.h"
+#include "schema/model/TextConversion.h"
 #include "schema/parse/ResWordList.h"
 #include "schema/parse/SelectContext.h"
 #include "schema/parse/TokenKinds.h"
@@ -79,6 +80,9 @@ class TCustomParser : public TObject {
     TDebugMessageEvent OnDebugMessage;
     TProgressUpdateEvent OnProgressUpdate;
     TParserStatementEvent OnStatement;
+    // The character set a file's text is converted into when it is read
+    // (the target database's); empty: the bytes are taken as they are.
+    std::string TargetCharSet;
 
     // Deepest nesting of parentheses, NOT chains and subqueries that the
     // grammar follows; deeper input is an error, not a stack overflow.
@@ -217,6 +221,14 @@ class TCustomParser : public TObject {
   private:
     void ResetReader();
     bool ReadFileBytes(const std::string& FileName, std::string& text);
+    // Reports the characters of the target's set cannot hold that stand
+    // before `end` (1-based index), naming the statement's object.
+    void ReportUnheld(int end, const std::string& objName, TDbObject objKind);
+
+    // Characters of the converted file the target's set cannot hold, and how
+    // many of them were reported.
+    std::vector<TUnheldChar> unheld_;
+    std::size_t reportedUnheld_ = 0;
 
     std::string source_;
     bool eof_ = false;

@@ -24,6 +24,9 @@ struct TParsedGrant {
     TCmpObjType GrantCategory = TCmpObjType::coGrant;
     // Privilege words the grant kind has no flag for.
     std::vector<std::string> OtherPrivileges;
+    // UPDATE (A, B), REFERENCES (A): each privilege named with columns and
+    // its columns; Fields holds the privileges on the whole object.
+    std::vector<std::pair<int, std::vector<std::string>>> ColumnPrivileges;
 };
 
 // The InterBase/Firebird DDL script parser at statement level: the lexical

@@ -394,22 +394,28 @@ void TIbParser::AddParsedGrant(TParsedGrant& Grant) {
         Warning("GRANT " + Grant.OtherPrivileges.front() + " ON " +
                 NameText(Grant.Fields.ObjectName) +
                 " is not kept: the structure has no such privilege");
-    if (Grant.Fields.ObjectKind != K::dboRole && Grant.Fields.Privileges.none())
-        return;
-    auto grant = std::make_unique<TGntData>(Objs);
-    static_cast<TGrantFields&>(*grant) = Grant.Fields;
-    grant->GrantCategory = Grant.GrantCategory;
-    if (Extractor) {
-        std::unique_ptr<TDbObj> obj = std::move(grant);
-        AddParsedObject(obj, true);
-        return;
+    // One grant for the privileges on the whole object, one for each
+    // privilege on columns: the live side reads them so.
+    std::vector<TGrantFields> grants;
+    if (Grant.Fields.ObjectKind == K::dboRole || Grant.Fields.Privileges.any())
+        grants.push_back(Grant.Fields);
+    for (const auto& [bit, columns] : Grant.ColumnPrivileges) {
+        TGrantFields fields = Grant.Fields;
+        fields.Privileges.reset();
+        fields.Privileges.set(static_cast<std::size_t>(bit));
+        fields.Columns = columns;
+        grants.push_back(std::move(fields));
     }
-    if (!Objs)
-        return;
-    if (!Objs->AcceptObject(grant.get()))
-        return;
-    std::unique_ptr<TDbObj> obj = std::move(grant);
-    Objs->AddGrant(obj);
+    for (const TGrantFields& fields : grants) {
+        auto grant = std::make_unique<TGntData>(Objs);
+        static_cast<TGrantFields&>(*grant) = fields;
+        grant->GrantCategory = Grant.GrantCategory;
+        std::unique_ptr<TDbObj> obj = std::move(grant);
+        if (Extractor)
+            AddParsedObject(obj, true);
+        else if (Objs && Objs->AcceptObject(obj.get()))
+            Objs->AddGrant(obj);
+    }
 }
 
 }  // namespace dbc

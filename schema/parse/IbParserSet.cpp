@@ -142,7 +142,10 @@ void TIbParser::ParseSet() {
     } else if (TokenKind == kw::NAMES || (fb30 && IsWord("NAMES"))) {
         NextAndExpect(tk::Ident);
         const std::string charSet = TokenText;
-        IBServerOptions.SetDBCharSet(charSet);
+        // The set of the script's texts, not of the database: it stands for
+        // the database's only while no target names that.
+        if (IBServerOptions.DBCharSet().empty())
+            IBServerOptions.SetDBCharSet(charSet);
         NextToken();
         ReportStatement(TStatType::stSetNames, charSet, K::dboUnknown, O::odbSet);
         ExpectAndNext(tk::Terminator);

@@ -71,6 +71,7 @@ void TIbParser::ParseGrant() {
     };
     if (isPrivilege()) {
         for (;;) {
+            const std::bitset<48> before = g.Privileges;
             switch (TokenKind) {
                 case kw::ALL:
                     for (int bit : {PrivInsert, PrivUpdate, PrivDelete, PrivSelect, PrivReferences})
@@ -104,17 +105,24 @@ void TIbParser::ParseGrant() {
             NextToken();
             if (TokenKind == kw::PRIVILEGES || IsWord("PRIVILEGES"))
                 NextToken();
-            // UPDATE (A, B) and REFERENCES (A): the columns of the grant.
+            // UPDATE (A, B) and REFERENCES (A): the columns belong to that
+            // privilege alone, as the server keeps them.
             if (TokenKind == tk::LParen) {
+                std::vector<std::string> columns;
                 NextToken();
                 while (TokenKind == tk::Ident) {
-                    g.Columns.push_back(TokenText);
+                    columns.push_back(TokenText);
                     NextToken();
                     if (TokenKind != tk::Comma)
                         break;
                     NextToken();
                 }
                 ExpectAndNext(tk::RParen);
+                const std::bitset<48> named = g.Privileges & ~before;
+                for (int bit = 0; bit < 48; ++bit)
+                    if (named.test(static_cast<std::size_t>(bit)))
+                        grant.ColumnPrivileges.push_back({bit, columns});
+                g.Privileges = before;
             }
             if (TokenKind != tk::Comma)
                 break;

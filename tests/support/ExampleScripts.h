@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace testsupport {
@@ -23,9 +24,12 @@ inline std::string ReadGzip(const std::string& path) {
     return text;
 }
 
-// The output of the synthetic point-of-sale generator beside the checkout.
+// The output of the synthetic point-of-sale generator beside the checkout
+// (QV_GEN_SCHEMA names it where the checkout stands elsewhere).
 inline std::string Generated(const std::string& arguments) {
-    const std::string tool = std::string(QV_SOURCE_DIR) + "/../shared/tools/gen-schema";
+    const char* named = std::getenv("QV_GEN_SCHEMA");
+    const std::string tool =
+        named && *named ? named : std::string(QV_SOURCE_DIR) + "/../shared/tools/gen-schema";
     FILE* pipe = popen(("python3 '" + tool + "' -q " + arguments).c_str(), "r");
     if (!pipe)
         return {};

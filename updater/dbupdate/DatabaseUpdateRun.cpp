@@ -169,10 +169,12 @@ bool TFrmAtualizadorBanco_IBX::ExtractFromScript(bool master) {
         master ? rbTargetFromDatabase->isChecked() : rbMasterFromDatabase->isChecked();
     structure.Clear();
     // The script is read with the keywords and forms of the server the
-    // other side was read from.
-    if (otherFromDatabase)
+    // other side was read from, its texts in that database's character set.
+    if (otherFromDatabase) {
         structure.Objs()->IBServerOptions.SQLServerVersion =
             other.Objs()->IBServerOptions.SQLServerVersion;
+        structure.Objs()->IBServerOptions.SetDBCharSet(other.Objs()->IBServerOptions.DBCharSet());
+    }
     extract.SetScriptFileName(ui::ToStdString((master ? fnScriptMaster : fnScriptTarget)->text()));
     return extract.ExtractDatabase() && !extract.LastRunFailed();
 }

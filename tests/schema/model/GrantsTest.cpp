@@ -94,4 +94,21 @@ TEST(AddGrant, ColumnListsOfEqualPrivilegesMerge) {
     EXPECT_EQ(objs.Grants().Find(e->KeyName()), e);
 }
 
+// The extractors list grants through AddObject: they merge there too, also
+// after the container was emptied and filled again.
+TEST(AddGrant, AddObjectMergesGrantsAcrossAClear) {
+    TObjs objs;
+    for (int round = 0; round < 2; ++round) {
+        objs.Clear();
+        auto first = MakeGrant(objs, {4}, "U", TDbObject::dboUser);
+        auto* e = static_cast<Grant*>(first.get());
+        ASSERT_TRUE(objs.AddObject(first, true));
+        auto second = MakeGrant(objs, {1}, "U", TDbObject::dboUser);
+        EXPECT_FALSE(objs.AddObject(second, true));
+        EXPECT_EQ(second, nullptr);
+        EXPECT_EQ(e->Privileges.to_string().substr(42), "010010");
+        EXPECT_EQ(objs.Grants().Count(), 1u);
+    }
+}
+
 }  // namespace

@@ -269,8 +269,12 @@ TEST(IbParser, GrantForms) {
     EXPECT_EQ(all.Privileges.to_ulong(), 0b1011110u);  // INSERT UPDATE DELETE SELECT REFERENCES
     EXPECT_EQ(all.ObjectName, "T1");
     EXPECT_EQ(all.GranteeKind, K::dboUser);
+    // The columns are UPDATE's; SELECT is on the whole table.
     const auto& cols = parser.grants[1].Fields;
-    EXPECT_EQ(cols.Columns, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(cols.Columns, std::vector<std::string>{});
+    EXPECT_EQ(cols.Privileges.to_ulong(), 0b10000u);
+    using ColumnPrivileges = std::vector<std::pair<int, std::vector<std::string>>>;
+    EXPECT_EQ(parser.grants[1].ColumnPrivileges, (ColumnPrivileges{{2, {"A", "B"}}}));
     EXPECT_EQ(cols.ObjectKind, K::dboTable);
     EXPECT_EQ(cols.GranteeKind, K::dboProcedure);
     EXPECT_EQ(cols.GrantOption, 1);
