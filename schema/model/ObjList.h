@@ -45,6 +45,8 @@ class TObjList {
     // Every object in list order (a copy: the walk may add to other lists).
     std::vector<TDbObj*> Items() const;
 
+    // Unlists the object and hands it back (nullptr when it is not listed).
+    std::unique_ptr<TDbObj> Take(const TDbObj* obj);
     // Frees every object; the rule stays.
     void Clear() { entries_.clear(); }
     // Recomputes every key and sorts again.

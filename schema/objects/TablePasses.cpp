@@ -1,9 +1,13 @@
 // The compare passes over tables and fields. A changed column is changed by
 // the column alteration (ColumnAlteration.cpp).
+#include <algorithm>
+
+#include "schema/model/DependObj.h"
 #include "schema/model/Msg.h"
 #include "schema/model/Objs.h"
 #include "schema/objects/ColumnAlteration.h"
 #include "schema/objects/CtrData.h"
+#include "schema/objects/IdxData.h"
 #include "schema/objects/PassSection.h"
 #include "schema/objects/TblData.h"
 
@@ -32,12 +36,79 @@ bool FieldUnchanged(const TFldData& m, const TFldData& t) {
            m.DomainName == t.DomainName && m.GetDefaultValue() == t.GetDefaultValue();
 }
 
+// Whether the target's column is named by a key, an index or another object:
+// the server refuses to rename such a column.
+bool ColumnIsUsed(TObjs* target, const TTblData& table, const TFldData& column) {
+    auto names = [&](const std::vector<std::string>& list) {
+        return std::find(list.begin(), list.end(), column.ObjName) != list.end();
+    };
+    if (!column.UseIn.empty())
+        return true;
+    for (const auto& link : table.UseIn)
+        if (link->FieldName == column.ObjName)
+            return true;
+    for (TDbObj* obj : target->Constraints().Items()) {
+        const auto* c = dynamic_cast<const TCtrData*>(obj);
+        if (c && ((c->TableName == table.ObjName && names(c->Fields)) ||
+                  (c->RefTableName == table.ObjName && names(c->RefFields))))
+            return true;
+    }
+    for (TDbObj* obj : target->Indices().Items())
+        if (const auto* index = dynamic_cast<const TIdxData*>(obj);
+            index && index->TableName == table.ObjName)
+            for (const auto& segment : index->Segments)
+                if (segment->ObjName == column.ObjName)
+                    return true;
+    return false;
+}
+
+// A column the master script renamed: the target's column of the old name
+// takes the new one and is renamed in place, keeping its rows. Where the
+// server would refuse the rename it stays a drop and an add, with a warning.
+void CarryRenames(TCompareContext& comparer, TTblData& m, TTblData& t) {
+    for (const auto& field : m.Fields()) {
+        if (field->RenamedFrom.empty() || t.FindField(field->ObjName) ||
+            m.FindField(field->RenamedFrom))
+            continue;
+        TFldData* old = t.FindField(field->RenamedFrom);
+        if (!old)
+            continue;
+        if (ColumnIsUsed(comparer.TargetObjs(), t, *old)) {
+            AddWarning(comparer, "Column " + comparer.QuoteName(t.ObjName) + "." +
+                                     comparer.QuoteName(old->ObjName) + " is not renamed to " +
+                                     comparer.QuoteName(field->ObjName) +
+                                     ": other objects use it, so it is dropped and added");
+            continue;
+        }
+        old->ObjName = field->ObjName;
+        old->SetCounterpart(field.get());
+        field->SetCounterpart(old);
+        field->RenamedInTarget = true;
+    }
+}
+
+void RenameColumns(TCompareContext& comparer) {
+    for (TTblData* m : TablesOf(comparer.MasterObjs())) {
+        if (!m->Counterpart)
+            continue;
+        for (const auto& field : m->Fields())
+            if (field->RenamedInTarget)
+                comparer.SQLExec()->AddStatement(
+                    "ALTER TABLE " + comparer.QuoteName(m->ObjName) + " ALTER COLUMN " +
+                        comparer.QuoteName(field->RenamedFrom) + " TO " +
+                        comparer.QuoteName(field->ObjName),
+                    TStatType::stStatement, field->ObjName, TDbObject::dboField,
+                    TDbOperation::odbAlter, m->ObjName);
+    }
+}
+
 void MarkUnchangedTables(TCompareContext& comparer) {
     const TDatabaseType type = comparer.MasterObjs()->DatabaseType();
     for (TTblData* m : TablesOf(comparer.MasterObjs())) {
         auto* t = dynamic_cast<TTblData*>(m->Counterpart);
         if (!t)
             continue;
+        CarryRenames(comparer, *m, *t);
         m->Matched = true;
         m->SetExists(true);
         m->Unchanged = m->Description == t->Description;
@@ -163,6 +234,7 @@ void ReplaceTable(TCompareContext& comparer, TTblData& m, TTblData& t) {
 void AlterTables(TCompareContext& comparer) {
     TStatementSink* exec = comparer.SQLExec();
     const std::vector<TTblData*> tables = TablesOf(comparer.MasterObjs());
+    RenameColumns(comparer);
     for (TTblData* m : tables) {
         auto* t = dynamic_cast<TTblData*>(m->Counterpart);
         if (!t || !m->Matched || m->Unchanged)

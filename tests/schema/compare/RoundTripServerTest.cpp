@@ -77,6 +77,16 @@ struct RoundTrip : ::testing::Test {
         auto s = CompareScript(scriptPath);
         EXPECT_EQ(s->c->Changes(), std::vector<std::string>{}) << s->c->Script();
     }
+    // The script the server's own isql -x writes of the loaded database,
+    // as the master against that database: nothing to change.
+    void ExpectItsDumpChangesNothing() {
+        const std::string dump = database.FolderPath() + "/dump.sql";
+        const testsupport::IsqlRun run =
+            testsupport::RunAsAdmin({"isql-fb", "-x", "-o", dump, database.Name()});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        auto s = CompareScript(dump);
+        EXPECT_EQ(s->c->Changes(), std::vector<std::string>{}) << s->c->Script();
+    }
 };
 
 const char* const kSmallScript =
@@ -149,6 +159,16 @@ TEST_F(RoundTrip, TheEmployeeScript) {
     ExpectNoChanges();
 }
 
+// The dumps wait for the reading of a script in the target's character set:
+// isql writes the database's own character set beside every text parameter
+// and its texts in the metadata's.
+TEST_F(RoundTrip, DISABLED_TheEmployeeDatabaseDumpedByIsql) {
+    const std::string text = testsupport::EmployeeScript();
+    ASSERT_FALSE(text.empty());
+    ASSERT_NO_FATAL_FAILURE(Load(text));
+    ExpectItsDumpChangesNothing();
+}
+
 TEST_F(RoundTrip, AGeneratedPointOfSaleScript) {
     const std::string text = Generated("--tables 20 --seed 1 --charset WIN1252");
     ASSERT_FALSE(text.empty());
@@ -162,6 +182,13 @@ TEST_F(RoundTrip, ALargeGeneratedPointOfSaleScript) {
     ASSERT_FALSE(text.empty());
     ASSERT_NO_FATAL_FAILURE(Load(text));
     ExpectNoChanges();
+}
+
+TEST_F(RoundTrip, DISABLED_TheLargeGeneratedDatabaseDumpedByIsql) {
+    const std::string text = Generated("--tables 250 --seed 1 --charset WIN1252");
+    ASSERT_FALSE(text.empty());
+    ASSERT_NO_FATAL_FAILURE(Load(text));
+    ExpectItsDumpChangesNothing();
 }
 
 // One small database and a master script: the same script must change
@@ -250,6 +277,43 @@ const std::vector<RoundTripCase> kRoundTripCases = [] {
          "",
          {}},
         {"TypeOfAColumnOrDomainOfItsOwnCharacterSet", typeOf, "", {}},
+        // The forms a reference script may use, each against a database that
+        // lacks what the form makes.
+        {"ADomainCheckAddedByAlterDomain",
+         "CREATE DOMAIN D AS INTEGER;\nCREATE TABLE T (A D);\n",
+         "CREATE DOMAIN D AS INTEGER;\nCREATE TABLE T (A D);\n"
+         "ALTER DOMAIN D ADD CONSTRAINT\n  CHECK (VALUE > 0);\n",
+         {"ALTER DOMAIN D ADD CHECK (VALUE > 0)"}},
+        {"TwoComputedColumnsInOneAlterTable",
+         "CREATE TABLE T (A INTEGER);\n",
+         "CREATE TABLE T (A INTEGER, B COMPUTED BY (NULL), C COMPUTED BY (NULL));\n"
+         "ALTER TABLE T ALTER B TYPE INTEGER COMPUTED BY (A + 1),\n"
+         "  ALTER C TYPE INTEGER COMPUTED BY (A + 2);\n",
+         {"ALTER TABLE T ADD B COMPUTED BY (A + 1)", "ALTER TABLE T ADD C COMPUTED BY (A + 2)",
+          "ALTER TABLE T ALTER COLUMN A POSITION 1", "ALTER TABLE T ALTER COLUMN B POSITION 2",
+          "ALTER TABLE T ALTER COLUMN C POSITION 3"}},
+        {"ADropInTheScript",
+         "CREATE TABLE T (A INTEGER);\nCREATE TABLE OLD_T (A INTEGER);\n",
+         "CREATE TABLE T (A INTEGER);\nCREATE TABLE OLD_T (A INTEGER);\nDROP TABLE OLD_T;\n",
+         {"DROP TABLE OLD_T"}},
+        {"ReferencesWithoutColumns",
+         "CREATE TABLE P (ID INTEGER NOT NULL PRIMARY KEY);\nCREATE TABLE C (P_ID INTEGER);\n",
+         "CREATE TABLE P (ID INTEGER NOT NULL PRIMARY KEY);\n"
+         "CREATE TABLE C (P_ID INTEGER, CONSTRAINT FK_C FOREIGN KEY (P_ID) REFERENCES P);\n",
+         {"ALTER TABLE C ADD CONSTRAINT FK_C FOREIGN KEY (P_ID) REFERENCES P (ID)"}},
+        {"AQStringDefault",
+         "CREATE TABLE T (A VARCHAR(10));\n",
+         "CREATE TABLE T (A VARCHAR(10) DEFAULT q'{it's}');\n",
+         {"ALTER TABLE T ALTER COLUMN A SET DEFAULT q'{it's}'"}},
+        {"ADomainNamedBooleanAsAType",
+         "CREATE DOMAIN \"BOOLEAN\" AS SMALLINT;\n",
+         "CREATE DOMAIN \"BOOLEAN\" AS SMALLINT;\nCREATE TABLE T (A \"BOOLEAN\");\n",
+         {"CREATE TABLE T(A \"BOOLEAN\")"}},
+        {"AViewColumnsComment",
+         "CREATE TABLE T (A INTEGER);\nCREATE VIEW V AS SELECT A FROM T;\n",
+         "CREATE TABLE T (A INTEGER);\nCREATE VIEW V AS SELECT A FROM T;\n"
+         "COMMENT ON COLUMN V.A IS 'x';\n",
+         {"COMMENT ON COLUMN V.A IS\r\n'x'"}},
         {"TypeOfAnotherColumn",
          typeOf,
          typeOfOther,
@@ -284,6 +348,27 @@ TEST_P(RoundTripCases, ChangeOnlyWhatDiffers) {
 
 INSTANTIATE_TEST_SUITE_P(RoundTrip, RoundTripCases, ::testing::ValuesIn(kRoundTripCases),
                          [](const auto& info) { return info.param.name; });
+
+// A column renamed by the script is renamed in the database: its rows stay.
+TEST_F(RoundTrip, ARenameKeepsTheColumnsRows) {
+    const std::string table = "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A VARCHAR(5));\n";
+    ASSERT_NO_FATAL_FAILURE(Load(table + "INSERT INTO T VALUES (1, 'kept');\nCOMMIT;\n"));
+    const std::string path = database.FolderPath() + "/renamed.sql";
+    std::ofstream(path, std::ios::binary) << table << "ALTER TABLE T ALTER COLUMN A TO B;\n";
+    {
+        auto s = CompareScript(path);
+        EXPECT_EQ(s->c->Changes(), std::vector<std::string>{"ALTER TABLE T ALTER COLUMN A TO B"})
+            << s->c->Script();
+        EXPECT_TRUE(s->c->exec.ExecuteScript()) << s->c->Script();
+        EXPECT_EQ(s->c->errors, std::vector<std::string>{});
+    }
+    auto again = CompareScript(path);
+    EXPECT_EQ(again->c->Changes(), std::vector<std::string>{}) << again->c->Script();
+    const std::string query = database.FolderPath() + "/query.sql";
+    std::ofstream(query, std::ios::binary) << "SELECT B FROM T;\n";
+    const testsupport::IsqlRun run = testsupport::RunIsql(query, database.Name());
+    EXPECT_NE(run.output.find("kept"), std::string::npos) << run.output;
+}
 
 // The database read live twice, once as the master: nothing to change.
 TEST_F(RoundTrip, TheLiveDatabaseAgainstItself) {
