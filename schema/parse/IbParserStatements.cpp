@@ -310,6 +310,8 @@ void TIbParser::ParseDescribe() {
     const std::string description = StringValue;
     if (obj)
         obj->SetDescription(description);
+    else if (kind != K::dboUnknown && ReadsStructure())
+        Error("DESCRIBE of an object the script does not create: " + NameText(name));
     NextToken();
     ReportStatement(TStatType::stDescription, name, kind, TDbOperation::odbDescription, parent);
     if (CurrentStatement && OnStatementDescription)

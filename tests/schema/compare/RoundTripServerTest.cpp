@@ -216,6 +216,20 @@ const std::string kTypeOfBase =
     "CREATE TABLE T (C VARCHAR(16) CHARACTER SET OCTETS, D VARCHAR(8));\n"
     "SET TERM ^ ;\n";
 
+// A package whose body ALTER PACKAGE and RECREATE PACKAGE BODY give again,
+// and a function made empty first, as isql writes them.
+const std::string kPackageBase =
+    "SET TERM ^ ;\n"
+    "CREATE PACKAGE PK AS BEGIN FUNCTION TWICE(X INTEGER) RETURNS INTEGER; END^\n"
+    "ALTER PACKAGE PK AS BEGIN FUNCTION TWICE(X INTEGER) RETURNS INTEGER; END^\n"
+    "CREATE PACKAGE BODY PK AS BEGIN FUNCTION TWICE(X INTEGER) RETURNS INTEGER AS BEGIN "
+    "RETURN X; END END^\n"
+    "RECREATE PACKAGE BODY PK AS BEGIN FUNCTION TWICE(X INTEGER) RETURNS INTEGER AS BEGIN "
+    "RETURN 2 * X; END END^\n"
+    "CREATE OR ALTER FUNCTION FN (X INTEGER) RETURNS INTEGER AS BEGIN END^\n"
+    "ALTER FUNCTION FN (X INTEGER) RETURNS INTEGER AS BEGIN RETURN PK.TWICE(X); END^\n"
+    "SET TERM ; ^\n";
+
 const std::vector<RoundTripCase> kRoundTripCases = [] {
     const std::string viewGrants = kGrantBase +
                                    "GRANT ALL ON V TO PUBLIC WITH GRANT OPTION;\n"
@@ -279,6 +293,7 @@ const std::vector<RoundTripCase> kRoundTripCases = [] {
         {"TypeOfAColumnOrDomainOfItsOwnCharacterSet", typeOf, "", {}},
         // The forms a reference script may use, each against a database that
         // lacks what the form makes.
+        {"APackageAndAFunctionAsIsqlWritesThem", kPackageBase, "", {}},
         {"ADomainCheckAddedByAlterDomain",
          "CREATE DOMAIN D AS INTEGER;\nCREATE TABLE T (A D);\n",
          "CREATE DOMAIN D AS INTEGER;\nCREATE TABLE T (A D);\n"
@@ -314,6 +329,11 @@ const std::vector<RoundTripCase> kRoundTripCases = [] {
          "CREATE TABLE T (A INTEGER);\nCREATE VIEW V AS SELECT A FROM T;\n"
          "COMMENT ON COLUMN V.A IS 'x';\n",
          {"COMMENT ON COLUMN V.A IS\r\n'x'"}},
+        {"CommentsOnAPackageAndAFunction",
+         kPackageBase,
+         kPackageBase + "COMMENT ON PACKAGE PK IS 'package';\n"
+                        "COMMENT ON FUNCTION FN IS 'function';\n",
+         {"COMMENT ON FUNCTION FN IS\r\n'function'", "COMMENT ON PACKAGE PK IS\r\n'package'"}},
         {"TypeOfAnotherColumn",
          typeOf,
          typeOfOther,

@@ -270,6 +270,8 @@ const Unapplied kUnapplied[] = {
     {"ACollation", "CREATE COLLATION C FOR WIN1252 FROM WIN_PTBR;", "2:8 Unknown CREATE-statement"},
     {"AnAlterTriggerAlone", "ALTER TRIGGER NOT_READ INACTIVE;",
      "2:15 ALTER TRIGGER of a trigger the script does not create: NOT_READ"},
+    {"ADescribeOfNothing", "DESCRIBE TABLE NOPE 'x';",
+     "2:21 DESCRIBE of an object the script does not create: NOPE"},
     {"ADomainRename", "CREATE DOMAIN D AS INTEGER;\nALTER DOMAIN D TO D2;",
      "3:16 ALTER DOMAIN clause not supported: TO"},
 };
