@@ -132,6 +132,7 @@ class TIbParser : public TCustomSQLParser {
     void ReadGrantee(TParsedGrant& Grant);
     // GRANT CREATE / ALTER ANY / DROP ANY ...: a privilege on a kind of object.
     bool IsDdlPrivilege() const;
+    void ReadDdlPrivileges(TParsedGrant& Grant);
     // GRANTED BY [USER] name: who granted is no part of the structure.
     void SkipGrantor();
     std::string GrantText(const TParsedGrant& Grant);

@@ -30,6 +30,40 @@ bool TIbParser::IsDdlPrivilege() const {
     return TokenKind == kw::CREATE || TokenKind == kw::ALTER || TokenKind == kw::DROP;
 }
 
+// CREATE, ALTER ANY and DROP ANY, then the kind of object; leaves the reader
+// on TO or FROM.
+void TIbParser::ReadDdlPrivileges(TParsedGrant& Grant) {
+    TGrantFields& g = Grant.Fields;
+    for (;;) {
+        if (TokenKind == kw::CREATE) {
+            g.Privileges.set(privilege::Create);
+        } else {
+            const bool alter = TokenKind == kw::ALTER;
+            NextToken();
+            // ANY is a keyword of the body language only.
+            if (text::UpperAscii(TokenText) != "ANY")
+                Error("Must be: ANY");
+            g.Privileges.set(alter ? privilege::AlterAny : privilege::DropAny);
+        }
+        NextToken();
+        if (TokenKind != tk::Comma)
+            break;
+        NextToken();
+        if (!IsDdlPrivilege())
+            Error("Must be: CREATE, ALTER ANY or DROP ANY");
+    }
+    std::string word = text::UpperAscii(TokenText);
+    if (TokenKind == kw::CHARACTER) {
+        NextAndExpect(kw::SET);
+        word = "CHARACTER SET";
+    }
+    g.ObjectName = DdlObjectName(word);
+    g.ObjectKind = K::dboUnknown;
+    if (g.ObjectName.empty())
+        Error("Unknown kind of object of a DDL privilege: " + word);
+    NextToken();
+}
+
 void TIbParser::SkipGrantor() {
     if (!IsWord("GRANTED"))
         return;
@@ -68,17 +102,14 @@ void TIbParser::ParseRevoke() {
         optionOnly = true;
     }
     TParsedGrant revoked;
-    if (IsDdlPrivilege()) {
-        if (ReadsStructure())
-            Error("DDL privileges are not kept by the structure: REVOKE " + TokenText + " ...");
-        SkipUntil({tk::Terminator});
-    } else {
+    if (IsDdlPrivilege())
+        ReadDdlPrivileges(revoked);
+    else
         ReadGrantObject(revoked);
-        ExpectAndNext(kw::FROM);
-        ReadGrantee(revoked);
-        SkipGrantor();
-        RevokeParsedGrant(revoked, optionOnly);
-    }
+    ExpectAndNext(kw::FROM);
+    ReadGrantee(revoked);
+    SkipGrantor();
+    RevokeParsedGrant(revoked, optionOnly);
     ReportStatement(TStatType::stStatement, {}, K::dboGrant, TDbOperation::odbDrop);
     ExpectAndNext(tk::Terminator);
 }

@@ -235,14 +235,10 @@ void TIbParser::ParseGrant() {
     TParsedGrant grant;
     TGrantFields& g = grant.Fields;
     NextToken();
-    if (IsDdlPrivilege()) {
-        if (ReadsStructure())
-            Error("DDL privileges are not kept by the structure: GRANT " + TokenText + " ...");
-        SkipUntil({tk::Terminator});
-        ExpectAndNext(tk::Terminator);
-        return;
-    }
-    ReadGrantObject(grant);
+    if (IsDdlPrivilege())
+        ReadDdlPrivileges(grant);
+    else
+        ReadGrantObject(grant);
     ExpectAndNext(kw::TO);
     ReadGrantee(grant);
     if (TokenKind == kw::WITH) {

@@ -329,6 +329,13 @@ const std::vector<RoundTripCase> kRoundTripCases = [] {
          "CREATE TABLE T (A INTEGER);\nCREATE VIEW V AS SELECT A FROM T;\n"
          "COMMENT ON COLUMN V.A IS 'x';\n",
          {"COMMENT ON COLUMN V.A IS\r\n'x'"}},
+        {"DdlPrivileges",
+         "CREATE ROLE R2;\nGRANT CREATE TABLE TO USER U1;\n",
+         "CREATE ROLE R2;\nGRANT CREATE TABLE TO USER U1;\n"
+         "GRANT ALTER ANY PROCEDURE TO U2;\nGRANT DROP ANY VIEW TO U2;\n"
+         "GRANT CREATE, ALTER ANY SEQUENCE TO ROLE R2;\n",
+         {"GRANT ALTER ANY PROCEDURE TO U2", "GRANT CREATE, ALTER ANY GENERATOR TO R2",
+          "GRANT DROP ANY VIEW TO U2"}},
         {"CommentsOnAPackageAndAFunction",
          kPackageBase,
          kPackageBase + "COMMENT ON PACKAGE PK IS 'package';\n"

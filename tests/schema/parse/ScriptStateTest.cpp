@@ -152,6 +152,14 @@ const StateCase kStateCases[] = {
      L::Grants,
      {"GRANT DELETE, INSERT, SELECT ON TABLE T TO U", "GRANT R TO U2",
       "GRANT UPDATE (B) ON TABLE T TO U"}},
+    {"DdlPrivileges",
+     "GRANT CREATE TABLE TO USER U1;\n"
+     "GRANT ALTER ANY, DROP ANY PROCEDURE TO U2 WITH GRANT OPTION;\n"
+     "GRANT CREATE CHARACTER SET TO U3 GRANTED BY SYSDBA;\n"
+     "REVOKE DROP ANY PROCEDURE FROM U2;\n"
+     "REVOKE CREATE CHARACTER SET FROM U3;\n",
+     L::Grants,
+     {"GRANT ALTER ANY PROCEDURE TO U2 WITH GRANT OPTION", "GRANT CREATE TABLE TO U1"}},
     {"BodiesAfterEmptyCreates",
      "SET TERM ^ ;\n"
      "CREATE OR ALTER FUNCTION F (X INTEGER) RETURNS INTEGER AS BEGIN END^\n"
@@ -263,8 +271,8 @@ const Unapplied kUnapplied[] = {
      "2:13 ALTER TABLE of a table the script does not create: NOPE"},
     {"CommentOnAnUnknownTable", "COMMENT ON TABLE NOPE IS 'x';",
      "2:29 COMMENT ON an object the script does not create: NOPE"},
-    {"ADdlPrivilege", "GRANT CREATE TABLE TO U;",
-     "2:7 DDL privileges are not kept by the structure: GRANT CREATE ..."},
+    {"AnUnknownKindOfDdlPrivilege", "GRANT CREATE THING TO U;",
+     "2:14 Unknown kind of object of a DDL privilege: THING"},
     {"ARevokeOfNothing", "CREATE TABLE T (A INTEGER);\nREVOKE SELECT ON T FROM U;",
      "3:26 REVOKE of a privilege the script does not grant: GRANT SELECT ON TABLE T TO U"},
     {"ACollation", "CREATE COLLATION C FOR WIN1252 FROM WIN_PTBR;", "2:8 Unknown CREATE-statement"},
