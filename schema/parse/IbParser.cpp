@@ -352,6 +352,12 @@ void TIbParser::ParseCreate() {
             Error("TEMPORARY expected, but " + text::UpperAscii(TokenText) + " found.");
         NextAndExpect(kw::TABLE);
         ParseCreateTable(true);
+    } else if (IsWord("COLLATION")) {
+        // No kind of the structure holds a collation: the statement is not
+        // passed over in silence.
+        Error("CREATE COLLATION is not kept by the structure");
+        SkipUntil({tk::Terminator});
+        ExpectAndNext(tk::Terminator);
     } else {
         Error("Unknown CREATE-statement");
     }
