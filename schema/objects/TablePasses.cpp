@@ -38,14 +38,15 @@ bool FieldUnchanged(const TFldData& m, const TFldData& t) {
 
 // Whether the target's column is named by a key, an index or another object:
 // the server refuses to rename such a column.
-bool ColumnIsUsed(TObjs* target, const TTblData& table, const TFldData& column) {
+bool ColumnIsUsed(TObjs* target, const TTblData& table, const TFldData& column,
+                  const std::string& name) {
     auto names = [&](const std::vector<std::string>& list) {
-        return std::find(list.begin(), list.end(), column.ObjName) != list.end();
+        return std::find(list.begin(), list.end(), name) != list.end();
     };
     if (!column.UseIn.empty())
         return true;
     for (const auto& link : table.UseIn)
-        if (link->FieldName == column.ObjName)
+        if (link->FieldName == name)
             return true;
     for (TDbObj* obj : target->Constraints().Items()) {
         const auto* c = dynamic_cast<const TCtrData*>(obj);
@@ -57,15 +58,15 @@ bool ColumnIsUsed(TObjs* target, const TTblData& table, const TFldData& column) 
         if (const auto* index = dynamic_cast<const TIdxData*>(obj);
             index && index->TableName == table.ObjName)
             for (const auto& segment : index->Segments)
-                if (segment->ObjName == column.ObjName)
+                if (segment->ObjName == name)
                     return true;
     return false;
 }
 
 // A column the master script renamed: the target's column of the old name
-// takes the new one and is renamed in place, keeping its rows. Where the
-// server would refuse the rename it stays a drop and an add, with a warning.
-void CarryRenames(TCompareContext& comparer, TTblData& m, TTblData& t) {
+// takes the new one and is renamed in place, keeping its rows; never a drop
+// and an add, which would lose them.
+void CarryRenames(TTblData& m, TTblData& t) {
     for (const auto& field : m.Fields()) {
         if (field->RenamedFrom.empty() || t.FindField(field->ObjName) ||
             m.FindField(field->RenamedFrom))
@@ -73,13 +74,6 @@ void CarryRenames(TCompareContext& comparer, TTblData& m, TTblData& t) {
         TFldData* old = t.FindField(field->RenamedFrom);
         if (!old)
             continue;
-        if (ColumnIsUsed(comparer.TargetObjs(), t, *old)) {
-            AddWarning(comparer, "Column " + comparer.QuoteName(t.ObjName) + "." +
-                                     comparer.QuoteName(old->ObjName) + " is not renamed to " +
-                                     comparer.QuoteName(field->ObjName) +
-                                     ": other objects use it, so it is dropped and added");
-            continue;
-        }
         old->ObjName = field->ObjName;
         old->SetCounterpart(field.get());
         field->SetCounterpart(old);
@@ -87,18 +81,26 @@ void CarryRenames(TCompareContext& comparer, TTblData& m, TTblData& t) {
     }
 }
 
+// The server refuses to rename a column that other objects use: they go
+// first and come back with the master's texts.
 void RenameColumns(TCompareContext& comparer) {
     for (TTblData* m : TablesOf(comparer.MasterObjs())) {
-        if (!m->Counterpart)
+        auto* t = dynamic_cast<TTblData*>(m->Counterpart);
+        if (!t)
             continue;
-        for (const auto& field : m->Fields())
-            if (field->RenamedInTarget)
-                comparer.SQLExec()->AddStatement(
-                    "ALTER TABLE " + comparer.QuoteName(m->ObjName) + " ALTER COLUMN " +
-                        comparer.QuoteName(field->RenamedFrom) + " TO " +
-                        comparer.QuoteName(field->ObjName),
-                    TStatType::stStatement, field->ObjName, TDbObject::dboField,
-                    TDbOperation::odbAlter, m->ObjName);
+        for (const auto& field : m->Fields()) {
+            auto* old = dynamic_cast<TFldData*>(field->Counterpart);
+            if (!field->RenamedInTarget || !old)
+                continue;
+            if (ColumnIsUsed(comparer.TargetObjs(), *t, *old, field->RenamedFrom))
+                old->DropDependents();
+            comparer.SQLExec()->AddStatement(
+                "ALTER TABLE " + comparer.QuoteName(m->ObjName) + " ALTER COLUMN " +
+                    comparer.QuoteName(field->RenamedFrom) + " TO " +
+                    comparer.QuoteName(field->ObjName),
+                TStatType::stStatement, field->ObjName, TDbObject::dboField, TDbOperation::odbAlter,
+                m->ObjName);
+        }
     }
 }
 
@@ -108,7 +110,7 @@ void MarkUnchangedTables(TCompareContext& comparer) {
         auto* t = dynamic_cast<TTblData*>(m->Counterpart);
         if (!t)
             continue;
-        CarryRenames(comparer, *m, *t);
+        CarryRenames(*m, *t);
         m->Matched = true;
         m->SetExists(true);
         m->Unchanged = m->Description == t->Description;

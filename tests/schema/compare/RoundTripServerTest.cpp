@@ -77,6 +77,12 @@ struct RoundTrip : ::testing::Test {
         auto s = CompareScript(scriptPath);
         EXPECT_EQ(s->c->Changes(), std::vector<std::string>{}) << s->c->Script();
     }
+    // What isql answers to a query of the database.
+    std::string Query(const std::string& sql) {
+        const std::string query = database.FolderPath() + "/query.sql";
+        std::ofstream(query, std::ios::binary) << sql << "\n";
+        return testsupport::RunIsql(query, database.Name()).output;
+    }
     // The script the server's own isql -x writes of the loaded database,
     // as the master against that database: nothing to change.
     void ExpectItsDumpChangesNothing() {
@@ -391,10 +397,28 @@ TEST_F(RoundTrip, ARenameKeepsTheColumnsRows) {
     }
     auto again = CompareScript(path);
     EXPECT_EQ(again->c->Changes(), std::vector<std::string>{}) << again->c->Script();
-    const std::string query = database.FolderPath() + "/query.sql";
-    std::ofstream(query, std::ios::binary) << "SELECT B FROM T;\n";
-    const testsupport::IsqlRun run = testsupport::RunIsql(query, database.Name());
-    EXPECT_NE(run.output.find("kept"), std::string::npos) << run.output;
+    const std::string rows = Query("SELECT B FROM T;");
+    EXPECT_NE(rows.find("kept"), std::string::npos) << rows;
+}
+
+// A renamed column that a view uses: the view goes and comes back, the
+// column is renamed and keeps its rows.
+TEST_F(RoundTrip, ARenamedColumnAViewUses) {
+    const std::string table = "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A VARCHAR(5));\n";
+    ASSERT_NO_FATAL_FAILURE(Load(table + "CREATE VIEW V AS SELECT ID, A FROM T;\n"
+                                         "INSERT INTO T VALUES (1, 'kept');\nCOMMIT;\n"));
+    const std::string path = database.FolderPath() + "/renamed.sql";
+    std::ofstream(path, std::ios::binary)
+        << table << "ALTER TABLE T ALTER COLUMN A TO B;\nCREATE VIEW V AS SELECT ID, B FROM T;\n";
+    {
+        auto s = CompareScript(path);
+        EXPECT_TRUE(s->c->exec.ExecuteScript()) << s->c->Script();
+        EXPECT_EQ(s->c->errors, std::vector<std::string>{}) << s->c->Script();
+    }
+    auto again = CompareScript(path);
+    EXPECT_EQ(again->c->Changes(), std::vector<std::string>{}) << again->c->Script();
+    const std::string rows = Query("SELECT B FROM V;");
+    EXPECT_NE(rows.find("kept"), std::string::npos) << rows;
 }
 
 // The database read live twice, once as the master: nothing to change.
