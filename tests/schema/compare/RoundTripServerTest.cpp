@@ -421,6 +421,62 @@ TEST_F(RoundTrip, ARenamedColumnAViewUses) {
     EXPECT_NE(rows.find("kept"), std::string::npos) << rows;
 }
 
+// The reference script a vendor makes with isql -x of its own database brings
+// a store's database of an older structure to that structure, rows kept.
+TEST_F(RoundTrip, AnIsqlDumpBringsAnOlderDatabaseToItsStructure) {
+    testsupport::ScratchDatabase source("WIN1252", "source.fdb");
+    const std::string load = database.FolderPath() + "/source.sql";
+    std::ofstream(load, std::ios::binary)
+        << "SET NAMES WIN1252;\nCONNECT '" << source.Name() << "';\n"
+        << "CREATE DOMAIN D_QTY AS INTEGER CHECK (VALUE >= 0);\n"
+           "CREATE TABLE ITEM (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(30), QTY D_QTY,\n"
+           "  PRICE NUMERIC(15,2), TOTAL COMPUTED BY (QTY * PRICE));\n"
+           "CREATE TABLE SALE (ID INTEGER NOT NULL PRIMARY KEY, ITEM_ID INTEGER REFERENCES ITEM,\n"
+           "  QTY D_QTY);\n"
+           "CREATE INDEX IX_ITEM_NAME ON ITEM (NAME);\n"
+           "CREATE VIEW V_ITEM AS SELECT ID, NAME, TOTAL FROM ITEM;\n"
+           "CREATE SEQUENCE G_SALE;\n"
+           "CREATE EXCEPTION E_NO_ITEM 'no item';\n"
+           "SET TERM ^ ;\n"
+           "CREATE PROCEDURE P_SELL (AITEM INTEGER, AQTY INTEGER) AS BEGIN\n"
+           "  INSERT INTO SALE (ID, ITEM_ID, QTY) VALUES (NEXT VALUE FOR G_SALE, :AITEM, :AQTY);\n"
+           "END^\n"
+           "CREATE FUNCTION F_DOUBLE (X INTEGER) RETURNS INTEGER AS BEGIN RETURN 2 * X; END^\n"
+           "CREATE TRIGGER SALE_BI FOR SALE BEFORE INSERT AS BEGIN\n"
+           "  IF (NEW.QTY IS NULL) THEN NEW.QTY = 1;\n"
+           "END^\n"
+           "SET TERM ; ^\n"
+           "CREATE ROLE R_CLERK;\n"
+           "GRANT SELECT ON ITEM TO R_CLERK;\n"
+           "GRANT EXECUTE ON PROCEDURE P_SELL TO R_CLERK;\n"
+           "GRANT CREATE TABLE TO USER U1;\n"
+           "COMMENT ON TABLE ITEM IS 'items';\n"
+           "COMMENT ON COLUMN V_ITEM.TOTAL IS 'total';\n"
+           "COMMIT;\n";
+    const testsupport::IsqlRun loaded = testsupport::RunIsql(load);
+    ASSERT_EQ(loaded.exitCode, 0) << loaded.output;
+    const std::string dump = database.FolderPath() + "/dump.sql";
+    const testsupport::IsqlRun dumped =
+        testsupport::RunAsAdmin({"isql-fb", "-x", "-o", dump, source.Name()});
+    ASSERT_EQ(dumped.exitCode, 0) << dumped.output;
+    ASSERT_NO_FATAL_FAILURE(
+        Load("CREATE DOMAIN D_QTY AS INTEGER;\n"
+             "CREATE TABLE ITEM (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(20), QTY D_QTY,\n"
+             "  OLD_NOTE VARCHAR(10));\n"
+             "CREATE TABLE SALE (ID INTEGER NOT NULL PRIMARY KEY, ITEM_ID INTEGER);\n"
+             "INSERT INTO ITEM (ID, NAME, QTY) VALUES (1, 'pen', 3);\n"
+             "COMMIT;\n"));
+    {
+        auto s = CompareScript(dump);
+        EXPECT_TRUE(s->c->exec.ExecuteScript()) << s->c->Script();
+        EXPECT_EQ(s->c->errors, std::vector<std::string>{}) << s->c->Script();
+    }
+    auto again = CompareScript(dump);
+    EXPECT_EQ(again->c->Changes(), std::vector<std::string>{}) << again->c->Script();
+    const std::string rows = Query("SELECT NAME, QTY FROM ITEM;");
+    EXPECT_NE(rows.find("pen"), std::string::npos) << rows;
+}
+
 // The database read live twice, once as the master: nothing to change.
 TEST_F(RoundTrip, TheLiveDatabaseAgainstItself) {
     ASSERT_NO_FATAL_FAILURE(Load(kSmallScript));
