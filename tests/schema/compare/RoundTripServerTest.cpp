@@ -30,6 +30,7 @@ using testsupport::LiveSide;
 using testsupport::ReadGzip;
 
 struct RoundTrip : ::testing::Test {
+    explicit RoundTrip(const std::string& charSet = "WIN1252") : database(charSet) {}
     testsupport::ScratchDatabase database;
     std::string scriptPath;
 
@@ -191,6 +192,19 @@ TEST_F(RoundTrip, ALargeGeneratedPointOfSaleScript) {
 }
 
 TEST_F(RoundTrip, DISABLED_TheLargeGeneratedDatabaseDumpedByIsql) {
+    const std::string text = Generated("--tables 250 --seed 1 --charset WIN1252");
+    ASSERT_FALSE(text.empty());
+    ASSERT_NO_FATAL_FAILURE(Load(text));
+    ExpectItsDumpChangesNothing();
+}
+
+// The same in a database whose default character set is UTF8.
+struct RoundTripUtf8 : RoundTrip {
+    RoundTripUtf8() : RoundTrip("UTF8") {}
+};
+
+TEST_F(RoundTripUtf8, DISABLED_TheLargeGeneratedDatabaseDumpedByIsql) {
+    // Loaded through a WIN1252 connection, as every script here.
     const std::string text = Generated("--tables 250 --seed 1 --charset WIN1252");
     ASSERT_FALSE(text.empty());
     ASSERT_NO_FATAL_FAILURE(Load(text));
