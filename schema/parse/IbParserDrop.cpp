@@ -192,10 +192,10 @@ void TIbParser::DropObject(TDbObj* Obj) {
     const K kind = Obj->ObjType;
     // A table or view takes its keys, indices and triggers along.
     if (kind == K::dboTable || kind == K::dboView)
-        for (auto list : {&TObjs::Constraints, &TObjs::Indices, &TObjs::Triggers})
-            for (TDbObj* part : (Objs->*list)().Items())
+        for (TObjList* list : {&Objs->Constraints(), &Objs->Indices(), &Objs->Triggers()})
+            for (TDbObj* part : list->Items())
                 if (part->OwnerTableName() == name)
-                    (Objs->*list)().Take(part);
+                    list->Take(part);
     // The grants on it and to it go with it.
     for (TDbObj* grant : Objs->Grants().Items())
         if (const TGrantFields* g = grant->GrantFields();
