@@ -15,6 +15,7 @@ void TIBSQLExec::LoadFromStrings(const std::vector<std::string>& lines) {
     TIbParser parser;
     parser.IBServerOptions.SQLServerVersion = IBServerOptions.SQLServerVersion;
     parser.IBServerOptions.SQLDialect = 1;
+    parser.StructureErrors = false;
     parser.OnErrorMessage = OnErrorMessage;
     parser.OnLogNextLine = OnLogNextLine;
     parser.OnProgressUpdate = OnProgressUpdate;

@@ -78,6 +78,15 @@ std::vector<std::string> TIBDBExtract::GrantsQueryLines() const {
                 "  PRV.RDB$PRIVILEGE = 'X' AND ", "  PKG.RDB$OWNER_NAME <> PRV.RDB$USER "},
                false);
     }
+    // DDL privileges on kinds of objects (CREATE TABLE ...), from Firebird 3
+    // on, whose packages came with them.
+    if (HasPackagesTable) {
+        lines.push_back(" UNION");
+        select({" FROM RDB$USER_PRIVILEGES PRV", " WHERE",
+                "  PRV.RDB$PRIVILEGE IN ('C', 'L', 'O') AND ",
+                "  PRV.RDB$RELATION_NAME STARTING WITH 'SQL$' "},
+               false);
+    }
     lines.push_back(" ORDER BY  9, 1, 6, 4");
     return lines;
 }
@@ -109,6 +118,15 @@ std::bitset<48> PrivilegeSet(char letter) {
             break;
         case 'G':
             set.set(privilege::Usage);
+            break;
+        case 'C':
+            set.set(privilege::Create);
+            break;
+        case 'L':
+            set.set(privilege::AlterAny);
+            break;
+        case 'O':
+            set.set(privilege::DropAny);
             break;
         default:
             break;
@@ -168,6 +186,9 @@ void TIBDBExtract::ExtractGrants() {
             if (!field.empty())
                 next->Columns.push_back(field);
             next->Privileges |= privileges;
+            // A DDL privilege's object is a kind, no object of the structure.
+            if (next->IsDdlGrant())
+                next->ObjectKind = TDbObject::dboUnknown;
             current = std::move(next);
         }
         if (StopAfterObject())

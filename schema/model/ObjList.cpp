@@ -140,6 +140,16 @@ std::vector<TDbObj*> TObjList::Items() const {
     return out;
 }
 
+std::unique_ptr<TDbObj> TObjList::Take(const TDbObj* obj) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        if (it->Obj.get() == obj) {
+            std::unique_ptr<TDbObj> taken = std::move(it->Obj);
+            entries_.erase(it);
+            return taken;
+        }
+    return nullptr;
+}
+
 void TObjList::Rekey(const std::function<std::string(const TDbObj&)>& keyOf) {
     for (auto& e : entries_)
         e->Key = keyOf(*e->Obj);

@@ -55,6 +55,8 @@ class TObjList {
     // Every object in list order (a copy: the walk may add to other lists).
     std::vector<TDbObj*> Items() const;
 
+    // Unlists the object and hands it back (nullptr when it is not listed).
+    std::unique_ptr<TDbObj> Take(const TDbObj* obj);
     // Frees every object; the rule stays.
     void Clear();
     // Recomputes every key and sorts again.

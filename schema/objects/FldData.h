@@ -51,6 +51,10 @@ class TFldData : public TDbObj {
     bool Matched = false;
     bool Unchanged = false;
     std::string DomainName;
+    // Master side: the column's name in the database before the script
+    // renamed it (empty when not renamed).
+    std::string RenamedFrom;
+    bool RenamedInTarget = false;  // the comparison renames the target's column
     std::string DomainSchema;
     std::string TableName;
     TDbObj* Owner = nullptr;  // not owned

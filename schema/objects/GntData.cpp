@@ -81,7 +81,42 @@ std::string GranteeWord(TDbObject kind) {
     }
 }
 
+const std::vector<std::pair<const char*, const char*>> DdlObjects = {
+    {"TABLE", "SQL$TABLES"},           {"VIEW", "SQL$VIEWS"},
+    {"PROCEDURE", "SQL$PROCEDURES"},   {"FUNCTION", "SQL$FUNCTIONS"},
+    {"PACKAGE", "SQL$PACKAGES"},       {"GENERATOR", "SQL$GENERATORS"},
+    {"SEQUENCE", "SQL$GENERATORS"},    {"DOMAIN", "SQL$DOMAINS"},
+    {"EXCEPTION", "SQL$EXCEPTIONS"},   {"ROLE", "SQL$ROLES"},
+    {"CHARACTER SET", "SQL$CHARSETS"}, {"COLLATION", "SQL$COLLATIONS"},
+    {"FILTER", "SQL$FILTERS"},
+};
+
+// CREATE, ALTER ANY, DROP ANY and the kind: "CREATE, ALTER ANY TABLE".
+std::string DdlPrivilegeText(const TGntData& grant) {
+    std::vector<std::string> words;
+    for (const auto& [bit, word] : Words{{privilege::Create, "CREATE"},
+                                         {privilege::AlterAny, "ALTER ANY"},
+                                         {privilege::DropAny, "DROP ANY"}})
+        if (grant.Privileges.test(bit))
+            words.push_back(word);
+    return Join(words) + " " + DdlObjectWord(grant.ObjectName);
+}
+
 }  // namespace
+
+std::string DdlObjectName(const std::string& word) {
+    for (const auto& [w, name] : DdlObjects)
+        if (word == w)
+            return name;
+    return {};
+}
+
+std::string DdlObjectWord(const std::string& name) {
+    for (const auto& [word, n] : DdlObjects)
+        if (name == n)
+            return word;
+    return {};
+}
 
 bool TGntData::HasTablePrivilegeSet() const {
     std::bitset<48> set;
@@ -100,6 +135,9 @@ std::string TGntData::GrantSQL(bool quoted, bool withOption) const {
                (option ? " WITH ADMIN OPTION" : "");
     if (ObjectKind == TDbObject::dboUnknown && !GrantText.empty())
         return GrantText;
+    if (IsDdlGrant())
+        return "GRANT " + DdlPrivilegeText(*this) + " TO " + GranteeWord(GranteeKind) +
+               Quote(Grantee, quoted) + (option ? " WITH GRANT OPTION" : "");
     const bool interBase = GetDatabaseType() == TDatabaseType::dbInterBase;
     std::vector<std::string> words;
     if (Privileges.test(privilege::All)) {
@@ -136,6 +174,9 @@ std::string TGntData::GrantSQL(bool quoted, bool withOption) const {
 
 std::string TGntData::RevokeSQL(bool optionOnly) const {
     const TDatabaseType type = GetDatabaseType();
+    if (IsDdlGrant())
+        return "REVOKE " + std::string(optionOnly ? "GRANT OPTION FOR " : "") +
+               DdlPrivilegeText(*this) + " FROM " + GranteeWord(GranteeKind) + QuoteName(Grantee);
     if (ObjectKind == TDbObject::dboUnknown) {
         std::vector<std::string> words;
         for (const auto& [bit, word] : SystemPrivileges)

@@ -28,7 +28,18 @@ constexpr std::size_t DeleteStatistics = 33;
 // USAGE on a generator or exception (Firebird 3); a bit the other servers
 // leave unused.
 constexpr std::size_t Usage = 43;
+// Firebird 3's DDL privileges on a kind of object (CREATE TABLE, ALTER ANY
+// PROCEDURE, ...): the grant's object is the server's name of the kind,
+// SQL$TABLES and so on.
+constexpr std::size_t Create = 44;
+constexpr std::size_t AlterAny = 45;
+constexpr std::size_t DropAny = 46;
 }  // namespace privilege
+
+// The server's name of a kind of object for DDL privileges (SQL$TABLES) and
+// back; empty when the word or name is none.
+std::string DdlObjectName(const std::string& word);
+std::string DdlObjectWord(const std::string& name);
 
 // One grant of privileges, or of a role, to a grantee. Grants have no name:
 // a grant is known by its own text, so a changed grant is one grant to revoke
@@ -56,6 +67,10 @@ class TGntData : public TDbObj, public TGrantFields {
     TGrantFields* GrantFields() override { return this; }
 
     bool IsRoleGrant() const { return ObjectKind == TDbObject::dboRole; }
+    bool IsDdlGrant() const {
+        return Privileges.test(privilege::Create) || Privileges.test(privilege::AlterAny) ||
+               Privileges.test(privilege::DropAny);
+    }
     // The five table privileges INSERT, UPDATE, DELETE, SELECT, REFERENCES.
     bool HasTablePrivilegeSet() const;
 

@@ -1,9 +1,13 @@
 // The compare passes over tables and fields. A changed column is changed by
 // the column alteration (ColumnAlteration.cpp).
+#include <algorithm>
+
+#include "schema/model/DependObj.h"
 #include "schema/model/Msg.h"
 #include "schema/model/Objs.h"
 #include "schema/objects/ColumnAlteration.h"
 #include "schema/objects/CtrData.h"
+#include "schema/objects/IdxData.h"
 #include "schema/objects/PassSection.h"
 #include "schema/objects/TblData.h"
 
@@ -32,12 +36,81 @@ bool FieldUnchanged(const TFldData& m, const TFldData& t) {
            m.DomainName == t.DomainName && m.GetDefaultValue() == t.GetDefaultValue();
 }
 
+// Whether the target's column is named by a key, an index or another object:
+// the server refuses to rename such a column.
+bool ColumnIsUsed(TObjs* target, const TTblData& table, const TFldData& column,
+                  const std::string& name) {
+    auto names = [&](const std::vector<std::string>& list) {
+        return std::find(list.begin(), list.end(), name) != list.end();
+    };
+    if (!column.UseIn.empty())
+        return true;
+    for (const auto& link : table.UseIn)
+        if (link->FieldName == name)
+            return true;
+    for (TDbObj* obj : target->Constraints().Items()) {
+        const auto* c = dynamic_cast<const TCtrData*>(obj);
+        if (c && ((c->TableName == table.ObjName && names(c->Fields)) ||
+                  (c->RefTableName == table.ObjName && names(c->RefFields))))
+            return true;
+    }
+    for (TDbObj* obj : target->Indices().Items())
+        if (const auto* index = dynamic_cast<const TIdxData*>(obj);
+            index && index->TableName == table.ObjName)
+            for (const auto& segment : index->Segments)
+                if (segment->ObjName == name)
+                    return true;
+    return false;
+}
+
+// A column the master script renamed: the target's column of the old name
+// takes the new one and is renamed in place, keeping its rows; never a drop
+// and an add, which would lose them.
+void CarryRenames(TTblData& m, TTblData& t) {
+    for (const auto& field : m.Fields()) {
+        if (field->RenamedFrom.empty() || t.FindField(field->ObjName) ||
+            m.FindField(field->RenamedFrom))
+            continue;
+        TFldData* old = t.FindField(field->RenamedFrom);
+        if (!old)
+            continue;
+        old->ObjName = field->ObjName;
+        old->SetCounterpart(field.get());
+        field->SetCounterpart(old);
+        field->RenamedInTarget = true;
+    }
+}
+
+// The server refuses to rename a column that other objects use: they go
+// first and come back with the master's texts.
+void RenameColumns(TCompareContext& comparer) {
+    for (TTblData* m : TablesOf(comparer.MasterObjs())) {
+        auto* t = dynamic_cast<TTblData*>(m->Counterpart);
+        if (!t)
+            continue;
+        for (const auto& field : m->Fields()) {
+            auto* old = dynamic_cast<TFldData*>(field->Counterpart);
+            if (!field->RenamedInTarget || !old)
+                continue;
+            if (ColumnIsUsed(comparer.TargetObjs(), *t, *old, field->RenamedFrom))
+                old->DropDependents();
+            comparer.SQLExec()->AddStatement(
+                "ALTER TABLE " + comparer.QuoteName(m->ObjName) + " ALTER COLUMN " +
+                    comparer.QuoteName(field->RenamedFrom) + " TO " +
+                    comparer.QuoteName(field->ObjName),
+                TStatType::stStatement, field->ObjName, TDbObject::dboField, TDbOperation::odbAlter,
+                m->ObjName);
+        }
+    }
+}
+
 void MarkUnchangedTables(TCompareContext& comparer) {
     const TDatabaseType type = comparer.MasterObjs()->DatabaseType();
     for (TTblData* m : TablesOf(comparer.MasterObjs())) {
         auto* t = dynamic_cast<TTblData*>(m->Counterpart);
         if (!t)
             continue;
+        CarryRenames(*m, *t);
         m->Matched = true;
         m->SetExists(true);
         m->Unchanged = m->Description == t->Description;
@@ -165,6 +238,7 @@ void ReplaceTable(TCompareContext& comparer, TTblData& m, TTblData& t) {
 void AlterTables(TCompareContext& comparer) {
     TStatementSink* exec = comparer.SQLExec();
     const std::vector<TTblData*> tables = TablesOf(comparer.MasterObjs());
+    RenameColumns(comparer);
     for (TTblData* m : tables) {
         auto* t = dynamic_cast<TTblData*>(m->Counterpart);
         if (!t || !m->Matched || m->Unchanged)

@@ -1,5 +1,7 @@
 #include "schema/objects/TblData.h"
 
+#include <algorithm>
+
 #include "schema/model/DependObj.h"
 #include "schema/model/Objs.h"
 #include "schema/model/StatementSink.h"
@@ -55,6 +57,29 @@ bool TTblData::AddField(std::unique_ptr<TFldData>& field) {
     field->Ordinal = static_cast<int>(fields_.size());
     fields_.push_back(std::move(field));
     return true;
+}
+
+std::unique_ptr<TFldData> TTblData::TakeField(const TFldData* field) {
+    std::unique_ptr<TFldData> taken;
+    for (auto it = fields_.begin(); it != fields_.end(); ++it)
+        if (it->get() == field) {
+            taken = std::move(*it);
+            fields_.erase(it);
+            break;
+        }
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        fields_[i]->Ordinal = static_cast<int>(i);
+    return taken;
+}
+
+void TTblData::MoveField(const TFldData* field, std::size_t place) {
+    std::unique_ptr<TFldData> taken = TakeField(field);
+    if (!taken)
+        return;
+    place = std::min(place, fields_.size());
+    fields_.insert(fields_.begin() + static_cast<std::ptrdiff_t>(place), std::move(taken));
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        fields_[i]->Ordinal = static_cast<int>(i);
 }
 
 std::vector<TDbObj*> TTblData::Parts() const {

@@ -63,6 +63,10 @@ class TTblData : public TDbObj {
     // Takes a field built elsewhere; false (the field stays with the caller)
     // when its name is already listed.
     bool AddField(std::unique_ptr<TFldData>& field);
+    // Unlists the field and hands it back; the others keep their order.
+    std::unique_ptr<TFldData> TakeField(const TFldData* field);
+    // Moves the field to the 0-based place (the last one when beyond).
+    void MoveField(const TFldData* field, std::size_t place);
 
     std::string TableBody() const;
     // MySQL's CREATE TABLE with its keys, unique constraints and indices

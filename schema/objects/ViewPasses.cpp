@@ -60,8 +60,9 @@ void CreateViews(TCompareContext& comparer) {
         any = true;
         view->CreateInTarget();
         view->SetRecreate(false);
-        if (descriptions && !view->Description.empty())
-            exec->AddDescription(view);
+        // A new view's columns are described with it.
+        if (descriptions)
+            DescribeWithColumns(exec, view);
         if (view->Counterpart)
             view->Counterpart->CompareText = view->CompareText;
     }

@@ -74,7 +74,7 @@ void TViwData::SetRecreate(bool value) {
 }
 
 std::string TViwData::ColumnList() const {
-    if (Columns.empty())
+    if (Columns.empty() || ColumnsImplied)
         return {};
     std::string text = "(";
     for (std::size_t i = 0; i < Columns.size(); ++i)
@@ -144,7 +144,8 @@ bool ViewTextsDiffer(const TDbObj* master, const TDbObj* target) {
     const auto* theirs = dynamic_cast<const TViwData*>(target);
     if (!mine || !theirs)
         return TrimText(master->CompareText) != TrimText(target->CompareText);
-    if (mine->Columns.empty() || theirs->Columns.empty())
+    if (mine->Columns.empty() || mine->ColumnsImplied || theirs->Columns.empty() ||
+        theirs->ColumnsImplied)
         return TrimText(mine->WithoutColumnList(mine->CompareText)) !=
                TrimText(theirs->WithoutColumnList(theirs->CompareText));
     return TrimText(mine->CompareText) != TrimText(theirs->CompareText);

@@ -26,6 +26,9 @@ class TViwData : public TDbObj, public TRecreateMark {
     // Fields, in declared order. Source holds the select text after AS.
     bool Recreate = false;
     std::vector<std::unique_ptr<TFldData>> Columns;  // names only
+    // The view names no column list: Columns only carry the descriptions a
+    // script gives its columns, and no text writes them.
+    bool ColumnsImplied = false;
     std::string ObjectTypeName;
     std::string ObjectIdKind;
     std::vector<std::string> ObjectIdColumns;

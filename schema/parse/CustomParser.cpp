@@ -281,7 +281,7 @@ void TCustomParser::NextAndExpect(std::uint8_t Kind) {
 }
 
 bool TCustomParser::IsWord(std::string_view Word) const {
-    return TokenKind == tk::Ident && SameTextAscii(TokenText, Word);
+    return TokenKind == tk::Ident && !TokenQuoted && SameTextAscii(TokenText, Word);
 }
 
 void TCustomParser::ExpectWord(std::string_view Word) {
@@ -309,6 +309,7 @@ void TCustomParser::SaveState(TParserState& State) const {
     State.TokenStart = TokenStart;
     State.TokenText = TokenText;
     State.AtEnd = eof_;
+    State.TokenQuoted = TokenQuoted;
 }
 
 void TCustomParser::RestoreState(const TParserState& State) {
@@ -320,6 +321,7 @@ void TCustomParser::RestoreState(const TParserState& State) {
     TokenStart = State.TokenStart;
     TokenText = State.TokenText;
     eof_ = State.AtEnd;
+    TokenQuoted = State.TokenQuoted;
 }
 
 bool TCustomParser::HasRecordedError() {

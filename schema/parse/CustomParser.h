@@ -70,6 +70,8 @@ class TCustomParser : public TObject {
     std::int64_t IntValue = 0;
     std::string StringValue;
     char QuoteChar = 0;
+    // The current identifier was written in double quotes: a name, never a word.
+    bool TokenQuoted = false;
     double FloatValue = 0;
     TObjs* Objs = nullptr;  // not owned
     TMsgManager Messages;
@@ -213,6 +215,9 @@ class TCustomParser : public TObject {
     // there, moves past it, appends its bytes to out (when given) and
     // answers true; else answers false and does not move.
     bool SkipLiteralOrComment(std::string* out);
+    // Firebird's q'{text}' literal at the current character: its length in
+    // the source, 0 when none starts there.
+    int QStringLength() const;
     bool HasRecordedError();
     char CharAt(int index) const {
         return index >= 1 && index <= static_cast<int>(source_.size()) ? source_[index - 1] : 0;

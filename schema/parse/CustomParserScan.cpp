@@ -39,6 +39,7 @@ std::string Excerpt(std::string_view text) {
 void TCustomParser::NextToken() {
     for (;;) {
         TokenKind = tk::EndOfSource;
+        TokenQuoted = false;
         TokenStart = Position - 1;
         TokenLine = Line;
         TokenColumn = Column;
@@ -326,6 +327,44 @@ void TCustomParser::ReadString() {
 //   literal  | end of source          | error: unterminated string
 //   block    | end of source          | error: unterminated comment
 //   line     | end of source          | code (a last line needs no break)
+int TCustomParser::QStringLength() const {
+    if (DatabaseType != TDatabaseType::dbInterBase || (CurrentChar != 'q' && CurrentChar != 'Q') ||
+        PeekChar() != '\'')
+        return 0;
+    const int at = CurrentIndex();
+    if (IsIdentChar(CharAt(at - 1)))
+        return 0;
+    const char open = CharAt(at + 2);
+    char close = open;
+    switch (open) {
+        case '(':
+            close = ')';
+            break;
+        case '[':
+            close = ']';
+            break;
+        case '{':
+            close = '}';
+            break;
+        case '<':
+            close = '>';
+            break;
+        case 0:
+        case ' ':
+        case '\t':
+        case '\r':
+        case '\n':
+            return 0;
+        default:
+            break;
+    }
+    const int size = static_cast<int>(source_.size());
+    for (int i = at + 3; i < size; ++i)
+        if (CharAt(i) == close && CharAt(i + 1) == '\'')
+            return i + 2 - at;
+    return 0;
+}
+
 bool TCustomParser::SkipLiteralOrComment(std::string* out) {
     const char c = CurrentChar;
     const char n = PeekChar();
@@ -337,6 +376,11 @@ bool TCustomParser::SkipLiteralOrComment(std::string* out) {
             out->push_back(CurrentChar);
         NextChar();
     };
+    if (const int length = QStringLength()) {
+        for (int i = 0; i < length; ++i)
+            take();
+        return true;
+    }
     if (c == '\'' || c == '"') {
         take();
         for (;;) {

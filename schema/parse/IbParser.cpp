@@ -74,6 +74,17 @@ void TIbParser::ScanToken() {
         TokenText.insert(0, 1, '_');
         return;
     }
+    // q'{text}': a literal whose delimiters need no doubled quotes.
+    if (const int length = IsFirebird30() ? QStringLength() : 0) {
+        TokenStart = CurrentIndex();
+        TokenKind = tk::String;
+        QuoteChar = '\'';
+        StringValue.assign(ScriptText(), static_cast<std::size_t>(TokenStart + 2),
+                           static_cast<std::size_t>(length - 5));
+        for (int i = 0; i < length; ++i)
+            NextChar();
+        return;
+    }
     if (AtLeast(ServerVersion(), TIBSQLServerVersionType::st_Firebird_25)) {
         // 0x1F: a hexadecimal integer.
         if (c == '0' && (PeekChar() == 'x' || PeekChar() == 'X')) {
@@ -118,6 +129,7 @@ void TIbParser::ScanToken() {
         !StringValue.empty()) {
         TokenKind = tk::Ident;
         TokenText = StringValue;
+        TokenQuoted = true;
     }
 }
 
@@ -274,6 +286,10 @@ void TIbParser::ParseAlter() {
         ParseAlterTable();
     else if (TokenKind == kw::PROCEDURE)
         ParseProcedure(true, false);
+    else if (TokenKind == kw::FUNCTION && IsFirebird30())
+        ParseProcedure(true, true);
+    else if (TokenKind == kw::VIEW)
+        ParseView();
     else if (IsWord("PACKAGE"))
         ParsePackage();
     else if (TokenKind == kw::INDEX)
@@ -336,6 +352,12 @@ void TIbParser::ParseCreate() {
             Error("TEMPORARY expected, but " + text::UpperAscii(TokenText) + " found.");
         NextAndExpect(kw::TABLE);
         ParseCreateTable(true);
+    } else if (IsWord("COLLATION")) {
+        // No kind of the structure holds a collation: the statement is not
+        // passed over in silence.
+        Error("CREATE COLLATION is not kept by the structure");
+        SkipUntil({tk::Terminator});
+        ExpectAndNext(tk::Terminator);
     } else {
         Error("Unknown CREATE-statement");
     }

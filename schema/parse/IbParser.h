@@ -48,6 +48,9 @@ class TIbParser : public TCustomSQLParser {
     TIBServerOptions IBServerOptions;
     TStatement* CurrentStatement = nullptr;  // not owned
     TStatementDescriptionEvent OnStatementDescription;
+    // Off where only the statements count (a change script loaded to be
+    // run): a statement that changes no object read before is no error.
+    bool StructureErrors = true;
 
     void ParseScript(const std::vector<std::string>& Lines, TObjs* aObjs) override;
     void ParseStatements() override;
@@ -78,6 +81,9 @@ class TIbParser : public TCustomSQLParser {
     // On the token after DEFAULT or "=": the default value's text.
     virtual std::string ReadDefault(TFldData* Field);
     void ParseColumnOptions(TFldData* Field, bool IsDomain);
+    // GENERATED ALWAYS AS (...), Firebird's other spelling of COMPUTED BY:
+    // read into the field (true), or nothing read.
+    bool ReadGeneratedAlways(TFldData* Field);
     void ParseNamedConstraint(TFldData* Field, TTblData* Table, const std::string& TableName);
     void ParseConstraint(std::unique_ptr<TCtrData> Constraint, TFldData* Field,
                          const std::string& TableName, TTblData* Table);
@@ -95,6 +101,7 @@ class TIbParser : public TCustomSQLParser {
     // The parser that reads INPUT files: the body parser overrides it.
     virtual std::unique_ptr<TIbParser> NewChildParser();
 
+    bool ReadsStructure() const { return Objs && StructureErrors; }
     TIBSQLServerVersionType ServerVersion() const { return IBServerOptions.SQLServerVersion; }
     bool IsFirebird30() const {
         return AtLeast(ServerVersion(), TIBSQLServerVersionType::st_Firebird_30);
@@ -124,12 +131,28 @@ class TIbParser : public TCustomSQLParser {
     void ParseSetTerm();
     void ParseInput();
     void ParseGrant();
+    void ReadGrantObject(TParsedGrant& Grant);
+    void ReadGrantee(TParsedGrant& Grant);
+    // GRANT CREATE / ALTER ANY / DROP ANY ...: a privilege on a kind of object.
+    bool IsDdlPrivilege() const;
+    void ReadDdlPrivileges(TParsedGrant& Grant);
+    // GRANTED BY [USER] name: who granted is no part of the structure.
+    void SkipGrantor();
+    std::string GrantText(const TParsedGrant& Grant);
     virtual void AddParsedGrant(TParsedGrant& Grant);
+    // REVOKE and DROP change what the script declared before them.
     void ParseRevoke();
+    void RevokeParsedGrant(const TParsedGrant& Revoked, bool GrantOptionOnly);
     void ParseDrop();
+    // Unlists a dropped object with the parts and grants the server drops
+    // along with it.
+    void DropObject(TDbObj* Obj);
     void ParseDescribe();
     void ParseCommentOn();
     TDbObj* FindObjectOfKind(TDbObject Kind, const std::string& Name);
+    // The kind an object word names (TABLE, SEQUENCE, PACKAGE, ...), else
+    // dboUnknown.
+    TDbObject KindOfWord() const;
 
     // The statements of the object kinds. Each starts on the word that
     // selected it (TABLE, PROCEDURE, ...) and leaves the reader on the
@@ -181,6 +204,11 @@ class TIbParser : public TCustomSQLParser {
     void AddConstraint(std::unique_ptr<TCtrData> Constraint, TTblData* Table);
     void LinkConstraint(TCtrData* Constraint, TTblData* Table);
     TCtrData* FindPrimaryKey(const std::string& TableName) const;
+    void ParseAlterColumn(TTblData& Table, TFldData& Field);
+    // A renamed column keeps its rows: the comparer alters its name.
+    void RenameField(TFldData& Field, const std::string& NewName);
+    // Drops the named constraint of the table; false when none is listed.
+    bool DropConstraint(const std::string& TableName, const std::string& Name);
     // Before ALTER TABLE ALTER c TYPE reads the new type into the field.
     static void ClearType(TFldData& Field);
 };

@@ -10,6 +10,17 @@ namespace dbc {
 
 void TIbParser::LinkDependencies() {
     if (!Objs) {
+        // REFERENCES t without columns: the columns of t's primary key.
+        for (TDbObj* obj : Objs->Constraints().Items()) {
+            auto* c = static_cast<TCtrData*>(obj);
+            if (c->ConstraintType != 2 || !c->RefFields.empty())
+                continue;
+            if (const TCtrData* key = FindPrimaryKey(c->RefTableName))
+                c->RefFields = key->Fields;
+            else if (StructureErrors)
+                Error("Foreign key " + NameText(c->ObjName) + " references " +
+                      NameText(c->RefTableName) + ", which has no primary key");
+        }
         TCustomSQLParser::LinkDependencies();
         return;
     }

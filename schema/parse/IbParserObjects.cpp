@@ -81,19 +81,43 @@ void TIbParser::ParseAlterSequence() {
     NextAndExpect(tk::Ident);
     const std::string name = TokenText;
     NextToken();
+    auto* generator = dynamic_cast<TGnrData*>(FindObjectOfKind(K::dboGenerator, name));
+    if (!generator && ReadsStructure())
+        Error("ALTER SEQUENCE of a sequence the script does not create: " + NameText(name));
+    auto readValue = [this] {
+        const bool negative = TokenKind == tk::Minus;
+        if (negative)
+            NextToken();
+        Expect(tk::Integer);
+        const std::int64_t value = negative ? -IntValue : IntValue;
+        NextToken();
+        return value;
+    };
     if (IsWord("RESTART")) {
         NextToken();
         if (TokenKind == kw::WITH) {
             NextToken();
-            const bool negative = TokenKind == tk::Minus;
-            if (negative)
-                NextToken();
-            if (TokenKind == tk::Integer)
-                SetGeneratorValue(name, negative ? -IntValue : IntValue);
+            const std::int64_t value = readValue();
+            if (generator)
+                generator->InitialValue = value;
+        } else if (generator) {
+            // Without a value: back to its start value.
+            generator->InitialValue =
+                generator->StartWith.empty() ? 0 : std::stoll(generator->StartWith);
         }
     }
-    if (TokenKind != tk::Terminator)
+    if (IsWord("INCREMENT")) {
+        NextToken();
+        if (TokenKind == kw::BY || IsWord("BY"))
+            NextToken();
+        const std::int64_t value = readValue();
+        if (generator)
+            generator->IncrementBy = value == 1 ? std::string() : std::to_string(value);
+    }
+    if (TokenKind != tk::Terminator) {
+        Error("ALTER SEQUENCE clause not supported: " + TokenText);
         SkipUntil({tk::Terminator});
+    }
     ReportStatement(TStatType::stStatement, name, K::dboGenerator, O::odbAlter);
     ExpectAndNext(tk::Terminator);
 }
@@ -101,6 +125,8 @@ void TIbParser::ParseAlterSequence() {
 void TIbParser::SetGeneratorValue(const std::string& Name, std::int64_t Value) {
     if (auto* generator = dynamic_cast<TGnrData*>(FindObjectOfKind(K::dboGenerator, Name)))
         generator->InitialValue = Value;
+    else if (ReadsStructure())
+        Error("SET GENERATOR of a generator the script does not create: " + NameText(Name));
 }
 
 // Ends on the terminator, which the CREATE dispatch expects.
@@ -206,6 +232,8 @@ void TIbParser::ParseAlterIndex() {
     if (index) {
         index->Active = active;
         DoLog("Alter index: " + index->CreateSQL());
+    } else if (Objs) {
+        Error("ALTER INDEX of an index the script does not create");
     }
     NextAndExpect(tk::Terminator);
     NextToken();
@@ -227,6 +255,8 @@ void TIbParser::ParseTrigger(bool Alter) {
     // script defines: it makes no object (it would be a trigger of no table
     // without a body).
     const bool alterOnly = made && CreateForm == TCreateForm::Alter;
+    if (alterOnly && ReadsStructure())
+        Error("ALTER TRIGGER of a trigger the script does not create: " + NameText(name));
     const O operation = made && !alterOnly ? O::odbCreate : O::odbAlter;
     trigger->ObjName = name;
     NextToken();

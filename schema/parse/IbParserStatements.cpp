@@ -1,6 +1,7 @@
 // GRANT, REVOKE, DROP, DESCRIBE and COMMENT ON.
 #include "platform/text/AsciiCase.h"
 #include "schema/model/Objs.h"
+#include "schema/objects/ViwData.h"
 #include "schema/parse/IbParser.h"
 #include "schema/parse/IbSymbols.h"
 
@@ -18,6 +19,32 @@ constexpr int PrivReferences = 6;
 constexpr int PrivUsage = 43;
 
 }  // namespace
+
+TDbObject TIbParser::KindOfWord() const {
+    using K = TDbObject;
+    if (IsKeywordOrWord(kw::DOMAIN, "DOMAIN"))
+        return K::dboDomain;
+    if (IsKeywordOrWord(kw::EXCEPTION, "EXCEPTION"))
+        return K::dboException;
+    if (IsKeywordOrWord(kw::GENERATOR, "GENERATOR") || IsWord("SEQUENCE"))
+        return K::dboGenerator;
+    if (IsKeywordOrWord(kw::ROLE, "ROLE"))
+        return K::dboRole;
+    switch (TokenKind) {
+        case kw::INDEX:
+            return K::dboIndex;
+        case kw::PROCEDURE:
+            return K::dboProcedure;
+        case kw::TABLE:
+            return K::dboTable;
+        case kw::TRIGGER:
+            return K::dboTrigger;
+        case kw::VIEW:
+            return K::dboView;
+        default:
+            return IsWord("PACKAGE") ? K::dboPackage : K::dboUnknown;
+    }
+}
 
 TDbObj* TIbParser::FindObjectOfKind(TDbObject Kind, const std::string& Name) {
     if (!Objs)
@@ -50,11 +77,11 @@ TDbObj* TIbParser::FindObjectOfKind(TDbObject Kind, const std::string& Name) {
     }
 }
 
-void TIbParser::ParseGrant() {
+// From the first privilege (or the role) to the token after the object's
+// name: GRANT and REVOKE read their privileges alike.
+void TIbParser::ReadGrantObject(TParsedGrant& grant) {
     using K = TDbObject;
-    TParsedGrant grant;
     TGrantFields& g = grant.Fields;
-    NextToken();
     auto isPrivilege = [this] {
         switch (TokenKind) {
             case kw::ALL:
@@ -172,7 +199,12 @@ void TIbParser::ParseGrant() {
         g.ObjectKind = K::dboRole;
     }
     NextToken();
-    ExpectAndNext(kw::TO);
+}
+
+// From the token after TO or FROM to the token after the grantee's name.
+void TIbParser::ReadGrantee(TParsedGrant& grant) {
+    using K = TDbObject;
+    TGrantFields& g = grant.Fields;
     bool granteeWord = true;
     if (TokenKind == kw::VIEW) {
         g.GranteeKind = K::dboView;
@@ -205,6 +237,18 @@ void TIbParser::ParseGrant() {
     if (!granteeWord)
         g.GranteeKind = Objs && Objs->FindRole(g.Grantee) ? K::dboRole : K::dboUser;
     NextToken();
+}
+
+void TIbParser::ParseGrant() {
+    TParsedGrant grant;
+    TGrantFields& g = grant.Fields;
+    NextToken();
+    if (IsDdlPrivilege())
+        ReadDdlPrivileges(grant);
+    else
+        ReadGrantObject(grant);
+    ExpectAndNext(kw::TO);
+    ReadGrantee(grant);
     if (TokenKind == kw::WITH) {
         g.GrantOption = 1;
         NextToken();
@@ -215,52 +259,13 @@ void TIbParser::ParseGrant() {
             Expect(kw::OPTION);
         NextToken();
     }
+    SkipGrantor();
     ExpectAndNext(tk::Terminator);
+    DoLog("Grant: " + GrantText(grant));
     if (Objs && Objs->IBServerOptions.IBCompareOptions().IgnoreIBEObjects &&
         g.ObjectName.compare(0, 4, "IBE$") == 0)
         return;
     AddParsedGrant(grant);
-}
-
-void TIbParser::ParseRevoke() {
-    Expect(kw::REVOKE);
-    SkipStatement(TStatType::stStatement, {}, TDbObject::dboGrant, TDbOperation::odbDrop);
-}
-
-void TIbParser::ParseDrop() {
-    using K = TDbObject;
-    ExpectAndNext(kw::DROP);
-    // The Firebird 3 identifier forms of DOMAIN, EXCEPTION and GENERATOR
-    // are read as the keywords.
-    K kind = K::dboUnknown;
-    if (IsKeywordOrWord(kw::DOMAIN, "DOMAIN"))
-        kind = K::dboDomain;
-    else if (IsKeywordOrWord(kw::EXCEPTION, "EXCEPTION"))
-        kind = K::dboException;
-    else if (TokenKind == kw::EXTERNAL) {
-        NextAndExpect(kw::FUNCTION);
-        kind = K::dboFunction;
-    } else if (TokenKind == kw::INDEX)
-        kind = K::dboIndex;
-    else if (TokenKind == kw::PROCEDURE)
-        kind = K::dboProcedure;
-    else if (IsKeywordOrWord(kw::ROLE, "ROLE"))
-        kind = K::dboRole;
-    else if (TokenKind == kw::TABLE)
-        kind = K::dboTable;
-    else if (TokenKind == kw::TRIGGER)
-        kind = K::dboTrigger;
-    else if (TokenKind == kw::VIEW)
-        kind = K::dboView;
-    else if (IsKeywordOrWord(kw::GENERATOR, "GENERATOR") || IsWord("SEQUENCE"))
-        kind = K::dboGenerator;
-    else
-        Error("Unknown DROP statement");
-    NextAndExpect(tk::Ident);
-    const std::string name = TokenText;
-    NextToken();
-    ReportStatement(TStatType::stStatement, name, kind, TDbOperation::odbDrop);
-    ExpectAndNext(tk::Terminator);
 }
 
 void TIbParser::ParseDescribe() {
@@ -270,26 +275,10 @@ void TIbParser::ParseDescribe() {
     TDbObj* obj = nullptr;
     std::string name;
     std::string parent;
-    if (IsKeywordOrWord(kw::DOMAIN, "DOMAIN"))
-        kind = K::dboDomain;
-    else if (IsKeywordOrWord(kw::EXCEPTION, "EXCEPTION"))
-        kind = K::dboException;
-    else if (TokenKind == kw::FUNCTION)
+    if (TokenKind == kw::FUNCTION)
         kind = K::dboFunction;
-    else if (IsKeywordOrWord(kw::GENERATOR, "GENERATOR") || IsWord("SEQUENCE"))
-        kind = K::dboGenerator;
-    else if (TokenKind == kw::INDEX)
-        kind = K::dboIndex;
-    else if (TokenKind == kw::PROCEDURE)
-        kind = K::dboProcedure;
-    else if (IsKeywordOrWord(kw::ROLE, "ROLE"))
-        kind = K::dboRole;
-    else if (TokenKind == kw::TABLE)
-        kind = K::dboTable;
-    else if (TokenKind == kw::TRIGGER)
-        kind = K::dboTrigger;
-    else if (TokenKind == kw::VIEW)
-        kind = K::dboView;
+    else
+        kind = KindOfWord();
     if (kind != K::dboUnknown) {
         NextAndExpect(tk::Ident);
         name = TokenText;
@@ -325,6 +314,8 @@ void TIbParser::ParseDescribe() {
     const std::string description = StringValue;
     if (obj)
         obj->SetDescription(description);
+    else if (kind != K::dboUnknown && ReadsStructure())
+        Error("DESCRIBE of an object the script does not create: " + NameText(name));
     NextToken();
     ReportStatement(TStatType::stDescription, name, kind, TDbOperation::odbDescription, parent);
     if (CurrentStatement && OnStatementDescription)
@@ -351,6 +342,7 @@ void TIbParser::ParseCommentOn() {
     };
     std::string owner;
     std::string part;
+    bool known = true;
     if (IsKeywordOrWord(kw::ROLE, "ROLE")) {
         obj = named(K::dboRole);
     } else if (IsWord("SEQUENCE") || IsKeywordOrWord(kw::GENERATOR, "GENERATOR")) {
@@ -361,6 +353,12 @@ void TIbParser::ParseCommentOn() {
             obj = Objs->FindTableField(owner, part);
             if (!obj)
                 obj = Objs->FindViewField(owner, part);
+            // A view without a column list has its columns all the same.
+            auto* view = dynamic_cast<TViwData*>(Objs->FindView(owner));
+            if (!obj && view && (view->Columns.empty() || view->ColumnsImplied)) {
+                view->ColumnsImplied = true;
+                obj = view->AddColumn(part);
+            }
         }
     } else if (IsKeywordOrWord(kw::DOMAIN, "DOMAIN")) {
         obj = named(K::dboDomain);
@@ -401,9 +399,12 @@ void TIbParser::ParseCommentOn() {
         obj = named(K::dboPackage);
     } else if (IsKeywordOrWord(kw::DATABASE, "DATABASE")) {
         // The database itself has no object in the structure.
+        known = false;
     } else {
         Error("Unknown Comment-statement");
+        known = false;
     }
+    const std::string commented = TokenText;
     NextAndExpect(kw::IS);
     NextToken();
     std::string description;
@@ -414,6 +415,9 @@ void TIbParser::ParseCommentOn() {
     NextToken();
     if (obj)
         obj->SetDescription(description);
+    else if (known && ReadsStructure())
+        Error("COMMENT ON an object the script does not create: " +
+              (owner.empty() ? NameText(commented) : NameText(owner) + "." + NameText(part)));
 }
 
 }  // namespace dbc

@@ -5,6 +5,7 @@
 #include "schema/model/TextHelpers.h"
 #include "schema/objects/CtrData.h"
 #include "schema/objects/DmnData.h"
+#include "schema/objects/IdxData.h"
 #include "schema/objects/TblData.h"
 #include "schema/parse/IbParser.h"
 #include "schema/parse/IbSymbols.h"
@@ -135,6 +136,8 @@ void TIbParser::ParseAlterTable() {
     NextAndExpect(tk::Ident);
     const std::string name = TokenText;
     TTblData* table = Objs ? dynamic_cast<TTblData*>(Objs->FindTable(name)) : nullptr;
+    if (ReadsStructure() && !table)
+        Error("ALTER TABLE of a table the script does not create: " + NameText(name));
     CurrentTable = name;
     while (TokenKind != tk::Terminator && TokenKind != tk::EndOfSource) {
         NextToken();
@@ -175,32 +178,37 @@ void TIbParser::ParseAlterTable() {
             Expect(tk::Ident);
             const std::string column = TokenText;
             NextToken();
-            // ALTER c TYPE ... [COMPUTED BY (...)]: the server's own
-            // extracted text gives computed fields their expressions this
-            // way, after every table is made.
-            // The expression is read into the field itself: the uses it
-            // records must point at an object that lives on.
             TFldData* field = table ? table->FindField(column) : nullptr;
-            if (field && (TokenKind == kw::TYPE || IsWord("TYPE"))) {
-                NextToken();
-                ClearType(*field);
-                ParseDataType(field, nullptr);
-            }
-            if (TokenKind != tk::Terminator)
+            if (field) {
+                ParseAlterColumn(*table, *field);
+            } else {
+                if (ReadsStructure())
+                    Error("ALTER of a column the script does not create: " + NameText(name) + "." +
+                          NameText(column));
                 SkipUntil({tk::Terminator});
+            }
             ReportStatement(TStatType::stStatement, column, K::dboField, O::odbAlter, name);
         } else if (TokenKind == kw::DROP) {
             NextToken();
-            if (TokenKind == tk::Ident) {
-                const std::string column = TokenText;
-                NextToken();
-                ReportStatement(TStatType::stStatement, column, K::dboField, O::odbDrop, name);
-            } else if (TokenKind == kw::CONSTRAINT) {
+            if (TokenKind == kw::CONSTRAINT) {
                 NextAndExpect(tk::Ident);
                 const std::string constraint = TokenText;
                 NextToken();
+                if (!DropConstraint(name, constraint) && ReadsStructure())
+                    Error("DROP of a constraint the script does not create: " +
+                          NameText(constraint));
                 ReportStatement(TStatType::stStatement, constraint, K::dboConstraint, O::odbDrop,
                                 name);
+            } else if (TokenKind == tk::Ident) {
+                const std::string column = TokenText;
+                NextToken();
+                TFldData* field = table ? table->FindField(column) : nullptr;
+                if (field)
+                    table->TakeField(field);
+                else if (ReadsStructure())
+                    Error("DROP of a column the script does not create: " + NameText(name) + "." +
+                          NameText(column));
+                ReportStatement(TStatType::stStatement, column, K::dboField, O::odbDrop, name);
             } else {
                 Error("Unknown ALTER TABLE <table-name> DROP statement");
                 if (TokenKind != tk::Terminator)
@@ -220,6 +228,107 @@ void TIbParser::ParseAlterTable() {
     NextToken();
     CurrentTable.clear();
     CurrentField.clear();
+}
+
+// After ALTER [COLUMN] c: one change of the column.
+void TIbParser::ParseAlterColumn(TTblData& Table, TFldData& Field) {
+    if (TokenKind == kw::TO || IsWord("TO")) {
+        NextAndExpect(tk::Ident);
+        const std::string newName = TokenText;
+        if (Table.FindField(newName))
+            Error("Duplicate column: " + NameText(newName));
+        else
+            RenameField(Field, newName);
+        NextToken();
+    } else if (TokenKind == kw::TYPE || IsWord("TYPE")) {
+        // ALTER c TYPE ... [COMPUTED BY (...)]: the server's own extracted
+        // text gives computed fields their expressions this way.
+        NextToken();
+        const bool nullable = Field.Nullable;
+        ClearType(Field);
+        ParseDataType(&Field, nullptr);
+        Field.Nullable = nullable;
+    } else if (TokenKind == kw::COMPUTED || IsWord("COMPUTED")) {
+        NextToken();
+        if (TokenKind == kw::BY || IsWord("BY"))
+            NextToken();
+        Expect(tk::LParen);
+        ReadBody(&Field, TokenStart);
+    } else if (TokenKind == kw::SET) {
+        NextToken();
+        if (TokenKind == kw::DEFAULT) {
+            NextToken();
+            Field.DefaultValue = ReadDefault(&Field);
+        } else {
+            ExpectAndNext(kw::NOT);
+            Expect(kw::NULL_);
+            Field.Nullable = false;
+            NextToken();
+        }
+    } else if (TokenKind == kw::DROP) {
+        NextToken();
+        if (TokenKind == kw::DEFAULT) {
+            Field.DefaultValue.clear();
+        } else {
+            Expect(kw::NOT);
+            NextAndExpect(kw::NULL_);
+            Field.Nullable = true;
+        }
+        NextToken();
+    } else if (IsKeywordOrWord(kw::POSITION, "POSITION")) {
+        NextAndExpect(tk::Integer);
+        if (IntValue < 1)
+            Error("POSITION must be 1 or more");
+        else
+            Table.MoveField(&Field, static_cast<std::size_t>(IntValue - 1));
+        NextToken();
+    } else {
+        Error("ALTER COLUMN clause not supported: " + TokenText);
+    }
+}
+
+void TIbParser::RenameField(TFldData& Field, const std::string& NewName) {
+    const std::string oldName = Field.ObjName;
+    if (Field.RenamedFrom.empty())
+        Field.RenamedFrom = oldName;
+    else if (Field.RenamedFrom == NewName)
+        Field.RenamedFrom.clear();
+    Field.ObjName = NewName;
+    if (!Objs)
+        return;
+    // The keys and indices of the table name the column by its new name.
+    auto rename = [&](std::vector<std::string>& names) {
+        for (std::string& n : names)
+            if (n == oldName)
+                n = NewName;
+    };
+    for (TDbObj* obj : Objs->Constraints().Items()) {
+        auto* c = static_cast<TCtrData*>(obj);
+        if (c->TableName == Field.TableName)
+            rename(c->Fields);
+        if (c->RefTableName == Field.TableName)
+            rename(c->RefFields);
+    }
+    for (TDbObj* obj : Objs->Indices().Items()) {
+        auto* index = static_cast<TIdxData*>(obj);
+        if (index->TableName == Field.TableName)
+            for (const auto& segment : index->Segments)
+                if (segment->ObjName == oldName)
+                    segment->ObjName = NewName;
+    }
+}
+
+bool TIbParser::DropConstraint(const std::string& TableName, const std::string& Name) {
+    if (!Objs)
+        return false;
+    for (TDbObj* obj : Objs->Constraints().Items()) {
+        auto* c = static_cast<TCtrData*>(obj);
+        if (c->ObjName == Name && c->TableName == TableName) {
+            Objs->Constraints().Take(c);
+            return true;
+        }
+    }
+    return false;
 }
 
 void TIbParser::ClearType(TFldData& Field) {
@@ -260,10 +369,65 @@ void TIbParser::ParseDomain() {
     ExpectAndNext(tk::Terminator);
 }
 
+// The clauses change the domain read before, in script order.
 void TIbParser::ParseAlterDomain() {
     NextAndExpect(tk::Ident);
     const std::string name = TokenText;
-    SkipUntil({tk::Terminator});
+    auto* domain = dynamic_cast<TDmnData*>(FindObjectOfKind(K::dboDomain, name));
+    if (!domain && ReadsStructure())
+        Error("ALTER DOMAIN of a domain the script does not create: " + NameText(name));
+    TFldData* type = domain ? domain->DomainType.get() : nullptr;
+    NextToken();
+    while (type && TokenKind != tk::Terminator && TokenKind != tk::EndOfSource) {
+        if (TokenKind == kw::ADD) {
+            NextToken();
+            if (TokenKind == kw::CONSTRAINT)
+                NextToken();
+            Expect(kw::CHECK);
+            type->CheckSource = " " + ReadParenthesized();
+            NextToken();
+        } else if (TokenKind == kw::SET) {
+            NextToken();
+            if (TokenKind == kw::DEFAULT) {
+                NextToken();
+                type->DefaultValue = ReadDefault(type);
+            } else {
+                ExpectAndNext(kw::NOT);
+                Expect(kw::NULL_);
+                type->Nullable = false;
+                NextToken();
+            }
+        } else if (TokenKind == kw::DROP) {
+            NextToken();
+            if (TokenKind == kw::DEFAULT) {
+                type->DefaultValue.clear();
+            } else if (TokenKind == kw::NOT) {
+                NextAndExpect(kw::NULL_);
+                type->Nullable = true;
+            } else {
+                Expect(kw::CONSTRAINT);
+                type->CheckSource.clear();
+            }
+            NextToken();
+        } else if (TokenKind == kw::TYPE || IsWord("TYPE")) {
+            NextToken();
+            TFldData kept(Objs);
+            kept.DefaultValue = type->DefaultValue;
+            kept.Nullable = type->Nullable;
+            kept.CheckSource = type->CheckSource;
+            ClearType(*type);
+            ParseDataType(type, domain);
+            type->DefaultValue = kept.DefaultValue;
+            type->Nullable = kept.Nullable;
+            type->CheckSource = kept.CheckSource;
+        } else {
+            // TO new name: the fields based on the domain would have to follow.
+            Error("ALTER DOMAIN clause not supported: " + TokenText);
+            break;
+        }
+    }
+    if (TokenKind != tk::Terminator)
+        SkipUntil({tk::Terminator});
     ReportStatement(TStatType::stStatement, name, K::dboDomain, O::odbAlter);
     ExpectAndNext(tk::Terminator);
 }
@@ -300,6 +464,7 @@ void TIbParser::ParseConstraint(std::unique_ptr<TCtrData> Constraint, TFldData* 
         c->Fields.push_back(Field->ObjName);
         Field->TableName = tableName;
     }
+    const bool named = !c->ObjName.empty();
     // Inside CREATE TABLE the table's own statement stands for its parts.
     const bool quiet = tableInProgress_ != nullptr;
     auto report = [&](K kind) {
@@ -328,7 +493,7 @@ void TIbParser::ParseConstraint(std::unique_ptr<TCtrData> Constraint, TFldData* 
                 Warning(c->CreateSQL());
                 Warning("");
             }
-            DoLog("Foreign key 2: " + c->CreateSQL());
+            DoLog((named ? "Constraint: " : "Foreign key 2: ") + c->CreateSQL());
             report(K::dboFKey);
             break;
         case kw::PRIMARY: {
@@ -348,7 +513,7 @@ void TIbParser::ParseConstraint(std::unique_ptr<TCtrData> Constraint, TFldData* 
                     if (auto* field = dynamic_cast<TFldData*>(tableInProgress_->FindPart(name)))
                         field->Nullable = false;
             }
-            DoLog("Primary key: " + c->CreateSQL());
+            DoLog((named ? "Constraint: " : "Primary Key: ") + c->CreateSQL());
             report(K::dboPKey);
             if (const TCtrData* first = FindPrimaryKey(tableName)) {
                 // The server refuses a second primary key: the first one stays.
@@ -366,7 +531,7 @@ void TIbParser::ParseConstraint(std::unique_ptr<TCtrData> Constraint, TFldData* 
             NextToken();
             readColumns();
             ReadUsingIndex(c);
-            DoLog("Unique: " + c->CreateSQL());
+            DoLog((named ? "Constraint: " : "Unique: ") + c->CreateSQL());
             report(K::dboUnique);
             break;
         default:
@@ -436,6 +601,8 @@ void TIbParser::ReadForeignKey(TTblData* /*Table*/, TCtrData* Constraint) {
     NextToken();
     if (TokenKind == tk::LParen)
         ReadNameList(Constraint->RefFields);
+    else if (const TCtrData* key = FindPrimaryKey(refName))
+        Constraint->RefFields = key->Fields;  // the referenced table's primary key
     while (TokenKind == kw::ON) {
         NextToken();
         if (TokenKind != kw::UPDATE && TokenKind != kw::DELETE) {

@@ -159,21 +159,9 @@ void TIbParser::ParseDataType(TFldData* Field, TDmnData* Domain) {
                 computed();
                 return;
             }
-            // GENERATED ALWAYS AS (...): Firebird's other spelling of
-            // COMPUTED BY; a domain may still be named GENERATED.
-            if (IsWord("GENERATED")) {
-                TParserState at;
-                SaveState(at);
-                NextToken();
-                if (IsWord("ALWAYS")) {
-                    NextAndExpect(kw::AS);
-                    NextToken();
-                    Expect(tk::LParen);
-                    ReadBody(Field, TokenStart);
-                    return;
-                }
-                RestoreState(at);
-            }
+            // A domain may still be named GENERATED.
+            if (ReadGeneratedAlways(Field))
+                return;
             // BOOLEAN is no keyword of the table: a Firebird 3 type all the same.
             if (IsFirebird30() && IsWord("BOOLEAN")) {
                 Field->DataType = dtBoolean;
@@ -362,7 +350,27 @@ std::string TIbParser::ReadDefault(TFldData* /*Field*/) {
     }
 }
 
+bool TIbParser::ReadGeneratedAlways(TFldData* Field) {
+    if (!IsWord("GENERATED"))
+        return false;
+    TParserState at;
+    SaveState(at);
+    NextToken();
+    if (!IsWord("ALWAYS")) {
+        RestoreState(at);
+        return false;
+    }
+    NextAndExpect(kw::AS);
+    NextToken();
+    Expect(tk::LParen);
+    ReadBody(Field, TokenStart);
+    return true;
+}
+
 void TIbParser::ParseColumnOptions(TFldData* Field, bool IsDomain) {
+    // After a type: GENERATED ALWAYS AS (...) makes the column computed.
+    if (!IsDomain && ReadGeneratedAlways(Field))
+        return;
     if (IsWord("GENERATED")) {
         NextAndExpect(kw::BY);
         NextAndExpect(kw::DEFAULT);

@@ -16,6 +16,7 @@ struct TParserState {
     int TokenStart = 0;
     std::string TokenText;
     bool AtEnd = false;
+    bool TokenQuoted = false;
 };
 
 // The relations (and their aliases) of one SELECT while its column

@@ -30,6 +30,7 @@ using testsupport::LiveSide;
 using testsupport::ReadGzip;
 
 struct RoundTrip : ::testing::Test {
+    explicit RoundTrip(const std::string& charSet = "WIN1252") : database(charSet) {}
     testsupport::ScratchDatabase database;
     std::string scriptPath;
 
@@ -75,6 +76,22 @@ struct RoundTrip : ::testing::Test {
     }
     void ExpectNoChanges() {
         auto s = CompareScript(scriptPath);
+        EXPECT_EQ(s->c->Changes(), std::vector<std::string>{}) << s->c->Script();
+    }
+    // What isql answers to a query of the database.
+    std::string Query(const std::string& sql) {
+        const std::string query = database.FolderPath() + "/query.sql";
+        std::ofstream(query, std::ios::binary) << sql << "\n";
+        return testsupport::RunIsql(query, database.Name()).output;
+    }
+    // The script the server's own isql -x writes of the loaded database,
+    // as the master against that database: nothing to change.
+    void ExpectItsDumpChangesNothing() {
+        const std::string dump = database.FolderPath() + "/dump.sql";
+        const testsupport::IsqlRun run =
+            testsupport::RunAsAdmin({"isql-fb", "-x", "-o", dump, database.Name()});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        auto s = CompareScript(dump);
         EXPECT_EQ(s->c->Changes(), std::vector<std::string>{}) << s->c->Script();
     }
 };
@@ -149,6 +166,16 @@ TEST_F(RoundTrip, TheEmployeeScript) {
     ExpectNoChanges();
 }
 
+// The dumps wait for the reading of a script in the target's character set:
+// isql writes the database's own character set beside every text parameter
+// and its texts in the metadata's.
+TEST_F(RoundTrip, DISABLED_TheEmployeeDatabaseDumpedByIsql) {
+    const std::string text = testsupport::EmployeeScript();
+    ASSERT_FALSE(text.empty());
+    ASSERT_NO_FATAL_FAILURE(Load(text));
+    ExpectItsDumpChangesNothing();
+}
+
 TEST_F(RoundTrip, AGeneratedPointOfSaleScript) {
     const std::string text = Generated("--tables 20 --seed 1 --charset WIN1252");
     ASSERT_FALSE(text.empty());
@@ -162,6 +189,26 @@ TEST_F(RoundTrip, ALargeGeneratedPointOfSaleScript) {
     ASSERT_FALSE(text.empty());
     ASSERT_NO_FATAL_FAILURE(Load(text));
     ExpectNoChanges();
+}
+
+TEST_F(RoundTrip, DISABLED_TheLargeGeneratedDatabaseDumpedByIsql) {
+    const std::string text = Generated("--tables 250 --seed 1 --charset WIN1252");
+    ASSERT_FALSE(text.empty());
+    ASSERT_NO_FATAL_FAILURE(Load(text));
+    ExpectItsDumpChangesNothing();
+}
+
+// The same in a database whose default character set is UTF8.
+struct RoundTripUtf8 : RoundTrip {
+    RoundTripUtf8() : RoundTrip("UTF8") {}
+};
+
+TEST_F(RoundTripUtf8, DISABLED_TheLargeGeneratedDatabaseDumpedByIsql) {
+    // Loaded through a WIN1252 connection, as every script here.
+    const std::string text = Generated("--tables 250 --seed 1 --charset WIN1252");
+    ASSERT_FALSE(text.empty());
+    ASSERT_NO_FATAL_FAILURE(Load(text));
+    ExpectItsDumpChangesNothing();
 }
 
 // One small database and a master script: the same script must change
@@ -188,6 +235,20 @@ const std::string kTypeOfBase =
     "CREATE DOMAIN D_TEXT AS VARCHAR(10) CHARACTER SET UTF8;\n"
     "CREATE TABLE T (C VARCHAR(16) CHARACTER SET OCTETS, D VARCHAR(8));\n"
     "SET TERM ^ ;\n";
+
+// A package whose body ALTER PACKAGE and RECREATE PACKAGE BODY give again,
+// and a function made empty first, as isql writes them.
+const std::string kPackageBase =
+    "SET TERM ^ ;\n"
+    "CREATE PACKAGE PK AS BEGIN FUNCTION TWICE(X INTEGER) RETURNS INTEGER; END^\n"
+    "ALTER PACKAGE PK AS BEGIN FUNCTION TWICE(X INTEGER) RETURNS INTEGER; END^\n"
+    "CREATE PACKAGE BODY PK AS BEGIN FUNCTION TWICE(X INTEGER) RETURNS INTEGER AS BEGIN "
+    "RETURN X; END END^\n"
+    "RECREATE PACKAGE BODY PK AS BEGIN FUNCTION TWICE(X INTEGER) RETURNS INTEGER AS BEGIN "
+    "RETURN 2 * X; END END^\n"
+    "CREATE OR ALTER FUNCTION FN (X INTEGER) RETURNS INTEGER AS BEGIN END^\n"
+    "ALTER FUNCTION FN (X INTEGER) RETURNS INTEGER AS BEGIN RETURN PK.TWICE(X); END^\n"
+    "SET TERM ; ^\n";
 
 const std::vector<RoundTripCase> kRoundTripCases = [] {
     const std::string viewGrants = kGrantBase +
@@ -250,6 +311,56 @@ const std::vector<RoundTripCase> kRoundTripCases = [] {
          "",
          {}},
         {"TypeOfAColumnOrDomainOfItsOwnCharacterSet", typeOf, "", {}},
+        // The forms a reference script may use, each against a database that
+        // lacks what the form makes.
+        {"APackageAndAFunctionAsIsqlWritesThem", kPackageBase, "", {}},
+        {"ADomainCheckAddedByAlterDomain",
+         "CREATE DOMAIN D AS INTEGER;\nCREATE TABLE T (A D);\n",
+         "CREATE DOMAIN D AS INTEGER;\nCREATE TABLE T (A D);\n"
+         "ALTER DOMAIN D ADD CONSTRAINT\n  CHECK (VALUE > 0);\n",
+         {"ALTER DOMAIN D ADD CHECK (VALUE > 0)"}},
+        {"TwoComputedColumnsInOneAlterTable",
+         "CREATE TABLE T (A INTEGER);\n",
+         "CREATE TABLE T (A INTEGER, B COMPUTED BY (NULL), C COMPUTED BY (NULL));\n"
+         "ALTER TABLE T ALTER B TYPE INTEGER COMPUTED BY (A + 1),\n"
+         "  ALTER C TYPE INTEGER COMPUTED BY (A + 2);\n",
+         {"ALTER TABLE T ADD B COMPUTED BY (A + 1)", "ALTER TABLE T ADD C COMPUTED BY (A + 2)",
+          "ALTER TABLE T ALTER COLUMN A POSITION 1", "ALTER TABLE T ALTER COLUMN B POSITION 2",
+          "ALTER TABLE T ALTER COLUMN C POSITION 3"}},
+        {"ADropInTheScript",
+         "CREATE TABLE T (A INTEGER);\nCREATE TABLE OLD_T (A INTEGER);\n",
+         "CREATE TABLE T (A INTEGER);\nCREATE TABLE OLD_T (A INTEGER);\nDROP TABLE OLD_T;\n",
+         {"DROP TABLE OLD_T"}},
+        {"ReferencesWithoutColumns",
+         "CREATE TABLE P (ID INTEGER NOT NULL PRIMARY KEY);\nCREATE TABLE C (P_ID INTEGER);\n",
+         "CREATE TABLE P (ID INTEGER NOT NULL PRIMARY KEY);\n"
+         "CREATE TABLE C (P_ID INTEGER, CONSTRAINT FK_C FOREIGN KEY (P_ID) REFERENCES P);\n",
+         {"ALTER TABLE C ADD CONSTRAINT FK_C FOREIGN KEY (P_ID) REFERENCES P (ID)"}},
+        {"AQStringDefault",
+         "CREATE TABLE T (A VARCHAR(10));\n",
+         "CREATE TABLE T (A VARCHAR(10) DEFAULT q'{it's}');\n",
+         {"ALTER TABLE T ALTER COLUMN A SET DEFAULT q'{it's}'"}},
+        {"ADomainNamedBooleanAsAType",
+         "CREATE DOMAIN \"BOOLEAN\" AS SMALLINT;\n",
+         "CREATE DOMAIN \"BOOLEAN\" AS SMALLINT;\nCREATE TABLE T (A \"BOOLEAN\");\n",
+         {"CREATE TABLE T(A \"BOOLEAN\")"}},
+        {"AViewColumnsComment",
+         "CREATE TABLE T (A INTEGER);\nCREATE VIEW V AS SELECT A FROM T;\n",
+         "CREATE TABLE T (A INTEGER);\nCREATE VIEW V AS SELECT A FROM T;\n"
+         "COMMENT ON COLUMN V.A IS 'x';\n",
+         {"COMMENT ON COLUMN V.A IS\r\n'x'"}},
+        {"DdlPrivileges",
+         "CREATE ROLE R2;\nGRANT CREATE TABLE TO USER U1;\n",
+         "CREATE ROLE R2;\nGRANT CREATE TABLE TO USER U1;\n"
+         "GRANT ALTER ANY PROCEDURE TO U2;\nGRANT DROP ANY VIEW TO U2;\n"
+         "GRANT CREATE, ALTER ANY SEQUENCE TO ROLE R2;\n",
+         {"GRANT ALTER ANY PROCEDURE TO U2", "GRANT CREATE, ALTER ANY GENERATOR TO R2",
+          "GRANT DROP ANY VIEW TO U2"}},
+        {"CommentsOnAPackageAndAFunction",
+         kPackageBase,
+         kPackageBase + "COMMENT ON PACKAGE PK IS 'package';\n"
+                        "COMMENT ON FUNCTION FN IS 'function';\n",
+         {"COMMENT ON FUNCTION FN IS\r\n'function'", "COMMENT ON PACKAGE PK IS\r\n'package'"}},
         {"TypeOfAnotherColumn",
          typeOf,
          typeOfOther,
@@ -284,6 +395,101 @@ TEST_P(RoundTripCases, ChangeOnlyWhatDiffers) {
 
 INSTANTIATE_TEST_SUITE_P(RoundTrip, RoundTripCases, ::testing::ValuesIn(kRoundTripCases),
                          [](const auto& info) { return info.param.name; });
+
+// A column renamed by the script is renamed in the database: its rows stay.
+TEST_F(RoundTrip, ARenameKeepsTheColumnsRows) {
+    const std::string table = "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A VARCHAR(5));\n";
+    ASSERT_NO_FATAL_FAILURE(Load(table + "INSERT INTO T VALUES (1, 'kept');\nCOMMIT;\n"));
+    const std::string path = database.FolderPath() + "/renamed.sql";
+    std::ofstream(path, std::ios::binary) << table << "ALTER TABLE T ALTER COLUMN A TO B;\n";
+    {
+        auto s = CompareScript(path);
+        EXPECT_EQ(s->c->Changes(), std::vector<std::string>{"ALTER TABLE T ALTER COLUMN A TO B"})
+            << s->c->Script();
+        EXPECT_TRUE(s->c->exec.ExecuteScript()) << s->c->Script();
+        EXPECT_EQ(s->c->errors, std::vector<std::string>{});
+    }
+    auto again = CompareScript(path);
+    EXPECT_EQ(again->c->Changes(), std::vector<std::string>{}) << again->c->Script();
+    const std::string rows = Query("SELECT B FROM T;");
+    EXPECT_NE(rows.find("kept"), std::string::npos) << rows;
+}
+
+// A renamed column that a view uses: the view goes and comes back, the
+// column is renamed and keeps its rows.
+TEST_F(RoundTrip, ARenamedColumnAViewUses) {
+    const std::string table = "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A VARCHAR(5));\n";
+    ASSERT_NO_FATAL_FAILURE(Load(table + "CREATE VIEW V AS SELECT ID, A FROM T;\n"
+                                         "INSERT INTO T VALUES (1, 'kept');\nCOMMIT;\n"));
+    const std::string path = database.FolderPath() + "/renamed.sql";
+    std::ofstream(path, std::ios::binary)
+        << table << "ALTER TABLE T ALTER COLUMN A TO B;\nCREATE VIEW V AS SELECT ID, B FROM T;\n";
+    {
+        auto s = CompareScript(path);
+        EXPECT_TRUE(s->c->exec.ExecuteScript()) << s->c->Script();
+        EXPECT_EQ(s->c->errors, std::vector<std::string>{}) << s->c->Script();
+    }
+    auto again = CompareScript(path);
+    EXPECT_EQ(again->c->Changes(), std::vector<std::string>{}) << again->c->Script();
+    const std::string rows = Query("SELECT B FROM V;");
+    EXPECT_NE(rows.find("kept"), std::string::npos) << rows;
+}
+
+// The reference script a vendor makes with isql -x of its own database brings
+// a store's database of an older structure to that structure, rows kept.
+TEST_F(RoundTrip, AnIsqlDumpBringsAnOlderDatabaseToItsStructure) {
+    testsupport::ScratchDatabase source("WIN1252", "source.fdb");
+    const std::string load = database.FolderPath() + "/source.sql";
+    std::ofstream(load, std::ios::binary)
+        << "SET NAMES WIN1252;\nCONNECT '" << source.Name() << "';\n"
+        << "CREATE DOMAIN D_QTY AS INTEGER CHECK (VALUE >= 0);\n"
+           "CREATE TABLE ITEM (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(30), QTY D_QTY,\n"
+           "  PRICE NUMERIC(15,2), TOTAL COMPUTED BY (QTY * PRICE));\n"
+           "CREATE TABLE SALE (ID INTEGER NOT NULL PRIMARY KEY, ITEM_ID INTEGER REFERENCES ITEM,\n"
+           "  QTY D_QTY);\n"
+           "CREATE INDEX IX_ITEM_NAME ON ITEM (NAME);\n"
+           "CREATE VIEW V_ITEM AS SELECT ID, NAME, TOTAL FROM ITEM;\n"
+           "CREATE SEQUENCE G_SALE;\n"
+           "CREATE EXCEPTION E_NO_ITEM 'no item';\n"
+           "SET TERM ^ ;\n"
+           "CREATE PROCEDURE P_SELL (AITEM INTEGER, AQTY INTEGER) AS BEGIN\n"
+           "  INSERT INTO SALE (ID, ITEM_ID, QTY) VALUES (NEXT VALUE FOR G_SALE, :AITEM, :AQTY);\n"
+           "END^\n"
+           "CREATE FUNCTION F_DOUBLE (X INTEGER) RETURNS INTEGER AS BEGIN RETURN 2 * X; END^\n"
+           "CREATE TRIGGER SALE_BI FOR SALE BEFORE INSERT AS BEGIN\n"
+           "  IF (NEW.QTY IS NULL) THEN NEW.QTY = 1;\n"
+           "END^\n"
+           "SET TERM ; ^\n"
+           "CREATE ROLE R_CLERK;\n"
+           "GRANT SELECT ON ITEM TO R_CLERK;\n"
+           "GRANT EXECUTE ON PROCEDURE P_SELL TO R_CLERK;\n"
+           "GRANT CREATE TABLE TO USER U1;\n"
+           "COMMENT ON TABLE ITEM IS 'items';\n"
+           "COMMENT ON COLUMN V_ITEM.TOTAL IS 'total';\n"
+           "COMMIT;\n";
+    const testsupport::IsqlRun loaded = testsupport::RunIsql(load);
+    ASSERT_EQ(loaded.exitCode, 0) << loaded.output;
+    const std::string dump = database.FolderPath() + "/dump.sql";
+    const testsupport::IsqlRun dumped =
+        testsupport::RunAsAdmin({"isql-fb", "-x", "-o", dump, source.Name()});
+    ASSERT_EQ(dumped.exitCode, 0) << dumped.output;
+    ASSERT_NO_FATAL_FAILURE(
+        Load("CREATE DOMAIN D_QTY AS INTEGER;\n"
+             "CREATE TABLE ITEM (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(20), QTY D_QTY,\n"
+             "  OLD_NOTE VARCHAR(10));\n"
+             "CREATE TABLE SALE (ID INTEGER NOT NULL PRIMARY KEY, ITEM_ID INTEGER);\n"
+             "INSERT INTO ITEM (ID, NAME, QTY) VALUES (1, 'pen', 3);\n"
+             "COMMIT;\n"));
+    {
+        auto s = CompareScript(dump);
+        EXPECT_TRUE(s->c->exec.ExecuteScript()) << s->c->Script();
+        EXPECT_EQ(s->c->errors, std::vector<std::string>{}) << s->c->Script();
+    }
+    auto again = CompareScript(dump);
+    EXPECT_EQ(again->c->Changes(), std::vector<std::string>{}) << again->c->Script();
+    const std::string rows = Query("SELECT NAME, QTY FROM ITEM;");
+    EXPECT_NE(rows.find("pen"), std::string::npos) << rows;
+}
 
 // The database read live twice, once as the master: nothing to change.
 TEST_F(RoundTrip, TheLiveDatabaseAgainstItself) {

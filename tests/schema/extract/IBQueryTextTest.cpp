@@ -241,9 +241,10 @@ TEST(IBQueryText, GrantsWithoutPackages) {
 
     // With stored functions a select for them, standalone functions only;
     // with generator increments two for USAGE on generators and exceptions;
-    // with packages the last, the only one without the IBE condition.
+    // with packages one for them and, last, one for the DDL privileges of
+    // the same server, the only ones without the IBE condition.
     const Lines on = Fixture(true).x.GrantsQueryLines();
-    EXPECT_EQ(std::count(on.begin(), on.end(), " UNION"), 6);
+    EXPECT_EQ(std::count(on.begin(), on.end(), " UNION"), 7);
     EXPECT_EQ(std::count(on.begin(), on.end(), " and PRV.RDB$RELATION_NAME not like 'IBE$%' "), 6);
     for (const char* usage :
          {"  PRV.RDB$OBJECT_TYPE = 14 AND ", "  PRV.RDB$OBJECT_TYPE = 7 AND "}) {
@@ -261,7 +262,15 @@ TEST(IBQueryText, GrantsWithoutPackages) {
                      "  PRV.RDB$PRIVILEGE = 'X' AND ", "  FN.RDB$OWNER_NAME <> PRV.RDB$USER ",
                      "  AND FN.RDB$PACKAGE_NAME IS NULL ",
                      " and PRV.RDB$RELATION_NAME not like 'IBE$%' ", " UNION"}));
-    EXPECT_EQ(on[on.size() - 2], "  PKG.RDB$OWNER_NAME <> PRV.RDB$USER ");
+    const auto packages = std::find(on.begin(), on.end(), "  PKG.RDB$OWNER_NAME <> PRV.RDB$USER ");
+    ASSERT_NE(packages, on.end());
+    EXPECT_EQ(Lines(packages + 1, on.end()),
+              (Lines{" UNION", " SELECT PRV.RDB$USER, PRV.RDB$GRANTOR, PRV.RDB$PRIVILEGE,",
+                     " PRV.RDB$GRANT_OPTION, PRV.RDB$RELATION_NAME, PRV.RDB$FIELD_NAME,",
+                     " PRV.RDB$USER_TYPE, PRV.RDB$OBJECT_TYPE, Cast(0 as integer) SRT",
+                     " FROM RDB$USER_PRIVILEGES PRV", " WHERE",
+                     "  PRV.RDB$PRIVILEGE IN ('C', 'L', 'O') AND ",
+                     "  PRV.RDB$RELATION_NAME STARTING WITH 'SQL$' ", " ORDER BY  9, 1, 6, 4"}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "schema/extract/IBDBExtract.h"
+#include "schema/extract/IBScriptExtract.h"
 #include "schema/model/DBStructure.h"
 #include "tests/support/Isql.h"
 #include "tests/support/SchemaRoundTrip.h"
@@ -76,7 +77,32 @@ struct WholeScriptRoundTrip : ::testing::Test {
         EXPECT_EQ(c.Run(), "");
         EXPECT_EQ(c.Changes(), std::vector<std::string>{}) << c.Script();
     }
+
+    // The whole script read back as the reference script of the original:
+    // nothing to change.
+    void ExpectTheScriptAsMasterChangesNothing() {
+        const std::string path = copyFolder.Path() + "/whole.sql";
+        std::ofstream(path, std::ios::binary) << WholeScript();
+        LiveSide targetSide(original.Name());
+        TIBScriptExtract master;
+        master.Name = "Master";
+        master.SetScriptFileName(path);
+        TIBDBExtract target;
+        target.SetDBCConnection(&targetSide.connection);
+        Comparison c(master, target, targetSide.connection);
+        c.masterStructure.Objs()->IBServerOptions.SQLServerVersion =
+            TIBSQLServerVersionType::st_Firebird_30;
+        EXPECT_EQ(c.Run(), "");
+        EXPECT_EQ(c.Changes(), std::vector<std::string>{}) << c.Script();
+    }
 };
+
+TEST_F(WholeScriptRoundTrip, TheEmployeeScriptAsTheMaster) {
+    const std::string text = testsupport::EmployeeScript();
+    ASSERT_FALSE(text.empty());
+    ASSERT_NO_FATAL_FAILURE(Load(text));
+    ExpectTheScriptAsMasterChangesNothing();
+}
 
 TEST_F(WholeScriptRoundTrip, TheEmployeeDatabase) {
     const std::string text = testsupport::EmployeeScript();

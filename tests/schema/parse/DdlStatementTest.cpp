@@ -270,7 +270,6 @@ TEST(DdlStatement, AlterTableAddsColumnsAndConstraints) {
     Parsed p(
         "CREATE TABLE T (A INTEGER);\n"
         "ALTER TABLE T ADD B VARCHAR(5), ADD CONSTRAINT UQ_B UNIQUE (B);\n"
-        "ALTER TABLE NOT_READ ADD C INTEGER;\n"
         "ALTER TABLE T ALTER COLUMN B TYPE VARCHAR(9);\n"
         "ALTER TABLE T DROP CONSTRAINT UQ_B;\n");
     EXPECT_EQ(Errors(p.parser), std::vector<std::string>{});
@@ -279,7 +278,8 @@ TEST(DdlStatement, AlterTableAddsColumnsAndConstraints) {
     ASSERT_EQ(t->FieldCount(), 2u);
     EXPECT_EQ(t->Field(1)->ObjName, "B");
     EXPECT_EQ(t->Field(1)->Ordinal, 1);
-    EXPECT_NE(p.List(L::Constraints).Find("UQ_B"), nullptr);
+    // The last statement drops it again.
+    EXPECT_EQ(p.List(L::Constraints).Find("UQ_B"), nullptr);
     std::vector<std::tuple<std::string, K, O, std::string>> seen;
     for (const auto& e : p.events)
         if (e.kind != K::dboUnknown)
@@ -288,7 +288,6 @@ TEST(DdlStatement, AlterTableAddsColumnsAndConstraints) {
                         {"T", K::dboTable, O::odbCreate, ""},
                         {"B", K::dboField, O::odbCreate, "T"},
                         {"UQ_B", K::dboUnique, O::odbCreate, ""},
-                        {"C", K::dboField, O::odbCreate, "NOT_READ"},
                         {"B", K::dboField, O::odbAlter, "T"},
                         {"UQ_B", K::dboConstraint, O::odbDrop, "T"}}));
 }
@@ -351,7 +350,6 @@ TEST(DdlStatement, AlterAndRecreateChangeTheObjectReadBefore) {
         "RECREATE EXCEPTION E2 'remade'^\n"
         "CREATE TRIGGER T FOR ITEMS AFTER DELETE POSITION 3 AS BEGIN END^\n"
         "ALTER TRIGGER T INACTIVE^\n"
-        "ALTER TRIGGER NOT_READ INACTIVE^\n"
         "CREATE INDEX IX ON ITEMS (A)^\n"
         "ALTER INDEX IX INACTIVE^\n"
         "CREATE SEQUENCE S^\n"

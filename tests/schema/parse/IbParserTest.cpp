@@ -36,6 +36,8 @@ TEST(IbParser, CommentsOnlyGiveNothing) {
 
 TEST(IbParser, ReportsEachStatementWithItsSourceText) {
     ScriptParse p;
+    // Only the statements count here: the objects they name are not read.
+    p.parser.StructureErrors = false;
     p.Parse(
         "SET SQL DIALECT 3;\n"
         "SET NAMES WIN1252;\n"
@@ -85,6 +87,7 @@ TEST(IbParser, ReportsEachStatementWithItsSourceText) {
 // statements.
 TEST(IbParser, Firebird30IdentifierWordsStillParse) {
     ScriptParse p;
+    p.parser.StructureErrors = false;
     p.Parse(
         "SET GENERATOR G1 TO 7;\n"
         "DECLARE EXTERNAL FUNCTION F1 INTEGER RETURNS INTEGER BY VALUE\n"
@@ -183,6 +186,7 @@ class BadStatements : public ::testing::TestWithParam<BadStatement> {};
 
 TEST_P(BadStatements, AreRecordedWithTheirPlace) {
     ScriptParse p;
+    p.parser.StructureErrors = false;
     p.Parse(GetParam().script);
     EXPECT_EQ(Errors(p.parser), GetParam().errors);
 }

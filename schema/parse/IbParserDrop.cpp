@@ -1,0 +1,210 @@
+// What a script takes back: REVOKE and DROP, applied to the structure in
+// script order, and the grant helpers they share with GRANT.
+#include <algorithm>
+
+#include "platform/text/AsciiCase.h"
+#include "schema/model/Objs.h"
+#include "schema/objects/GntData.h"
+#include "schema/parse/IbParser.h"
+#include "schema/parse/IbSymbols.h"
+
+namespace dbc {
+
+namespace {
+
+using K = TDbObject;
+
+// A stored function is kept with the procedures; its grants name it a function.
+bool SameKind(K a, K b) {
+    auto routine = [](K k) { return k == K::dboProcedure || k == K::dboFunction; };
+    return a == b || (routine(a) && routine(b));
+}
+
+bool Listed(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
+
+bool TIbParser::IsDdlPrivilege() const {
+    return TokenKind == kw::CREATE || TokenKind == kw::ALTER || TokenKind == kw::DROP;
+}
+
+// CREATE, ALTER ANY and DROP ANY, then the kind of object; leaves the reader
+// on TO or FROM.
+void TIbParser::ReadDdlPrivileges(TParsedGrant& Grant) {
+    TGrantFields& g = Grant.Fields;
+    for (;;) {
+        if (TokenKind == kw::CREATE) {
+            g.Privileges.set(privilege::Create);
+        } else {
+            const bool alter = TokenKind == kw::ALTER;
+            NextToken();
+            // ANY is a keyword of the body language only.
+            if (text::UpperAscii(TokenText) != "ANY")
+                Error("Must be: ANY");
+            g.Privileges.set(alter ? privilege::AlterAny : privilege::DropAny);
+        }
+        NextToken();
+        if (TokenKind != tk::Comma)
+            break;
+        NextToken();
+        if (!IsDdlPrivilege())
+            Error("Must be: CREATE, ALTER ANY or DROP ANY");
+    }
+    std::string word = text::UpperAscii(TokenText);
+    if (TokenKind == kw::CHARACTER) {
+        NextAndExpect(kw::SET);
+        word = "CHARACTER SET";
+    }
+    g.ObjectName = DdlObjectName(word);
+    g.ObjectKind = K::dboUnknown;
+    if (g.ObjectName.empty())
+        Error("Unknown kind of object of a DDL privilege: " + word);
+    NextToken();
+}
+
+void TIbParser::SkipGrantor() {
+    if (!IsWord("GRANTED"))
+        return;
+    NextToken();
+    if (TokenKind == kw::BY || IsWord("BY") || TokenKind == kw::AS)
+        NextToken();
+    else
+        Expect(kw::BY);
+    if (TokenKind == kw::USER)
+        NextToken();
+    Expect(tk::Ident);
+    NextToken();
+}
+
+std::string TIbParser::GrantText(const TParsedGrant& Grant) {
+    TGntData grant(Objs);
+    static_cast<TGrantFields&>(grant) = Grant.Fields;
+    grant.GrantCategory = Grant.GrantCategory;
+    return grant.CreateSQL();
+}
+
+// REVOKE [GRANT OPTION FOR | ADMIN OPTION FOR] privileges ON object FROM
+// grantee [GRANTED BY ...].
+void TIbParser::ParseRevoke() {
+    Expect(kw::REVOKE);
+    NextToken();
+    bool optionOnly = false;
+    if (TokenKind == kw::GRANT || IsKeywordOrWord(kw::ADMIN, "ADMIN")) {
+        NextToken();
+        if (!IsKeywordOrWord(kw::OPTION, "OPTION"))
+            Expect(kw::OPTION);
+        NextToken();
+        if (TokenKind != kw::FOR)
+            Expect(kw::FOR);
+        NextToken();
+        optionOnly = true;
+    }
+    TParsedGrant revoked;
+    if (IsDdlPrivilege())
+        ReadDdlPrivileges(revoked);
+    else
+        ReadGrantObject(revoked);
+    ExpectAndNext(kw::FROM);
+    ReadGrantee(revoked);
+    SkipGrantor();
+    RevokeParsedGrant(revoked, optionOnly);
+    ReportStatement(TStatType::stStatement, {}, K::dboGrant, TDbOperation::odbDrop);
+    ExpectAndNext(tk::Terminator);
+}
+
+void TIbParser::RevokeParsedGrant(const TParsedGrant& Revoked, bool GrantOptionOnly) {
+    if (!Objs)
+        return;
+    const TGrantFields& r = Revoked.Fields;
+    bool found = false;
+    for (TDbObj* obj : Objs->Grants().Items()) {
+        TGrantFields* g = obj->GrantFields();
+        if (!g || g->ObjectName != r.ObjectName || g->Grantee != r.Grantee)
+            continue;
+        if (r.ObjectKind == K::dboRole) {
+            if (g->ObjectKind != K::dboRole)
+                continue;
+        } else if ((g->Privileges & r.Privileges).none()) {
+            continue;
+        }
+        found = true;
+        if (GrantOptionOnly) {
+            g->GrantOption = 0;
+            continue;
+        }
+        if (!r.Columns.empty() && !g->Columns.empty()) {
+            // Columns of UPDATE or REFERENCES: the others keep the privilege.
+            std::erase_if(g->Columns, [&](const std::string& c) { return Listed(r.Columns, c); });
+            if (!g->Columns.empty())
+                continue;
+        }
+        if (r.ObjectKind != K::dboRole)
+            g->Privileges &= ~r.Privileges;
+        if (r.ObjectKind == K::dboRole || g->Privileges.none())
+            Objs->Grants().Take(obj);
+    }
+    if (!found && StructureErrors)
+        Error("REVOKE of a privilege the script does not grant: " + GrantText(Revoked));
+    Objs->RekeyGrants();
+}
+
+void TIbParser::ParseDrop() {
+    ExpectAndNext(kw::DROP);
+    // The Firebird 3 identifier forms of DOMAIN, EXCEPTION and GENERATOR
+    // are read as the keywords.
+    K kind = KindOfWord();
+    if (TokenKind == kw::EXTERNAL) {
+        NextAndExpect(kw::FUNCTION);
+        kind = K::dboFunction;
+    } else if (TokenKind == kw::FUNCTION) {
+        kind = K::dboProcedure;  // a stored function is kept with the procedures
+    } else if (kind == K::dboUnknown) {
+        Error("Unknown DROP statement");
+    }
+    NextToken();
+    const bool packageBody = kind == K::dboPackage && IsWord("BODY");
+    if (packageBody)
+        NextToken();
+    Expect(tk::Ident);
+    const std::string name = TokenText;
+    NextToken();
+    if (kind != K::dboUnknown && Objs) {
+        TDbObj* obj = FindObjectOfKind(kind, name);
+        if (kind == K::dboProcedure && !obj)
+            obj = FindObjectOfKind(K::dboFunction, name);
+        if (!obj && ReadsStructure())
+            Error("DROP of an object the script does not create: " + NameText(name));
+        else if (packageBody)
+            Error("DROP PACKAGE BODY is not supported: " + NameText(name));
+        else
+            DropObject(obj);
+    }
+    ReportStatement(TStatType::stStatement, name, kind, TDbOperation::odbDrop);
+    ExpectAndNext(tk::Terminator);
+}
+
+void TIbParser::DropObject(TDbObj* Obj) {
+    if (!Objs || !Obj)
+        return;
+    const std::string name = Obj->ObjName;
+    const K kind = Obj->ObjType;
+    // A table or view takes its keys, indices and triggers along.
+    if (kind == K::dboTable || kind == K::dboView)
+        for (TObjList* list : {&Objs->Constraints(), &Objs->Indices(), &Objs->Triggers()})
+            for (TDbObj* part : list->Items())
+                if (part->OwnerTableName() == name)
+                    list->Take(part);
+    // The grants on it and to it go with it.
+    for (TDbObj* grant : Objs->Grants().Items())
+        if (const TGrantFields* g = grant->GrantFields();
+            g && ((g->ObjectName == name && SameKind(g->ObjectKind, kind)) ||
+                  (g->Grantee == name && SameKind(g->GranteeKind, kind))))
+            Objs->Grants().Take(grant);
+    if (kind == K::dboTable)
+        scriptTables_.erase(text::UpperAscii(name));
+    Objs->List(Obj->KindList()).Take(Obj);
+}
+
+}  // namespace dbc
