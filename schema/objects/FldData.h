@@ -58,6 +58,10 @@ class TFldData : public TDbObj {
     std::string CharSetName;
     int CharSetID = 0;
     std::string CheckSource;  // without the word CHECK
+    // The master script's own clauses ("default  0", "check (value > 0)"):
+    // the server stores what it is given, keyword case and spacing included.
+    std::string DefaultClause;
+    std::string CheckClause;
     std::string CheckName;
     std::string CollationName;
     int CollationID = 0;
@@ -98,6 +102,9 @@ class TFldData : public TDbObj {
 
     // Interfaces.
     std::string GetDefaultValue() const;
+    // "DEFAULT <value>" and "CHECK <condition>" as the master wrote them.
+    std::string DefaultText() const;
+    std::string CheckText() const;
     std::uint8_t TypeFromIBFieldType(int fieldType) const;
     void SetCharsetCollation(int charSetId, const std::string& charSetName,
                              const std::string& collationName, int collationId);

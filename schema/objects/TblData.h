@@ -33,6 +33,9 @@ class TTblData : public TDbObj {
     std::string ExternalFile;
     bool GlobalTemporary = false;
     std::uint8_t OnCommit = 0;  // 0 none, 1 DELETE ROWS, 2 PRESERVE ROWS
+    // Columns this comparison added to the existing table, in the order the
+    // server appends them.
+    std::vector<std::string> AddedFields;
 
     // The fields, in table order; the table owns them.
     const std::vector<std::unique_ptr<TFldData>>& Fields() const { return fields_; }
