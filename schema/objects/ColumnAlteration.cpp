@@ -357,31 +357,51 @@ void CreateFieldInExistingTable(TCompareContext& comparer, TTblData& table, TFld
     const std::string what = "Column " + comparer.QuoteName(table.ObjName) + "." +
                              comparer.QuoteName(field.ObjName) + " (" + field.Definition() + "): ";
     const std::string fill = FillValue(field);
-    if (field.Nullable || fill.empty()) {
-        // A NOT NULL domain cannot be added nullable; a value the column
-        // refuses cannot fill it.
-        AddWarning(
-            comparer,
-            what + (field.Nullable ? "not added: its domain is NOT NULL without a default and "
-                                     "the table may hold rows"
-                                   : "not added: the table may hold rows, the master gives no "
-                                     "default and the type's zero value is refused"));
+    if (fill.empty()) {
+        AddWarning(comparer, what +
+                                 "not added: the table may hold rows, the master gives no "
+                                 "default and the type's zero value is refused");
         table.AddedFields.pop_back();
         return;
     }
     // Added nullable, filled, then made NOT NULL: the keys built on it
     // later find a value in every row.
     AddWarning(comparer, what + "rows without a value filled with " + fill);
-    field.Nullable = true;
-    field.CreateInTarget();
-    field.Nullable = false;
-    comparer.SQLExec()->AddCommit();
-    FillNulls(comparer, table.ObjName, field.ObjName, fill);
-    comparer.SQLExec()->AddStatement("ALTER TABLE " + comparer.QuoteName(table.ObjName) +
-                                         " ALTER " + comparer.QuoteName(field.ObjName) +
-                                         " SET NOT NULL",
-                                     TStatType::stStatement, field.ObjName, TDbObject::dboField,
-                                     TDbOperation::odbAlter, table.ObjName);
+    TStatementSink* exec = comparer.SQLExec();
+    const std::string alter = "ALTER TABLE " + comparer.QuoteName(table.ObjName) + " ALTER " +
+                              comparer.QuoteName(field.ObjName);
+    auto add = [&](const std::string& sql) {
+        exec->AddStatement(sql, TStatType::stStatement, field.ObjName, TDbObject::dboField,
+                           TDbOperation::odbAlter, table.ObjName);
+    };
+    if (domainType && !domainType->Nullable) {
+        // A NOT NULL domain cannot be added nullable: the column comes as
+        // the domain's type and takes the domain once every row has a value.
+        TFldData plain(comparer.MasterObjs());
+        plain.Assign(*domainType);
+        plain.ObjName = field.ObjName;
+        plain.Nullable = true;
+        plain.DefaultValue.clear();
+        plain.DefaultClause.clear();
+        plain.CheckSource.clear();
+        plain.CheckClause.clear();
+        add("ALTER TABLE " + comparer.QuoteName(table.ObjName) + " ADD " + plain.CreateSQL());
+        exec->AddCommit();
+        FillNulls(comparer, table.ObjName, field.ObjName, fill);
+        add(alter + " TYPE " + comparer.QuoteName(field.DomainName));
+        field.SetExists(true);
+        if (comparer.CompareObjects().Contains(TCmpObjType::coDescription) &&
+            !field.Description.empty())
+            exec->AddDescription(&field);
+    } else {
+        field.Nullable = true;
+        field.CreateInTarget();
+        field.Nullable = false;
+        exec->AddCommit();
+        FillNulls(comparer, table.ObjName, field.ObjName, fill);
+    }
+    if (!field.Nullable)
+        add(alter + " SET NOT NULL");
 }
 
 void AlterColumns(TCompareContext& comparer) {

@@ -187,6 +187,27 @@ const std::vector<ConvergeCase> kCases = {
      "1\n2\n",
      "/* WARNING: Column T.P (D_POS NOT NULL): not added",
      false},
+    {"AColumnOnANotNullDomainIsFilled",
+     "CREATE DOMAIN D_NN AS VARCHAR(3) NOT NULL;\n" + kTable + kRows,
+     "CREATE DOMAIN D_NN AS VARCHAR(3) NOT NULL;\n"
+     "CREATE TABLE T (ID INTEGER NOT NULL, A INTEGER, N D_NN);\n",
+     {"ALTER TABLE T ADD N VARCHAR(3)", "UPDATE T SET N = '' WHERE N IS NULL",
+      "ALTER TABLE T ALTER N TYPE D_NN"},
+     true,
+     "SELECT ID || ':[' || N || ']' FROM T ORDER BY ID",
+     "1:[]\n2:[]\n",
+     "filled with ''"},
+    {"ADomainMadeNotNullFillsItsColumns",
+     "CREATE DOMAIN D AS INTEGER;\n"
+     "CREATE TABLE T (ID INTEGER NOT NULL, A D);\n" +
+         kRows + "UPDATE T SET A = 4 WHERE ID = 2;\n",
+     "CREATE DOMAIN D AS INTEGER NOT NULL;\n"
+     "CREATE TABLE T (ID INTEGER NOT NULL, A D);\n",
+     {"UPDATE T SET A = 0 WHERE A IS NULL", "ALTER DOMAIN D SET NOT NULL"},
+     true,
+     "SELECT ID || ':' || A FROM T ORDER BY ID",
+     "1:0\n2:4\n",
+     "filled with 0"},
     {"SetNotNullFillsOnlyTheNulls",
      kTable + kRows + "UPDATE T SET A = 5 WHERE ID = 1;\n",
      "CREATE TABLE T (ID INTEGER NOT NULL, A INTEGER NOT NULL);\n",
