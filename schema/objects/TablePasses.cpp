@@ -222,10 +222,12 @@ std::vector<std::string> ColumnsAfterRun(const TTblData& m, const TTblData& t) {
     std::stable_sort(kept.begin(), kept.end(),
                      [](const TFldData* a, const TFldData* b) { return a->Ordinal < b->Ordinal; });
     std::vector<std::string> order;
-    for (const TFldData* field : kept)
-        if (std::find(m.AddedFields.begin(), m.AddedFields.end(), field->ObjName) ==
-            m.AddedFields.end())
-            order.push_back(field->ObjName);
+    for (const TFldData* field : kept) {
+        // The master's spelling of the name, as the moves use it.
+        const std::string& name = m.FindField(field->ObjName)->ObjName;
+        if (std::find(m.AddedFields.begin(), m.AddedFields.end(), name) == m.AddedFields.end())
+            order.push_back(name);
+    }
     for (const std::string& name : m.AddedFields)
         if (std::find(order.begin(), order.end(), name) == order.end())
             order.push_back(name);
@@ -237,6 +239,9 @@ std::vector<std::string> ColumnsAfterRun(const TTblData& m, const TTblData& t) {
 // master predecessor, in master order.
 std::vector<std::pair<std::string, int>> PositionMoves(std::vector<std::string> current,
                                                        const std::vector<std::string>& wanted) {
+    std::erase_if(current, [&](const std::string& name) {
+        return std::find(wanted.begin(), wanted.end(), name) == wanted.end();
+    });
     std::vector<int> rank;
     for (const std::string& name : current)
         rank.push_back(
