@@ -212,6 +212,17 @@ void DropFieldsAndTables(TCompareContext& comparer) {
     section.End();
 }
 
+// The order a table created by this comparison has: its CREATE holds the
+// stored columns, the computed ones come after it.
+std::vector<std::string> CreatedColumns(const TTblData& m) {
+    std::vector<std::string> order;
+    for (const bool computed : {false, true})
+        for (const auto& field : m.Fields())
+            if (field->IsComputed() == computed && field->Exists())
+                order.push_back(field->ObjName);
+    return order;
+}
+
 // The order the target's columns have after this comparison: the kept ones
 // as they stand, then the added ones as the server appended them.
 std::vector<std::string> ColumnsAfterRun(const TTblData& m, const TTblData& t) {
@@ -297,12 +308,12 @@ void AddPositionStatement(TCompareContext& comparer, const TTblData& table, cons
 
 void FieldPositionStatements(TCompareContext& comparer, TTblData& table) {
     auto* t = dynamic_cast<TTblData*>(table.Counterpart);
-    if (!table.Altered || !t || table.GetDatabaseType() != TDatabaseType::dbInterBase) {
+    if (!table.Altered || table.GetDatabaseType() != TDatabaseType::dbInterBase) {
         table.SetAltered(false);
         return;
     }
     table.SetAltered(false);
-    const std::vector<std::string> current = ColumnsAfterRun(table, *t);
+    const std::vector<std::string> current = t ? ColumnsAfterRun(table, *t) : CreatedColumns(table);
     // Only the columns the target holds take part: one never added stays
     // out of every statement.
     std::vector<std::string> wanted;
