@@ -320,6 +320,17 @@ const std::vector<ConvergeCase> kCases = {
      "COMMENT ON VIEW V2 IS 'second';\n",
      {"COMMENT ON VIEW V2 IS"},
      false},
+    {"AViewMadeForAComputedColumnGetsItsDescription",
+     kTable + kRows,
+     "CREATE TABLE U (ID INTEGER);\n"
+     "CREATE VIEW V AS SELECT ID FROM U;\n"
+     "COMMENT ON VIEW V IS 'ids';\n"
+     "CREATE TABLE T (ID INTEGER NOT NULL, A INTEGER,\n"
+     "  N COMPUTED BY ((SELECT COUNT(*) FROM V)));\n",
+     {"CREATE VIEW V", "COMMENT ON VIEW V IS", "ALTER TABLE T ADD N COMPUTED BY"},
+     false,
+     "SELECT ID || ':' || N FROM T ORDER BY ID",
+     "1:0\n2:0\n"},
     {"ACollatedDomainIsWidened",
      "CREATE DOMAIN D_NAME AS VARCHAR(10) CHARACTER SET WIN1252 DEFAULT 'n' NOT NULL "
      "COLLATE PXW_INTL;\n"
