@@ -116,8 +116,8 @@ void TDomainAlteration::AlterType() {
     // Without the character set comparison the domain keeps what it has.
     const TFldData& kept = options_.FldCharsetCompare ? mt_ : tt_;
     // ALTER DOMAIN ... TYPE resets the collation to the character set's
-    // default and takes no COLLATE; Firebird 3 offers no other way to set it
-    // back, so a collated domain keeps its type there.
+    // default and takes no COLLATE; Firebird 3 cannot set it back, so a
+    // collated domain changes its type through a temporary domain there.
     if (Firebird3() && !kept.CollationName.empty()) {
         ThroughCollatedTempDomain(kept);
         return;
