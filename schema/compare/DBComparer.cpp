@@ -218,8 +218,12 @@ void TDBComparer::RunPasses() {
                            IBServerOptions().SQLServerVersion, options))
             continue;
         const TComparePass* pass = passRegistry_.Find(row.Pass);
-        if (!pass)
+        if (!pass) {
+            // Its kinds stay unsynchronised: say so rather than pass silently.
+            DoWarning("Compare pass " + std::to_string(row.Number) + " " + row.Pass +
+                      " is not available: skipped");
             continue;
+        }
         const std::string where =
             "Error in compare pass " + std::to_string(row.Number) + " " + row.Pass + ": ";
         try {

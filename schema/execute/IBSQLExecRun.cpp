@@ -138,8 +138,8 @@ bool TIBSQLExec::ExecDescription() {
             Query->SetParamCheck(false);
             Query->SQL()->SetText(StatementText(*st));
         } else if (commentOnly) {
-            // The object's own COMMENT ON knows words the statement's kind
-            // does not tell (FUNCTION, PACKAGE).
+            // The object's own COMMENT ON knows its word (a PSQL function,
+            // a package); the statement's kind alone does not.
             Query->SetParamCheck(false);
             const std::string own = StatementText(*st);
             Query->SQL()->SetText(own.starts_with("COMMENT ON ") ? own : CommentOnText(*st));

@@ -159,7 +159,7 @@ class TIBDBExtract : public TCustomExtract {
     // database error.
     static TDBCField& FieldOf(TDBCQuery& q, const char* name);
     static std::string FieldText(TDBCQuery& q, const char* name);
-    static std::string FieldName(TDBCQuery& q, const char* name);  // trimmed
+    static std::string FieldName(TDBCQuery& q, const char* name);  // trailing blanks trimmed
     static bool FieldIsNull(TDBCQuery& q, const char* name);
     static int FieldInt(TDBCQuery& q, const char* name);
     static std::optional<int> FieldOptInt(TDBCQuery& q, const char* name);

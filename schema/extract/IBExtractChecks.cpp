@@ -1,5 +1,6 @@
 #include "schema/extract/IBDBExtract.h"
 #include "schema/model/Objs.h"
+#include "schema/model/TextHelpers.h"
 #include "schema/objects/CtrData.h"
 
 namespace dbc {
@@ -30,7 +31,7 @@ void TIBDBExtract::ExtractChecks() {
         auto ctr = std::make_unique<TCtrData>(Objs());
         ctr->SetConstraintType(3);
         ctr->SetTableName(FieldName(q, "RDB$RELATION_NAME"));
-        const std::string source = FieldName(q, "RDB$TRIGGER_SOURCE");
+        const std::string source = TrimText(FieldText(q, "RDB$TRIGGER_SOURCE"));
         ctr->Source = SourceText(source.size() > 5 ? source.substr(5) : std::string());
         SetConstraintName(*ctr, FieldName(q, "RDB$CONSTRAINT_NAME"));
         if (ShowFullLog)

@@ -58,7 +58,7 @@ void TIBDBExtract::ExtractDomains() {
         t.DefaultValue = CleanDefaultSource(FieldText(q, "RDB$DEFAULT_SOURCE"));
         t.Length = FieldInt(q, "RDB$FIELD_LENGTH");
         t.CharLength = FieldInt(q, "RDB$CHARACTER_LENGTH");
-        t.Source = FieldName(q, "RDB$COMPUTED_SOURCE");
+        t.Source = TrimText(FieldText(q, "RDB$COMPUTED_SOURCE"));
         t.Nullable = FieldInt(q, "RDB$NULL_FLAG") == 0;
         const int subType = FieldInt(q, "RDB$FIELD_SUB_TYPE");
         ResolveNumericType(fieldType, subType,

@@ -22,8 +22,12 @@ std::string TIBDBExtract::FieldText(TDBCQuery& q, const char* name) {
     return FieldOf(q, name).AsString();
 }
 
+// The server pads names with blanks; a leading blank belongs to the name.
 std::string TIBDBExtract::FieldName(TDBCQuery& q, const char* name) {
-    return TrimText(FieldOf(q, name).AsString());
+    std::string text = FieldOf(q, name).AsString();
+    const std::size_t end = text.find_last_not_of(' ');
+    text.erase(end == std::string::npos ? 0 : end + 1);
+    return text;
 }
 
 bool TIBDBExtract::FieldIsNull(TDBCQuery& q, const char* name) {

@@ -1,4 +1,5 @@
 #include "schema/extract/IBDBExtract.h"
+#include "schema/model/TextHelpers.h"
 #include "schema/objects/FldData.h"
 #include "schema/objects/IdxData.h"
 
@@ -33,7 +34,7 @@ void TIBDBExtract::ExtractIndices() {
         idx->Description = FieldText(q, "RDB$DESCRIPTION");
         idx->Active = FieldInt(q, "RDB$INDEX_INACTIVE") == 0;
         idx->Descending = FieldInt(q, "RDB$INDEX_TYPE") == 1;
-        idx->Source = FieldName(q, "RDB$EXPRESSION_SOURCE");
+        idx->Source = TrimText(FieldText(q, "RDB$EXPRESSION_SOURCE"));
         idx->SegmentCount = FieldInt(q, "RDB$SEGMENT_COUNT");
         if (idx->SegmentCount > 0)
             for (const std::string& field : IndexSegments(idx->ObjName))

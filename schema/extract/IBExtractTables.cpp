@@ -149,7 +149,7 @@ void TIBDBExtract::ReadTableFields(TTblData& table, TDBCQuery& f, TDBCQuery& dim
                            HasFieldPrecision ? FieldOptInt(f, "RDB$FIELD_PRECISION") : std::nullopt,
                            FieldOptInt(f, "F_FIELD_SCALE"), *fld, HasFieldPrecision);
         if (!onDomain)
-            fld->CheckSource = FieldName(f, "F_VALIDATION_SOURCE");
+            fld->CheckSource = TrimText(FieldText(f, "F_VALIDATION_SOURCE"));
         fld->Source = TrimText(ShortOrWholeText(f, "RDB$COMPUTED_SOURCE", "SHORT_COMPUTED"));
         fld->SubType = subType;
         fld->SegmentSize = FieldInt(f, "F_SEGMENT_LENGTH");

@@ -142,9 +142,14 @@ std::vector<TDbObj*> TObjList::Items() const {
 
 std::unique_ptr<TDbObj> TObjList::Take(const TDbObj* obj) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
-        if (it->Obj.get() == obj) {
-            std::unique_ptr<TDbObj> taken = std::move(it->Obj);
+        if ((*it)->Obj.get() == obj) {
+            std::unique_ptr<TDbObj> taken = std::move((*it)->Obj);
+            // Removing an entry keeps the sorted part sorted.
+            if (static_cast<std::size_t>(it - entries_.begin()) < sorted_)
+                --sorted_;
             entries_.erase(it);
+            // Another entry of the same key may now come first.
+            Reindex();
             return taken;
         }
     return nullptr;

@@ -9,6 +9,7 @@
 #include "schema/objects/DmnData.h"
 #include "schema/objects/PassSection.h"
 #include "schema/objects/TblData.h"
+#include "schema/objects/ZeroFill.h"
 
 namespace dbc {
 
@@ -251,20 +252,21 @@ void TColumnAlteration::ChangeNullability() {
         return;
     }
     // NOT NULL fails (or, in the system tables, lies) while NULLs exist: they
-    // are filled with the master's default first, and without one the column
-    // stays nullable.
-    const std::string fill = m_.Nullable ? std::string() : m_.GetDefaultValue();
+    // are filled with the master's default first, else with the type's zero.
+    std::string fill = m_.Nullable ? std::string() : m_.GetDefaultValue();
     if (!m_.Nullable && fill.empty()) {
-        Warn("NOT NULL is not set: existing NULLs would refuse it and the master gives no default");
-        return;
+        fill = FillValue(m_);
+        if (fill.empty()) {
+            Warn(
+                "NOT NULL is not set: existing NULLs would refuse it, the master gives no "
+                "default and the type's zero value is refused");
+            return;
+        }
+        Warn("rows without a value filled with " + fill);
     }
     written_ = true;
-    if (!fill.empty()) {
-        Add("UPDATE " + table_q_ + " SET " + name_q_ + " = " + fill + " WHERE " + name_q_ +
-            " IS NULL");
-        // The table may not change while this transaction holds updated rows.
-        comparer_.SQLExec()->AddCommit();
-    }
+    if (!fill.empty())
+        FillNulls(comparer_, table_.ObjName, m_.ObjName, fill);
     if (fb3) {
         Add("ALTER TABLE " + table_q_ + " ALTER " + name_q_ +
             (m_.Nullable ? " DROP NOT NULL" : " SET NOT NULL") + CRLF);
@@ -283,10 +285,12 @@ void TColumnAlteration::ChangeNullability() {
 
 void TColumnAlteration::ChangeDefault() {
     if (!Before(V::st_Firebird_21)) {
-        t_.DropDependents();
+        // Firebird 3 changes a default in place, its dependents kept.
+        if (Before(V::st_Firebird_30))
+            t_.DropDependents();
         const std::string value = m_.GetDefaultValue();
         Add("ALTER TABLE " + table_q_ + " ALTER COLUMN " + name_q_ + " " +
-            (value.empty() ? "DROP DEFAULT" : "SET DEFAULT " + value));
+            (value.empty() ? "DROP DEFAULT" : "SET " + m_.DefaultText()));
         return;
     }
     if (!SystemTableConversionAllowed()) {
@@ -345,25 +349,59 @@ void CreateFieldInExistingTable(TCompareContext& comparer, TTblData& table, TFld
     const bool notNull = !field.Nullable || (domainType && !domainType->Nullable);
     const bool hasDefault =
         !field.GetDefaultValue().empty() || (domainType && !domainType->GetDefaultValue().empty());
+    table.AddedFields.push_back(field.ObjName);
     if (!notNull || hasDefault || field.Identity || field.IsComputed()) {
         field.CreateInTarget();
         return;
     }
     const std::string what = "Column " + comparer.QuoteName(table.ObjName) + "." +
                              comparer.QuoteName(field.ObjName) + " (" + field.Definition() + "): ";
-    if (field.Nullable) {
-        // The domain itself is NOT NULL: the column cannot be added nullable.
+    const std::string fill = FillValue(field);
+    if (fill.empty()) {
         AddWarning(comparer, what +
-                                 "not added: its domain is NOT NULL without a default and the "
-                                 "table may hold rows");
+                                 "not added: the table may hold rows, the master gives no "
+                                 "default and the type's zero value is refused");
+        table.AddedFields.pop_back();
         return;
     }
-    field.Nullable = true;
-    field.CreateInTarget();
-    field.Nullable = false;
-    AddWarning(comparer, what +
-                             "added without NOT NULL: the table may hold rows and the master "
-                             "gives no default");
+    // Added nullable, filled, then made NOT NULL: the keys built on it
+    // later find a value in every row.
+    AddWarning(comparer, what + "rows without a value filled with " + fill);
+    TStatementSink* exec = comparer.SQLExec();
+    const std::string alter = "ALTER TABLE " + comparer.QuoteName(table.ObjName) + " ALTER " +
+                              comparer.QuoteName(field.ObjName);
+    auto add = [&](const std::string& sql) {
+        exec->AddStatement(sql, TStatType::stStatement, field.ObjName, TDbObject::dboField,
+                           TDbOperation::odbAlter, table.ObjName);
+    };
+    if (domainType && !domainType->Nullable) {
+        // A NOT NULL domain cannot be added nullable: the column comes as
+        // the domain's type and takes the domain once every row has a value.
+        TFldData plain(comparer.MasterObjs());
+        plain.Assign(*domainType);
+        plain.ObjName = field.ObjName;
+        plain.Nullable = true;
+        plain.DefaultValue.clear();
+        plain.DefaultClause.clear();
+        plain.CheckSource.clear();
+        plain.CheckClause.clear();
+        add("ALTER TABLE " + comparer.QuoteName(table.ObjName) + " ADD " + plain.CreateSQL());
+        exec->AddCommit();
+        FillNulls(comparer, table.ObjName, field.ObjName, fill);
+        add(alter + " TYPE " + comparer.QuoteName(field.DomainName));
+        field.SetExists(true);
+        if (comparer.CompareObjects().Contains(TCmpObjType::coDescription) &&
+            !field.Description.empty())
+            exec->AddDescription(&field);
+    } else {
+        field.Nullable = true;
+        field.CreateInTarget();
+        field.Nullable = false;
+        exec->AddCommit();
+        FillNulls(comparer, table.ObjName, field.ObjName, fill);
+    }
+    if (!field.Nullable)
+        add(alter + " SET NOT NULL");
 }
 
 void AlterColumns(TCompareContext& comparer) {

@@ -83,7 +83,9 @@ class TColumnAlteration {
 };
 
 // A field added to a table that exists: NOT NULL without any default would
-// fail on a table with rows, so it is added nullable with a warning.
+// fail on a table with rows, so it is added nullable, filled with its
+// type's zero value and then made NOT NULL, with a warning; a zero value
+// its check refuses leaves it out, with a warning.
 void CreateFieldInExistingTable(TCompareContext& comparer, TTblData& table, TFldData& field);
 
 }  // namespace dbc

@@ -55,13 +55,13 @@ class TCompareContext {
 using TComparePass = std::function<void(TCompareContext& comparer, int argument)>;
 
 // The kinds' passes by the names the comparer's pass table gives them. A
-// name nobody registered is a pass that adds nothing.
+// name nobody registered (or registered empty) has no pass behind it.
 class TPassRegistry {
   public:
     void Add(const std::string& name, TComparePass pass) { passes_[name] = std::move(pass); }
     const TComparePass* Find(const std::string& name) const {
         auto it = passes_.find(name);
-        return it == passes_.end() ? nullptr : &it->second;
+        return it == passes_.end() || !it->second ? nullptr : &it->second;
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;

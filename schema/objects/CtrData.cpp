@@ -8,6 +8,7 @@
 #include "schema/model/Objs.h"
 #include "schema/model/StatementSink.h"
 #include "schema/model/TextHelpers.h"
+#include "schema/objects/SourceClause.h"
 
 namespace dbc {
 
@@ -207,6 +208,19 @@ std::string TCtrData::ClauseText(bool inlineClause) const {
 
 std::string TCtrData::CreateSQL() const {
     return "ALTER TABLE " + QuoteName(TableName) + " ADD " + ClauseText(false);
+}
+
+std::string TCtrData::CreateStatement() {
+    std::string text = TDbObj::CreateStatement();
+    if (ConstraintType != 3 || NotForReplication || CheckClause.empty())
+        return text;
+    const std::string plain = "CHECK" + Source;
+    const std::string own = WrittenClause(CheckClause, "CHECK", TrimText(Source));
+    const auto at = text.find(plain);
+    // Only a clause that is the check's own text replaces the plain form.
+    if (at != std::string::npos && own == TrimText(CheckClause))
+        text.replace(at, plain.size(), own);
+    return text;
 }
 
 std::string TCtrData::DisplayName() const {

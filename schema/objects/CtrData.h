@@ -42,6 +42,9 @@ class TCtrData : public TDbObj {
     bool NotForReplication = false;
     bool Deferrable = false;
     TIndexOptions IndexOptions;
+    // A check's clause as the master script wrote it ("CHECK (A > 0)"): the
+    // server keeps the text it is given. The compare text stays the plain one.
+    std::string CheckClause;
 
     void SetConstraintType(std::uint8_t value);
     void SetTableName(const std::string& value);
@@ -57,6 +60,7 @@ class TCtrData : public TDbObj {
     std::string DisplayName() const override;
     std::string KeyName() const override;
     std::string CreateSQL() const override;
+    std::string CreateStatement() override;
     void DropFromTarget() override;
     void DropDependents() override;
     void CreateDependencies() override;

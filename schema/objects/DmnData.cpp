@@ -130,6 +130,15 @@ void TDmnData::CreateDependencies() {
         if (link.Active && link.DependObj && link.DependObj->ObjType == TDbObject::dboDomain) {
             link.DependObj->CreateInTarget();
             link.Active = false;
+        } else if (link.Active && link.DependObj &&
+                   link.DependObj->ObjType == TDbObject::dboFunction && !link.DependObj->Exists()) {
+            // The check calls an external function not yet declared.
+            TDbObj* function = link.DependObj;
+            function->CreateInTarget();
+            if (GetCompareSet().Contains(TCmpObjType::coDescription) &&
+                !function->Description.empty())
+                AddDescriptionOf(function);
+            link.Active = false;
         }
     }
 }

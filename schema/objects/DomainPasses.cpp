@@ -10,6 +10,8 @@
 #include "schema/objects/DmnData.h"
 #include "schema/objects/KindInterfaces.h"
 #include "schema/objects/PassSection.h"
+#include "schema/objects/TblData.h"
+#include "schema/objects/ZeroFill.h"
 
 namespace dbc {
 
@@ -59,7 +61,9 @@ class TDomainAlteration {
     void AlterCheck();
     void AlterDefault();
     void AlterNullability();
+    bool FillColumns();
     void ThroughTempDomain(const std::string& update, const std::string& note);
+    void ThroughCollatedTempDomain(const TFldData& kept);
 
     TCompareContext& comparer_;
     TDmnData& m_;
@@ -112,11 +116,10 @@ void TDomainAlteration::AlterType() {
     // Without the character set comparison the domain keeps what it has.
     const TFldData& kept = options_.FldCharsetCompare ? mt_ : tt_;
     // ALTER DOMAIN ... TYPE resets the collation to the character set's
-    // default and takes no COLLATE; Firebird 3 offers no other way to set it
-    // back, so a collated domain keeps its type there.
+    // default and takes no COLLATE; Firebird 3 cannot set it back, so a
+    // collated domain changes its type through a temporary domain there.
     if (Firebird3() && !kept.CollationName.empty()) {
-        Warn("type " + tt_.TypeText() + " -> " + mt_.TypeText() +
-             " not changed: ALTER DOMAIN would reset its collation " + kept.CollationName);
+        ThroughCollatedTempDomain(kept);
         return;
     }
     std::string text = "ALTER DOMAIN " + name_ + " TYPE " + mt_.TypeText();
@@ -132,6 +135,49 @@ void TDomainAlteration::AlterType() {
     // Before Firebird 3 the collation the type change reset is written back.
     if (!Firebird3() && !kept.CollationName.empty())
         ConvertCollation(kept.CollationName);
+}
+
+// Firebird 3's ALTER DOMAIN ... TYPE drops the collation and takes no
+// COLLATE: the columns move to a temporary domain of the new type and
+// collation, the domain is made again whole, and the columns move back.
+// ALTER COLUMN ... TYPE keeps their data, dependents and grants.
+void TDomainAlteration::ThroughCollatedTempDomain(const TFldData& kept) {
+    std::vector<std::pair<std::string, std::string>> columns;
+    for (TDbObj* obj : comparer_.TargetObjs()->Tables().Items())
+        if (auto* table = dynamic_cast<TTblData*>(obj); table && table->Exists())
+            for (const auto& field : table->Fields())
+                if (field->Exists() && field->DataType == dtDomain &&
+                    field->DomainName == t_.ObjName)
+                    columns.emplace_back(table->ObjName, field->ObjName);
+    // Anything else that names the domain would hold its drop back.
+    for (const auto& link : t_.UseIn)
+        if (link->Active && link->DependObj && link->DependObj->Exists() &&
+            link->DependObj->ObjType != TDbObject::dboTable &&
+            link->DependObj->ObjType != TDbObject::dboField) {
+            Warn("type " + tt_.TypeText() + " -> " + mt_.TypeText() +
+                 " not changed: ALTER DOMAIN would reset its collation " + kept.CollationName +
+                 " and " + comparer_.QuoteName(link->DependObj->ObjName) +
+                 " keeps the domain from being made again");
+            return;
+        }
+    const std::string temp = comparer_.QuoteName("IBC$TEMP_" + m_.ObjName.substr(0, 22));
+    Comment("Alter Domain: " + name_ + " - type through a temporary domain (collation kept)");
+    Add("CREATE DOMAIN " + temp + " AS " + mt_.TypeText() + " CHARACTER SET " +
+        kept.EffectiveCharSet() + " COLLATE " + kept.CollationName);
+    auto move = [&](const std::string& domain) {
+        for (const auto& [table, column] : columns)
+            Add("ALTER TABLE " + comparer_.QuoteName(table) + " ALTER COLUMN " +
+                comparer_.QuoteName(column) + " TYPE " + domain);
+    };
+    move(temp);
+    Add("DROP DOMAIN " + name_);
+    Add(m_.CreateSQL());
+    move(name_);
+    Add("DROP DOMAIN " + temp);
+    // The domain was made whole: nothing else of it is left to change.
+    tt_.CheckSource = mt_.CheckSource;
+    tt_.DefaultValue = mt_.GetDefaultValue();
+    tt_.Nullable = mt_.Nullable;
 }
 
 void TDomainAlteration::ConvertLength() {
@@ -252,7 +298,7 @@ void TDomainAlteration::AlterCheck() {
     if (!tt_.CheckSource.empty())
         Add("ALTER DOMAIN " + name_ + " DROP CONSTRAINT");
     if (!mt_.CheckSource.empty())
-        Add("ALTER DOMAIN " + name_ + " ADD CHECK" + mt_.CheckSource);
+        Add("ALTER DOMAIN " + name_ + " ADD " + mt_.CheckText());
 }
 
 void TDomainAlteration::AlterDefault() {
@@ -266,11 +312,13 @@ void TDomainAlteration::AlterDefault() {
         return;
     }
     const std::string value = mt_.GetDefaultValue();
-    Add("ALTER DOMAIN " + name_ + (value.empty() ? " DROP DEFAULT" : " SET DEFAULT " + value));
+    Add("ALTER DOMAIN " + name_ + (value.empty() ? " DROP DEFAULT" : " SET " + mt_.DefaultText()));
 }
 
 void TDomainAlteration::AlterNullability() {
     if (Firebird3()) {
+        if (!mt_.Nullable && !FillColumns())
+            return;
         Add("ALTER DOMAIN " + name_ + (mt_.Nullable ? " DROP NOT NULL" : " SET NOT NULL"));
         return;
     }
@@ -283,6 +331,37 @@ void TDomainAlteration::AlterNullability() {
         Add("Update Rdb$Fields set Rdb$Null_Flag = " + std::string(mt_.Nullable ? "NULL" : "1") +
             CRLF + WhereName());
     Note("Convert: Domain " + name_ + ": Nullable difference", st);
+}
+
+// NOT NULL fails while a column of the domain holds NULLs: they are filled
+// with the master's default, else with the type's zero; false when the
+// domain refuses that value.
+bool TDomainAlteration::FillColumns() {
+    std::string fill = mt_.GetDefaultValue();
+    if (fill.empty()) {
+        fill = FillValue(mt_);
+        if (fill.empty()) {
+            Warn(
+                "NOT NULL is not set: its columns may hold NULLs, the master gives no default "
+                "and the type's zero value is refused");
+            return false;
+        }
+    }
+    bool any = false;
+    for (TDbObj* obj : comparer_.TargetObjs()->Tables().Items()) {
+        auto* table = dynamic_cast<TTblData*>(obj);
+        if (!table || !table->Exists())
+            continue;
+        for (const auto& field : table->Fields())
+            if (field->Exists() && field->DataType == dtDomain && field->DomainName == t_.ObjName &&
+                field->Nullable && !field->IsComputed()) {
+                if (!any && mt_.GetDefaultValue().empty())
+                    Warn("rows of its columns without a value filled with " + fill);
+                any = true;
+                FillNulls(comparer_, table->ObjName, field->ObjName, fill);
+            }
+    }
+    return true;
 }
 
 bool Describes(TCompareContext& comparer) {

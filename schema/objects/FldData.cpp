@@ -5,6 +5,8 @@
 #include "schema/model/Objs.h"
 #include "schema/model/TextHelpers.h"
 #include "schema/objects/DmnData.h"
+#include "schema/objects/GnrData.h"
+#include "schema/objects/SourceClause.h"
 #include "schema/objects/TblData.h"
 
 namespace dbc {
@@ -162,6 +164,8 @@ void TFldData::Assign(const TFldData& s) {
     CharSetID = s.CharSetID;
     Source = s.Source;
     CheckSource = s.CheckSource;
+    DefaultClause = s.DefaultClause;
+    CheckClause = s.CheckClause;
     CheckName = s.CheckName;
     CollationName = s.CollationName;
     CollationID = s.CollationID;
@@ -324,16 +328,24 @@ std::string TFldData::IBDefinition() const {
             const TFldData* domainType = DomainType();
             const std::string domainDefault = domainType ? domainType->GetDefaultValue() : "";
             if (defaultValue != domainDefault || TypeOf)
-                text += " DEFAULT " + defaultValue;
+                text += " " + DefaultText();
         }
     }
     if (!Identity && !Nullable)
         text += " NOT NULL";
     if (!CheckSource.empty())
-        text += " CHECK" + CheckSource;
+        text += " " + CheckText();
     if (!CollationName.empty())
         text += " COLLATE " + CollationName;
     return text;
+}
+
+std::string TFldData::DefaultText() const {
+    return WrittenClause(DefaultClause, "DEFAULT", GetDefaultValue());
+}
+
+std::string TFldData::CheckText() const {
+    return WrittenClause(CheckClause, "CHECK", TrimText(CheckSource));
 }
 
 bool TFldData::HasDirectedParams() const {

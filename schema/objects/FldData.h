@@ -13,6 +13,7 @@ namespace dbc {
 
 class TTblData;
 class TDmnData;
+class TGnrData;
 
 // One array dimension of a typed column.
 struct TDimension {
@@ -61,6 +62,10 @@ class TFldData : public TDbObj {
     std::string CharSetName;
     int CharSetID = 0;
     std::string CheckSource;  // without the word CHECK
+    // The master script's own clauses ("default  0", "check (value > 0)"):
+    // the server stores what it is given, keyword case and spacing included.
+    std::string DefaultClause;
+    std::string CheckClause;
     std::string CheckName;
     std::string CollationName;
     int CollationID = 0;
@@ -80,6 +85,10 @@ class TFldData : public TDbObj {
     bool Identity = false;
     int IdentitySeed = 0;
     int IdentityIncrement = 0;
+    // Sequence options of a DB2 identity; made only when a field needs them
+    // (a sequence object in every field would cost more than the field).
+    std::unique_ptr<TGnrData> IdentityGenerator;
+    TGnrData& IdentitySequence();
     char GeneratedKind = 0;
     std::string GeneratedExpression;
     bool SpareFlag = false;  // copied by Assign only
@@ -100,6 +109,9 @@ class TFldData : public TDbObj {
 
     // Interfaces.
     std::string GetDefaultValue() const;
+    // "DEFAULT <value>" and "CHECK <condition>" as the master wrote them.
+    std::string DefaultText() const;
+    std::string CheckText() const;
     std::uint8_t TypeFromIBFieldType(int fieldType) const;
     void SetCharsetCollation(int charSetId, const std::string& charSetName,
                              const std::string& collationName, int collationId);
@@ -143,7 +155,7 @@ class TFldData : public TDbObj {
     // The domain or user type, with its schema when it has one.
     std::string DomainTypeName() const;
     // " DEFAULT " or, for a parameter, " = " and the default; empty without.
-    std::string DefaultClause() const;
+    std::string DefaultSuffix() const;
     // "TABLE", or "TABLE (" and the columns of TableType ")".
     std::string TableTypeText() const;
     // The schema (Oracle, MSSQL, PostgreSQL) or owner (ASA) of the owning

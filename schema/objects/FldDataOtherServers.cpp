@@ -56,7 +56,7 @@ std::string TFldData::DomainTypeName() const {
                                 : QuoteName(DomainSchema) + "." + QuoteName(DomainName);
 }
 
-std::string TFldData::DefaultClause() const {
+std::string TFldData::DefaultSuffix() const {
     const std::string value = GetDefaultValue();
     if (value.empty())
         return {};
@@ -154,7 +154,7 @@ std::string TFldData::MSSQLDefinition() const {
     } else {
         text = TypeText();
     }
-    text += DefaultClause();
+    text += DefaultSuffix();
     if (IsParameter() && (ParamDirection == 2 || ParamDirection == 3))
         text += " OUTPUT";
     const bool ofDomain = Owner && Owner->ObjType == TDbObject::dboDomain;
@@ -175,7 +175,7 @@ std::string TFldData::MSSQLDefinition() const {
 
 std::string TFldData::ASADefinition() const {
     std::string text = DataType == dtDomain ? QuoteName(DomainName) : TypeText();
-    text += DefaultClause();
+    text += DefaultSuffix();
     if (IsParameter() && (ParamDirection == 2 || ParamDirection == 3))
         text += " OUTPUT";
     if (!CollationName.empty())
@@ -202,7 +202,7 @@ std::string TFldData::ASEDefinition() const {
         text = TableTypeText();
     else
         text = TypeText();
-    text += DefaultClause();
+    text += DefaultSuffix();
     if (!CollationName.empty())
         text += " COLLATE " + CollationName;
     if (Identity)
@@ -243,6 +243,12 @@ std::string TFldData::OracleDefinition() const {
     return text;
 }
 
+TGnrData& TFldData::IdentitySequence() {
+    if (!IdentityGenerator)
+        IdentityGenerator = std::make_unique<TGnrData>(Objs);
+    return *IdentityGenerator;
+}
+
 std::string TFldData::DB2Definition() const {
     std::string text = DataType == dtDomain ? DomainTypeName() : TypeText();
     if (ForBitData)
@@ -256,7 +262,8 @@ std::string TFldData::DB2Definition() const {
     if (GeneratedKind == 'A' || GeneratedKind == 'D') {
         text += std::string(" GENERATED ") + (GeneratedKind == 'A' ? "ALWAYS " : "BY DEFAULT ");
         if (Identity)
-            text += "AS IDENTITY" + IdentityGenerator->IdentityOptions();
+            text += "AS IDENTITY" + (IdentityGenerator ? IdentityGenerator->IdentityOptions()
+                                                       : TGnrData(Objs).IdentityOptions());
         else
             text += "AS(" + GeneratedExpression + ")";
     }

@@ -113,6 +113,14 @@ bool SameText(TCompareContext& comparer, const std::string& a, const std::string
     return true;
 }
 
+// A created index is active: the master's inactive one is made so again.
+void AddInactive(TStatementSink* exec, const TIdxData& index) {
+    const std::string text = index.InactiveStatement();
+    if (!text.empty())
+        exec->AddStatement(text, TStatType::stStatement, index.ObjName, TDbObject::dboIndex,
+                           TDbOperation::odbAlter);
+}
+
 void CreateIndexes(TCompareContext& comparer) {
     TPassSection section(comparer, "/* Create index... */");
     TStatementSink* exec = comparer.SQLExec();
@@ -121,11 +129,8 @@ void CreateIndexes(TCompareContext& comparer) {
             continue;
         section.Begin();
         obj->CreateInTarget();
-        auto* index = dynamic_cast<TIdxData*>(obj);
-        if (index && !index->Active)
-            exec->AddStatement("ALTER INDEX " + comparer.QuoteName(obj->ObjName) + " INACTIVE",
-                               TStatType::stStatement, obj->ObjName, TDbObject::dboIndex,
-                               TDbOperation::odbAlter);
+        if (auto* index = dynamic_cast<TIdxData*>(obj))
+            AddInactive(exec, *index);
         if (Describes(comparer) && !obj->Description.empty())
             exec->AddDescription(obj);
     }
@@ -140,10 +145,13 @@ void AlterIndexes(TCompareContext& comparer) {
         auto* d = dynamic_cast<TIdxData*>(obj->Counterpart);
         if (!m || !d)
             continue;
+        bool recreated = false;
         if (!SameText(comparer, m->CreateSQL(), d->CreateSQL())) {
             section.Begin();
             d->DropFromTarget();
             m->CreateInTarget();
+            AddInactive(exec, *m);
+            recreated = true;
         } else if (m->Active != d->Active) {
             section.Begin();
             exec->AddStatement(
@@ -151,7 +159,9 @@ void AlterIndexes(TCompareContext& comparer) {
                 TStatType::stStatement, m->ObjName, TDbObject::dboIndex, TDbOperation::odbAlter);
             d->Active = m->Active;
         }
-        if (Describes(comparer) && m->Description != d->Description)
+        // A created index has no description yet.
+        if (Describes(comparer) &&
+            (recreated ? !m->Description.empty() : m->Description != d->Description))
             exec->AddDescription(m);
     }
     section.End();

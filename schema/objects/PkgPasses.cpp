@@ -29,6 +29,14 @@ bool SameText(const std::string& a, const std::string& b) {
     return TrimText(a) == TrimText(b);
 }
 
+// A new package's description, or a changed one: an ALTER keeps it.
+void DescribePackage(TCompareContext& comparer, TPkgData* package, const TPkgData* old) {
+    if (!comparer.CompareObjects().Contains(TCmpObjType::coDescription))
+        return;
+    if (old ? old->Description != package->Description : !package->Description.empty())
+        comparer.SQLExec()->AddDescription(package);
+}
+
 }  // namespace
 
 // New packages, then changed headers, without their bodies.
@@ -49,6 +57,8 @@ void CreatePackageHeaders(TCompareContext& comparer) {
             AddPackageStatement(exec, package, package->HeaderSQL(),
                                 changed ? TDbOperation::odbAlter : TDbOperation::odbCreate);
             package->HeaderWritten = true;
+            if (!changed)
+                DescribePackage(comparer, package, nullptr);
         }
         if (any)
             exec->AddComment(CRLF);
@@ -83,6 +93,7 @@ void AlterPackages(TCompareContext& comparer) {
             dynamic_cast<TPkgData*>(target ? target->FindPackage(package->ObjName) : nullptr);
         if (!old)
             continue;
+        DescribePackage(comparer, package, old);
         const bool header = !SameText(old->Header, package->Header);
         const bool body = !SameText(old->Source, package->Source);
         const bool writeHeader = header && !package->HeaderWritten;
@@ -116,8 +127,10 @@ void CreatePackages(TCompareContext& comparer) {
         if (!any)
             exec->AddComment("/* Create package... */");
         any = true;
-        if (!package->HeaderWritten)
+        if (!package->HeaderWritten) {
             AddPackageStatement(exec, package, package->HeaderSQL(), TDbOperation::odbCreate);
+            DescribePackage(comparer, package, nullptr);
+        }
         if (!package->Source.empty())
             AddPackageStatement(exec, package, package->BodySQL(), TDbOperation::odbCreate);
     }

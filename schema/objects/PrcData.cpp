@@ -6,6 +6,7 @@
 #include "schema/model/StatementSink.h"
 #include "schema/model/TextHelpers.h"
 #include "schema/objects/DataTypes.h"
+#include "schema/objects/DmnData.h"
 #include "schema/objects/ViwData.h"
 
 namespace dbc {
@@ -197,6 +198,18 @@ void TPrcData::DropDependents() {
             continue;
         if (user->IsComputedField()) {
             user->DropFromTarget();
+            link.Active = false;
+        } else if (auto* domain = dynamic_cast<TDmnData*>(user)) {
+            // The domain's check calls the routine: it goes first, and the
+            // domain pass adds the master's check again.
+            if (domain->Exists() && !domain->DomainType->CheckSource.empty()) {
+                if (TStatementSink* exec = GetExecutor())
+                    exec->AddStatement(
+                        "ALTER DOMAIN " + QuoteName(domain->ObjName) + " DROP CONSTRAINT",
+                        TStatType::stStatement, domain->ObjName, TDbObject::dboDomain,
+                        TDbOperation::odbAlter);
+                domain->DomainType->CheckSource.clear();
+            }
             link.Active = false;
         } else if (user->ObjType == TDbObject::dboTable && !link.FieldName.empty() && Objs) {
             TDbObj* field = Objs->FindTableField(user->ObjName, link.FieldName);

@@ -127,7 +127,6 @@ class TAlterProcedures {
         AddRoutineStatement(exec_, m, m->EmptyAlterSQL(), TDbOperation::odbEmpty);
         t->EmptyBody(false);
         t->CompareText = m->CreateSQLWithBody(m->EmptyBodyText());
-        AddParamDescriptions(comparer_, m);
     }
 
     void Phase3(TPrcData* m) {
@@ -139,7 +138,9 @@ class TAlterProcedures {
             header_ = true;
             if (t) {
                 EmptyForChangedCallees(t);
-                EmptyCallers(m, t);
+                // A new body alone leaves the callers valid.
+                if (ParamsDiffer(m, t))
+                    EmptyCallers(m, t);
             }
             CreateUsed(m);
             if (t && !SameRoutineText(m->CreateSQL(), t->CompareText)) {
@@ -148,17 +149,19 @@ class TAlterProcedures {
                 if (type_ == TDatabaseType::dbSybaseASE) {
                     t->DropFromTarget();
                     m->CreateInTarget();
+                    // Made again: its descriptions are gone.
+                    AddParamDescriptions(comparer_, m);
                 } else {
+                    // An ALTER keeps the descriptions of the parameters it keeps.
                     AddRoutineStatement(exec_, m, m->AlterStatement(), TDbOperation::odbAlter);
                 }
                 t->CompareText = m->CreateSQL();
                 m->SetBodyEmptied(false);
                 m->SetExists(true);
             }
-            AddParamDescriptions(comparer_, m);
         }
         if (t)
-            Descriptions(m, t, changed);
+            Descriptions(m, t);
     }
 
     // Step 2: the target routine calls one whose parameters change.
@@ -221,9 +224,9 @@ class TAlterProcedures {
         }
     }
 
-    // Steps 7 and 8. A changed routine wrote the descriptions of its
-    // parameters that have one already (step 6).
-    void Descriptions(TPrcData* m, TPrcData* t, bool changed) {
+    // Steps 7 and 8: the descriptions that differ; a parameter the target
+    // lacks was added without one.
+    void Descriptions(TPrcData* m, TPrcData* t) {
         if (!descriptions_)
             return;
         if (m->Description != t->Description) {
@@ -245,11 +248,10 @@ class TAlterProcedures {
             for (const auto& param : params) {
                 TFldData* other =
                     output ? t->FindOutputParam(param->ObjName) : t->FindInputParam(param->ObjName);
-                if (other && other->Description != param->Description) {
-                    if (!changed || param->Description.empty())
-                        exec_->AddDescription(param.get());
+                if (other ? other->Description != param->Description : !param->Description.empty())
+                    exec_->AddDescription(param.get());
+                if (other)
                     other->Description = param->Description;
-                }
             }
         }
     }
@@ -262,7 +264,8 @@ class TAlterProcedures {
         if (t && SameRoutineText(m->CreateSQL(), t->CompareText))
             return;
         exec_->AddComment(m->CommentText("Restore proc. body: " + m->ObjName));
-        if (m->Objs->DatabaseType() == TDatabaseType::dbMySQL) {
+        const bool recreated = m->Objs->DatabaseType() == TDatabaseType::dbMySQL;
+        if (recreated) {
             AddRoutineStatement(exec_, m, m->DropStatement(), TDbOperation::odbDrop);
             AddRoutineStatement(exec_, m, m->CreateStatement(), TDbOperation::odbRestore);
         } else {
@@ -273,7 +276,8 @@ class TAlterProcedures {
         if (t)
             t->CompareText = m->CreateSQL();
         m->SetBodyEmptied(false);
-        AddParamDescriptions(comparer_, m);
+        if (recreated)
+            AddParamDescriptions(comparer_, m);
     }
 
     // Views, computed fields and checks that phase 1 dropped come back once

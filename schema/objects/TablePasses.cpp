@@ -113,6 +113,7 @@ void MarkUnchangedTables(TCompareContext& comparer) {
         CarryRenames(*m, *t);
         m->Matched = true;
         m->SetExists(true);
+        m->AddedFields.clear();
         m->Unchanged = m->Description == t->Description;
         if ((type == TDatabaseType::dbInterBase || type == TDatabaseType::dbSybaseASA ||
              type == TDatabaseType::dbMSSQL) &&
@@ -287,27 +288,122 @@ void DropFieldsAndTables(TCompareContext& comparer) {
     section.End();
 }
 
-void FieldPositionStatements(TCompareContext& comparer, TTblData& table) {
-    if (!table.Altered)
-        return;
+// The order a table created by this comparison has: its CREATE holds the
+// stored columns, the computed ones come after it.
+std::vector<std::string> CreatedColumns(const TTblData& m) {
+    std::vector<std::string> order;
+    for (const bool computed : {false, true})
+        for (const auto& field : m.Fields())
+            if (field->IsComputed() == computed && field->Exists())
+                order.push_back(field->ObjName);
+    return order;
+}
+
+// The order the target's columns have after this comparison: the kept ones
+// as they stand, then the added ones as the server appended them.
+std::vector<std::string> ColumnsAfterRun(const TTblData& m, const TTblData& t) {
+    std::vector<const TFldData*> kept;
+    for (const auto& field : t.Fields())
+        if (field->Exists() && m.FindField(field->ObjName))
+            kept.push_back(field.get());
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const TFldData* a, const TFldData* b) { return a->Ordinal < b->Ordinal; });
+    std::vector<std::string> order;
+    for (const TFldData* field : kept) {
+        // The master's spelling of the name, as the moves use it.
+        const std::string& name = m.FindField(field->ObjName)->ObjName;
+        if (std::find(m.AddedFields.begin(), m.AddedFields.end(), name) == m.AddedFields.end())
+            order.push_back(name);
+    }
+    for (const std::string& name : m.AddedFields)
+        if (std::find(order.begin(), order.end(), name) == order.end())
+            order.push_back(name);
+    return order;
+}
+
+// The fewest moves from `current` to the master's order: the columns off a
+// longest increasing run (of master positions) move, each right behind its
+// master predecessor, in master order.
+std::vector<std::pair<std::string, int>> PositionMoves(std::vector<std::string> current,
+                                                       const std::vector<std::string>& wanted) {
+    std::erase_if(current, [&](const std::string& name) {
+        return std::find(wanted.begin(), wanted.end(), name) == wanted.end();
+    });
+    std::vector<int> rank;
+    for (const std::string& name : current)
+        rank.push_back(
+            static_cast<int>(std::find(wanted.begin(), wanted.end(), name) - wanted.begin()));
+    const std::size_t n = rank.size();
+    std::vector<int> length(n, 1), previous(n, -1);
+    int best = -1;
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = 0; j < i; ++j)
+            if (rank[j] < rank[i] && length[j] + 1 > length[i]) {
+                length[i] = length[j] + 1;
+                previous[i] = static_cast<int>(j);
+            }
+        if (best < 0 || length[i] > length[static_cast<std::size_t>(best)])
+            best = static_cast<int>(i);
+    }
+    std::vector<bool> stays(wanted.size(), false);
+    for (int i = best; i >= 0; i = previous[static_cast<std::size_t>(i)])
+        stays[static_cast<std::size_t>(rank[static_cast<std::size_t>(i)])] = true;
+    std::vector<std::pair<std::string, int>> moves;
+    for (std::size_t r = 0; r < wanted.size(); ++r) {
+        if (stays[r])
+            continue;
+        const auto at = std::find(current.begin(), current.end(), wanted[r]);
+        if (at == current.end())
+            continue;
+        current.erase(at);
+        std::size_t to = 0;
+        if (r > 0) {
+            const auto before = std::find(current.begin(), current.end(), wanted[r - 1]);
+            to = static_cast<std::size_t>(before - current.begin()) + 1;
+        }
+        current.insert(current.begin() + static_cast<std::ptrdiff_t>(to), wanted[r]);
+        moves.emplace_back(wanted[r], static_cast<int>(to) + 1);
+    }
+    return moves;
+}
+
+void AddPositionStatement(TCompareContext& comparer, const TTblData& table, const std::string& name,
+                          int position) {
+    const std::string n = std::to_string(position);
     const bool old =
         comparer.IBServerOptions().SQLServerVersion < TIBSQLServerVersionType::st_InterBase_6x;
-    int n = 0;
-    for (const auto& field : table.Fields()) {
-        ++n;
-        if (table.GetDatabaseType() != TDatabaseType::dbInterBase)
-            continue;
-        const std::string text =
-            old ? "UPDATE RDB$RELATION_FIELDS SET RDB$FIELD_POSITION = " + std::to_string(n) +
-                      CRLF + " WHERE RDB$RELATION_NAME = " + SingleQuoted(table.ObjName) +
-                      " AND RDB$FIELD_NAME = " + SingleQuoted(field->ObjName)
-                : "ALTER TABLE " + comparer.QuoteName(table.ObjName) + " ALTER COLUMN " +
-                      comparer.QuoteName(field->ObjName) + " POSITION " + std::to_string(n);
-        comparer.SQLExec()->AddStatement(text, TStatType::stStatement, field->ObjName,
-                                         TDbObject::dboField, TDbOperation::odbAlter,
-                                         table.ObjName);
+    const std::string text =
+        old ? "UPDATE RDB$RELATION_FIELDS SET RDB$FIELD_POSITION = " + n + CRLF +
+                  " WHERE RDB$RELATION_NAME = " + SingleQuoted(table.ObjName) +
+                  " AND RDB$FIELD_NAME = " + SingleQuoted(name)
+            : "ALTER TABLE " + comparer.QuoteName(table.ObjName) + " ALTER COLUMN " +
+                  comparer.QuoteName(name) + " POSITION " + n;
+    comparer.SQLExec()->AddStatement(text, TStatType::stStatement, name, TDbObject::dboField,
+                                     TDbOperation::odbAlter, table.ObjName);
+}
+
+void FieldPositionStatements(TCompareContext& comparer, TTblData& table) {
+    auto* t = dynamic_cast<TTblData*>(table.Counterpart);
+    if (!table.Altered || table.GetDatabaseType() != TDatabaseType::dbInterBase) {
+        table.SetAltered(false);
+        return;
     }
     table.SetAltered(false);
+    const std::vector<std::string> current = t ? ColumnsAfterRun(table, *t) : CreatedColumns(table);
+    // Only the columns the target holds take part: one never added stays
+    // out of every statement.
+    std::vector<std::string> wanted;
+    for (const auto& field : table.Fields())
+        if (std::find(current.begin(), current.end(), field->ObjName) != current.end())
+            wanted.push_back(field->ObjName);
+    // The oldest servers number the columns without moving the others.
+    if (comparer.IBServerOptions().SQLServerVersion < TIBSQLServerVersionType::st_InterBase_6x) {
+        for (std::size_t i = 0; i < wanted.size(); ++i)
+            AddPositionStatement(comparer, table, wanted[i], static_cast<int>(i) + 1);
+        return;
+    }
+    for (const auto& [name, position] : PositionMoves(current, wanted))
+        AddPositionStatement(comparer, table, name, position);
 }
 
 void UpdateFieldPositions(TCompareContext& comparer) {

@@ -50,6 +50,9 @@ class TTblData : public TDbObj {
     bool Compress = false;
     bool NoLogging = false;
     bool WithOids = false;
+    // Columns this comparison added to the existing table, in the order the
+    // server appends them.
+    std::vector<std::string> AddedFields;
 
     // The fields, in table order; the table owns them.
     const std::vector<std::unique_ptr<TFldData>>& Fields() const { return fields_; }

@@ -129,11 +129,14 @@ void AlterTriggers(TCompareContext& comparer) {
         }
         if (!Writable(comparer, trigger))
             continue;
+        // An ALTER keeps the description; a trigger made again has none.
+        bool kept = false;
         if (old && old->EmptyBodyCreateSQL() != trigger->EmptyBodyCreateSQL()) {
             // Table, state, type or position changed: only a new trigger has them.
             old->DropFromTarget();
             trigger->CreateInTarget();
         } else if (alterInPlace) {
+            kept = old != nullptr;
             if (!old || !SameText(old->Source, trigger->Source) || trigger->BodyEmptied) {
                 if (trigger->Exists()) {
                     trigger->CreateDependencies();
@@ -144,6 +147,7 @@ void AlterTriggers(TCompareContext& comparer) {
                 } else {
                     // Gone from the target meanwhile: ALTER would find nothing.
                     trigger->CreateInTarget();
+                    kept = false;
                 }
             }
         } else {
@@ -161,7 +165,8 @@ void AlterTriggers(TCompareContext& comparer) {
             }
         }
         trigger->SetBodyEmptied(false);
-        if (descriptions && !trigger->Description.empty())
+        if (descriptions &&
+            (kept ? old->Description != trigger->Description : !trigger->Description.empty()))
             exec->AddDescription(trigger);
     }
     if (anyComment)

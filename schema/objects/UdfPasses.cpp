@@ -328,7 +328,8 @@ class TUserRelease {
 void DeclareUdfs(TCompareContext& comparer) {
     TPassSection section(comparer, "/* Declare UDF */");
     for (TUdfData* udf : UdfsOf(comparer.MasterObjs())) {
-        if (udf->Counterpart)
+        // One a new domain's check needed is declared already.
+        if (udf->Counterpart || udf->Exists())
             continue;
         section.Begin();
         udf->CreateInTarget();

@@ -19,14 +19,6 @@ std::vector<TViwData*> ViewsOf(TObjs* objs) {
     return out;
 }
 
-void DescribeWithColumns(TStatementSink* exec, TViwData* view) {
-    if (!view->Description.empty())
-        exec->AddDescription(view);
-    for (const auto& column : view->Columns)
-        if (!column->Description.empty())
-            exec->AddDescription(column.get());
-}
-
 }  // namespace
 
 void DropViews(TCompareContext& comparer) {
@@ -50,7 +42,6 @@ void DropViews(TCompareContext& comparer) {
 // run writes no header and no descriptions again for the views of the first.
 void CreateViews(TCompareContext& comparer) {
     TStatementSink* exec = comparer.SQLExec();
-    const bool descriptions = comparer.CompareObjects().Contains(TCmpObjType::coDescription);
     bool any = false;
     for (TViwData* view : ViewsOf(comparer.MasterObjs())) {
         if (view->Exists())
@@ -60,9 +51,6 @@ void CreateViews(TCompareContext& comparer) {
         any = true;
         view->CreateInTarget();
         view->SetRecreate(false);
-        // A new view's columns are described with it.
-        if (descriptions)
-            DescribeWithColumns(exec, view);
         if (view->Counterpart)
             view->Counterpart->CompareText = view->CompareText;
     }
@@ -104,8 +92,6 @@ void AlterViews(TCompareContext& comparer) {
         view->CreateInTarget();
         old->CompareText = view->CompareText;
         view->SetRecreate(false);
-        if (descriptions)
-            DescribeWithColumns(exec, view);
     }
 }
 

@@ -178,6 +178,15 @@ void TViwData::CreateInTarget() {
                            TDbOperation::odbCreate);
     }
     SetExists(true);
+    // Every creation writes the descriptions, also one made as another
+    // object's dependency.
+    if (GetCompareSet().Contains(TCmpObjType::coDescription)) {
+        if (!Description.empty())
+            AddDescriptionOf(this);
+        for (const auto& column : Columns)
+            if (!column->Description.empty())
+                AddDescriptionOf(column.get());
+    }
     for (TTrgData* trigger : TriggersOfView(Objs ? Objs->MasterObjs() : nullptr, this)) {
         if (trigger->Exists())
             continue;

@@ -80,6 +80,9 @@ class TIbParser : public TCustomSQLParser {
     void ReadArrayBounds(TFldData* Field);
     // On the token after DEFAULT or "=": the default value's text.
     virtual std::string ReadDefault(TFldData* Field);
+    // The script's text from `from` up to the current token, line breaks as
+    // the server gets them (CR LF): a clause the server keeps as written.
+    std::string ClauseSince(int from) const;
     void ParseColumnOptions(TFldData* Field, bool IsDomain);
     // GENERATED ALWAYS AS (...), Firebird's other spelling of COMPUTED BY:
     // read into the field (true), or nothing read.

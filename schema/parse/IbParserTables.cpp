@@ -478,13 +478,16 @@ void TIbParser::ParseConstraint(std::unique_ptr<TCtrData> Constraint, TFldData* 
         }
     };
     switch (TokenKind) {
-        case kw::CHECK:
+        case kw::CHECK: {
             c->SetConstraintType(3);
             c->Fields.clear();
+            const int clauseStart = TokenStart;
             ReadBody(c, -1);
+            c->CheckClause = ClauseSince(clauseStart);
             DoLog("Check: " + c->CreateSQL());
             report(K::dboCheck);
             break;
+        }
         case kw::FOREIGN:
         case kw::REFERENCES:
             ReadForeignKey(Table, c);

@@ -313,6 +313,10 @@ void TIbParser::ParseDataType(TFldData* Field, TDmnData* Domain) {
         computed();
 }
 
+std::string TIbParser::ClauseSince(int from) const {
+    return TrimText(LinesToText(TextToLines(SourceText(from))));
+}
+
 std::string TIbParser::ReadDefault(TFldData* /*Field*/) {
     const int start = TokenStart;
     switch (TokenKind) {
@@ -398,12 +402,18 @@ void TIbParser::ParseColumnOptions(TFldData* Field, bool IsDomain) {
         switch (TokenKind) {
             case kw::DEFAULT:
             case tk::Equal: {
+                const int clauseStart = TokenStart;
+                const bool keyword = TokenKind == kw::DEFAULT;
                 NextToken();
                 Field->DefaultValue = ReadDefault(Field);
+                // The clause as written: the server keeps its text.
+                Field->DefaultClause = keyword ? ClauseSince(clauseStart) : std::string();
                 const TFldData* domainType = Field->DomainType();
                 if (domainType && !Field->GetDefaultValue().empty() &&
-                    Field->GetDefaultValue() == domainType->GetDefaultValue())
+                    Field->GetDefaultValue() == domainType->GetDefaultValue()) {
                     Field->DefaultValue.clear();
+                    Field->DefaultClause.clear();
+                }
                 break;
             }
             case kw::NOT:
@@ -433,9 +443,11 @@ void TIbParser::ParseColumnOptions(TFldData* Field, bool IsDomain) {
                 break;
             case kw::CHECK:
                 if (IsDomain) {
+                    const int clauseStart = TokenStart;
                     const std::string text = ReadParenthesized();
                     Field->CheckSource = " " + text;
                     NextToken();
+                    Field->CheckClause = ClauseSince(clauseStart);
                 } else {
                     ParseConstraint(nullptr, Field, {}, nullptr);
                 }

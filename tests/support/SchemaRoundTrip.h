@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "schema/connect/DBCConnectionIBX.h"
 #include "schema/execute/IBSQLExec.h"
 #include "schema/extract/IBDBExtract.h"
+#include "schema/extract/IBScriptExtract.h"
 #include "schema/model/DBStructure.h"
 #include "tests/support/ExampleScripts.h"
 #include "tests/support/TestSettings.h"
@@ -97,6 +99,26 @@ struct Comparison {
         }
         return changes;
     }
+};
+
+// A master script compared with the live database, as the update window
+// does it; the comparison stays open for a run of its script.
+struct ScriptSession {
+    ScriptSession(const std::string& database, const std::string& masterPath) : live(database) {
+        target.SetDBCConnection(&live.connection);
+        script.Name = "Master";
+        script.SetScriptFileName(masterPath);
+        c = std::make_unique<Comparison>(script, target, live.connection);
+        // The parse follows the target's server version, as the update
+        // window hands it over.
+        c->masterStructure.Objs()->IBServerOptions.SQLServerVersion =
+            dbc::TIBSQLServerVersionType::st_Firebird_30;
+    }
+    LiveSide live;
+    // The structures outlive the extractors linked to them.
+    std::unique_ptr<Comparison> c;
+    dbc::TIBScriptExtract script;
+    dbc::TIBDBExtract target;
 };
 
 }  // namespace testsupport

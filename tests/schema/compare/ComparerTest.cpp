@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -148,7 +149,11 @@ TEST_F(Comparer, PassesSeeTheComparerThroughTheContext) {
         ctx.DoLog(ctx.QuoteName("order"));
     });
     std::vector<std::string> log;
-    comparer.OnLogNextLine = [&](TObject*, const std::string& text) { log.push_back(text); };
+    // A row without a pass is reported on its own (see below).
+    comparer.OnLogNextLine = [&](TObject*, const std::string& text) {
+        if (!text.starts_with("WARNING: Compare pass "))
+            log.push_back(text);
+    };
     comparer.SetSQLExec(&exec);
     ASSERT_TRUE(comparer.Compare());
     int creates = 0;
@@ -173,6 +178,18 @@ TEST_F(Comparer, AnErrorInAnyPassFailsTheComparisonAndNamesThePass) {
     ASSERT_EQ(comparer.Messages.Count(), 1u);
     EXPECT_EQ(comparer.Messages.Items(0).Kind, TMsgManager::KindError);
     EXPECT_EQ(ran.back(), "DropRoles");  // the other passes still ran
+}
+
+TEST_F(Comparer, ARowWithoutAPassIsReportedNotSkippedSilently) {
+    RecordAllPasses();
+    comparer.PassRegistry().Add("DropIndexes", nullptr);
+    comparer.SetSQLExec(&exec);
+    EXPECT_TRUE(comparer.Compare());
+    ASSERT_EQ(comparer.Messages.Count(), 1u);
+    EXPECT_EQ(comparer.Messages.Items(0).Kind, TMsgManager::KindWarning);
+    EXPECT_EQ(comparer.Messages.Items(0).Text,
+              "Compare pass 22 DropIndexes is not available: skipped");
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), "DropIndexes"), 0);
 }
 
 TEST_F(Comparer, ARefusedChangeIsAWarningThatDoesNotFailTheComparison) {

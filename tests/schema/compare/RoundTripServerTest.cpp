@@ -63,14 +63,8 @@ struct RoundTrip : ::testing::Test {
         TIBDBExtract liveMaster;
         TIBDBExtract target;
     };
-    std::unique_ptr<Session> CompareScript(const std::string& path) {
-        auto s = std::make_unique<Session>(database.Name());
-        s->script.SetScriptFileName(path);
-        s->c = std::make_unique<Comparison>(s->script, s->target, s->live.connection);
-        // The parse follows the target's server version, as the update
-        // window hands it over.
-        s->c->masterStructure.Objs()->IBServerOptions.SQLServerVersion =
-            TIBSQLServerVersionType::st_Firebird_30;
+    std::unique_ptr<testsupport::ScriptSession> CompareScript(const std::string& path) {
+        auto s = std::make_unique<testsupport::ScriptSession>(database.Name(), path);
         EXPECT_EQ(s->c->Run(), "");
         return s;
     }

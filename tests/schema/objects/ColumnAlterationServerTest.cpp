@@ -211,7 +211,7 @@ std::vector<ColumnCase> Cases() {
          Computed("(ID * 2)"),
          numbers,
          {"ALTER TABLE T DROP C", "ALTER TABLE T ADD C COMPUTED BY (ID * 2)",
-          "ALTER TABLE T ALTER COLUMN D POSITION 3"},
+          "ALTER TABLE T ALTER COLUMN C POSITION 2"},
          false,
          false},
         {"NarrowVarcharRefused",
@@ -249,13 +249,15 @@ std::vector<ColumnCase> Cases() {
          {"datatype from VARCHAR(10) to INTEGER"},
          true,
          true},
-        {"NotNullWithoutDefaultRefused",
+        {"NotNullWithoutDefaultFillsNullsWithZero",
          Type(dtInteger),
          With(Type(dtInteger), [](TFldData& f) { f.Nullable = false; }),
          numbers,
-         {"NOT NULL is not set"},
-         true,
-         true},
+         {"/* WARNING: Column T.C (INTEGER -> INTEGER NOT NULL): rows without a value filled "
+          "with 0 */",
+          "UPDATE T SET C = 0 WHERE C IS NULL", "ALTER TABLE T ALTER C SET NOT NULL"},
+         false,
+         false},
         {"BlobSubTypeRefused",
          Type(dtBlob),
          With(Type(dtBlob), [](TFldData& f) { f.SubType = 1; }),
@@ -291,7 +293,11 @@ void RunCase(const ColumnCase& c) {
         EXPECT_NE(r.script.find(fragment), std::string::npos) << fragment << "\n" << r.script;
     RunOk(changed, r.script);
 
-    EXPECT_EQ(Warned(r), c.refused) << r.script;
+    // A refused change warns; so does one that fills rows.
+    bool warns = c.refused;
+    for (const auto& fragment : c.fragments)
+        warns = warns || fragment.starts_with("/* WARNING");
+    EXPECT_EQ(Warned(r), warns) << r.script;
     if (c.refused) {
         EXPECT_EQ(testsupport::ExtractDdl(changed.Name()), ddlBefore);
         EXPECT_EQ(r.changes, 0) << r.script;
@@ -352,7 +358,8 @@ void BuildTarget(TObjs& objs) {
 }
 
 // The master: the key column widened, B before A, OLD gone, two new NOT NULL
-// columns (one with a default), GONE gone, TMP a regular table.
+// columns (one with a default, one filled with zero), GONE gone, TMP a
+// regular table.
 void BuildMaster(TObjs& objs) {
     Prepare(objs);
     TTblData* t1 = AddTo<TTblData>(objs, "T1");
@@ -386,7 +393,8 @@ TEST(ColumnAlterationServer, TablesAndColumnsOfADatabaseWithRows) {
     for (const char* fragment :
          {"ALTER TABLE T1 ALTER COLUMN ID TYPE BIGINT",
           "ALTER TABLE T1 ADD N1 INTEGER DEFAULT 5 NOT NULL", "ALTER TABLE T1 ADD N2 INTEGER;",
-          "/* WARNING: Column T1.N2 (INTEGER NOT NULL): added without NOT NULL",
+          "/* WARNING: Column T1.N2 (INTEGER NOT NULL): rows without a value filled with 0 */",
+          "UPDATE T1 SET N2 = 0 WHERE N2 IS NULL", "ALTER TABLE T1 ALTER N2 SET NOT NULL",
           "ALTER TABLE T1 DROP OLD", "DROP TABLE GONE", "DROP TABLE TMP",
           "CREATE TABLE TMP(X INTEGER)", "ALTER TABLE T1 ALTER COLUMN B POSITION 2"})
         EXPECT_NE(r.script.find(fragment), std::string::npos) << fragment << "\n" << r.script;
@@ -395,7 +403,7 @@ TEST(ColumnAlterationServer, TablesAndColumnsOfADatabaseWithRows) {
     const std::string ddl = testsupport::ExtractDdl(db.Name());
     for (const char* fragment : {
              "CREATE TABLE T1 (ID BIGINT NOT NULL,\n        B INTEGER,\n        A VARCHAR(10),\n"
-             "        N1 INTEGER DEFAULT 5 NOT NULL,\n        N2 INTEGER,\n"
+             "        N1 INTEGER DEFAULT 5 NOT NULL,\n        N2 INTEGER NOT NULL,\n"
              "CONSTRAINT PK_T1 PRIMARY KEY (ID));",
              "CREATE TABLE TMP (X INTEGER);",
              "CREATE INDEX IX_TMP ON TMP (X);",
@@ -410,6 +418,10 @@ TEST(ColumnAlterationServer, TablesAndColumnsOfADatabaseWithRows) {
     const std::string n1 = Rows(db, "N1", "T1");
     EXPECT_EQ(n1.find("<null>"), std::string::npos) << n1;
     EXPECT_NE(n1.find("N1                              5"), std::string::npos) << n1;
+    // The NOT NULL column without a default holds its type's zero.
+    const std::string n2 = Rows(db, "N2", "T1");
+    EXPECT_EQ(n2.find("<null>"), std::string::npos) << n2;
+    EXPECT_NE(n2.find("N2                              0"), std::string::npos) << n2;
 }
 
 }  // namespace

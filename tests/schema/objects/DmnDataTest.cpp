@@ -122,7 +122,9 @@ TEST(DmnData, WithoutCharsetComparisonTheTypeChangeKeepsTheTargetsCharset) {
         (std::vector<std::string>{"ALTER DOMAIN D_CITY TYPE VARCHAR(40) CHARACTER SET WIN1252"}));
 }
 
-TEST(DmnData, RefusedChangesWarn) {
+// A blob's sub type cannot change on Firebird 3: a warning. A collated
+// domain is widened through a temporary domain, its collation kept.
+TEST(DmnData, RefusedChangesWarnAndACollatedDomainIsWidened) {
     auto collated = [](int length) {
         return [length](TObjs& objs) {
             AddDomain(objs, "D_NAME", {dtVarChar, length, "UTF8", "UNICODE_CI"});
@@ -130,15 +132,17 @@ TEST(DmnData, RefusedChangesWarn) {
         };
     };
     CompareRun run(collated(40), collated(20));
-    const auto lines = Lines(run.exec);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0],
-              "/* WARNING: Domain D_MEMO: blob SUB_TYPE/SEGMENT SIZE BLOB -> BLOB SUB_TYPE 1 "
-              "cannot be changed */");
-    EXPECT_EQ(lines[1],
-              "/* WARNING: Domain D_NAME: type VARCHAR(20) -> VARCHAR(40) not changed: ALTER "
-              "DOMAIN would reset its collation UNICODE_CI */");
-    EXPECT_EQ(run.context->Warnings.size(), 2u);
+    EXPECT_EQ(Lines(run.exec),
+              (std::vector<std::string>{
+                  "/* WARNING: Domain D_MEMO: blob SUB_TYPE/SEGMENT SIZE BLOB -> BLOB SUB_TYPE 1 "
+                  "cannot be changed */",
+                  "/* Alter Domain: D_NAME - type through a temporary domain (collation kept) */",
+                  "CREATE DOMAIN IBC$TEMP_D_NAME AS VARCHAR(40) CHARACTER SET UTF8 COLLATE "
+                  "UNICODE_CI",
+                  "DROP DOMAIN D_NAME",
+                  "CREATE DOMAIN D_NAME AS VARCHAR(40) CHARACTER SET UTF8 COLLATE UNICODE_CI",
+                  "DROP DOMAIN IBC$TEMP_D_NAME"}));
+    EXPECT_EQ(run.context->Warnings.size(), 1u);
 }
 
 TEST(DmnData, BeforeFirebird3NullabilityWarnsAndCollationIsWrittenBack) {

@@ -118,7 +118,9 @@ TEST(DomainServer, ChangedDomainsKeepCharsetCollationDataAndDependents) {
     EXPECT_EQ(before, (std::vector<std::string>{kRows[0], kRows[1], kRows[2]}));
 }
 
-TEST(DomainServer, ACollatedDomainIsNotWidenedButWarned) {
+// Firebird 3's ALTER DOMAIN ... TYPE would drop the collation: the domain
+// is widened through a temporary one and keeps it.
+TEST(DomainServer, ACollatedDomainIsWidenedWithItsCollation) {
     auto build = [](int length) {
         return [length](TObjs& objs) {
             objs.IBServerOptions.SetDBCharSet("UTF8");
@@ -128,13 +130,14 @@ TEST(DomainServer, ACollatedDomainIsNotWidenedButWarned) {
     testsupport::ScratchDatabase db("UTF8");
     RunOk(db, CreateScript(build(10)));
     CompareRun run(build(20), build(10));
-    ASSERT_EQ(run.context->Warnings.size(), 1u);
+    EXPECT_EQ(run.context->Warnings.size(), 0u);
     RunOk(db, run.Script());
     const std::string ddl = testsupport::ExtractDdl(db.Name());
-    EXPECT_NE(ddl.find("CREATE DOMAIN D_CODE AS VARCHAR(10) CHARACTER SET WIN1252"),
+    EXPECT_NE(ddl.find("CREATE DOMAIN D_CODE AS VARCHAR(20) CHARACTER SET WIN1252"),
               std::string::npos)
         << ddl;
     EXPECT_NE(ddl.find("COLLATE PXW_INTL"), std::string::npos) << ddl;
+    EXPECT_EQ(ddl.find("IBC$TEMP"), std::string::npos) << ddl;
 }
 
 }  // namespace

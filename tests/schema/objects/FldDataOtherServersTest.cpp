@@ -268,8 +268,8 @@ TEST(FldDataOtherServers, DefinitionsByServer) {
              f.Nullable = false;
              f.Identity = true;
              f.GeneratedKind = 'A';
-             f.IdentityGenerator->StartWith = "1";
-             f.IdentityGenerator->IncrementBy = "1";
+             f.IdentitySequence().StartWith = "1";
+             f.IdentitySequence().IncrementBy = "1";
          },
          "C INTEGER NOT NULL GENERATED ALWAYS AS IDENTITY(START WITH 1, INCREMENT BY 1, CACHE 20)"},
         {"db2 generated expression", D::dbDB2,

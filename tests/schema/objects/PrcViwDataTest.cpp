@@ -240,8 +240,8 @@ TEST(ProcedureAlter, ParameterListChangeEmptiesAndRestoresCallers) {
     EXPECT_EQ(cmp.exec.Count(), before);
 }
 
-// A body change of R empties its caller C; C comes back in its own turn.
-TEST(ProcedureAlter, BodyChangeClearsDependentRoutine) {
+// A body change of R leaves its caller S alone: S stays valid.
+TEST(ProcedureAlter, BodyChangeLeavesItsCallers) {
     Comparison cmp;
     std::vector<std::string> traced;
     const TErrorHookProc saved = ErrorHook;
@@ -256,10 +256,8 @@ TEST(ProcedureAlter, BodyChangeClearsDependentRoutine) {
     const bool ok = cmp.Run();
     ErrorHook = saved;
     ASSERT_TRUE(ok) << cmp.Errors();
-    EXPECT_EQ(cmp.Changes(), (Ops{{TDbOperation::odbEmpty, "S"},
-                                  {TDbOperation::odbAlter, "R"},
-                                  {TDbOperation::odbAlter, "S"}}));
-    EXPECT_EQ(traced, std::vector<std::string>{"Clear: S for: R"});
+    EXPECT_EQ(cmp.Changes(), (Ops{{TDbOperation::odbAlter, "R"}}));
+    EXPECT_EQ(traced, std::vector<std::string>{});
 }
 
 // A procedure that became a function is dropped and created, not altered.
@@ -284,7 +282,10 @@ TEST(ProcedureAlter, UnlistedCallerFailsTheComparison) {
     auto unlisted = std::make_unique<TPrcData>(&cmp.Target());
     for (TObjs* objs : {&cmp.Master(), &cmp.Target()}) {
         Base(*objs);
-        Routine(*objs, "R", objs == &cmp.Master() ? "BEGIN EXIT; EXIT; END" : "BEGIN END");
+        TPrcData* r = Routine(*objs, "R", "BEGIN END");
+        // New parameters: the callers are emptied.
+        if (objs == &cmp.Master())
+            Typed(r->AddInputParam("X"), dtInteger);
     }
     loose = unlisted.get();
     loose->ObjName = "GHOST";

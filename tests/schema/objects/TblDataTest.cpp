@@ -165,21 +165,39 @@ TEST(TablePasses, ATemporaryTableBecomesRegularByDropAndCreate) {
     EXPECT_TRUE(run.context->Warnings.empty());
 }
 
-TEST(TablePasses, ReorderedFieldsGetTheirPositions) {
-    kindtests::CompareRun run(
-        [](TObjs& m) {
-            TTblData* t = AddTo<TTblData>(m, "T");
-            AddTyped(*t, "B", dtInteger);
-            AddTyped(*t, "A", dtInteger);
-        },
-        [](TObjs& t) {
-            TTblData* table = AddTo<TTblData>(t, "T");
-            AddTyped(*table, "A", dtInteger);
-            AddTyped(*table, "B", dtInteger);
-        });
-    ASSERT_EQ(run.exec.Count(), 2);
-    EXPECT_EQ(run.exec.Statements(0)->SQL.front(), "ALTER TABLE T ALTER COLUMN B POSITION 1");
-    EXPECT_EQ(run.exec.Statements(1)->SQL.front(), "ALTER TABLE T ALTER COLUMN A POSITION 2");
+// The fewest moves that give the master's order, each to its place behind
+// its master predecessor.
+struct ReorderCase {
+    std::vector<std::string> master, target, statements;
+};
+
+TEST(TablePasses, ReorderedFieldsGetTheFewestMoves) {
+    const std::vector<ReorderCase> cases = {
+        {{"B", "A"}, {"A", "B"}, {"ALTER TABLE T ALTER COLUMN B POSITION 1"}},
+        {{"A", "B", "C", "D"}, {"D", "A", "B", "C"}, {"ALTER TABLE T ALTER COLUMN D POSITION 4"}},
+        {{"D", "A", "B", "C"}, {"A", "B", "C", "D"}, {"ALTER TABLE T ALTER COLUMN D POSITION 1"}},
+        {{"A", "B", "C"},
+         {"C", "B", "A"},
+         {"ALTER TABLE T ALTER COLUMN A POSITION 1", "ALTER TABLE T ALTER COLUMN B POSITION 2"}},
+        {{"A", "C", "B", "D"}, {"A", "B", "C", "D"}, {"ALTER TABLE T ALTER COLUMN C POSITION 2"}},
+    };
+    for (const ReorderCase& c : cases) {
+        kindtests::CompareRun run(
+            [&](TObjs& m) {
+                TTblData* t = AddTo<TTblData>(m, "T");
+                for (const std::string& name : c.master)
+                    AddTyped(*t, name, dtInteger);
+            },
+            [&](TObjs& t) {
+                TTblData* table = AddTo<TTblData>(t, "T");
+                for (const std::string& name : c.target)
+                    AddTyped(*table, name, dtInteger);
+            });
+        std::vector<std::string> statements;
+        for (int i = 0; i < run.exec.Count(); ++i)
+            statements.push_back(run.exec.Statements(i)->SQL.front());
+        EXPECT_EQ(statements, c.statements) << c.target.front();
+    }
 }
 
 }  // namespace
