@@ -43,6 +43,9 @@ class Service {
                 const BackupOptions& options,
                 const std::function<void(const std::string& line)>& onLine = {});
 
+    // The attachment, for the layer's other service actions.
+    detail::ServiceHandle& Handle() const { return *handle_; }
+
   private:
     std::unique_ptr<detail::ServiceHandle> handle_;
 };
