@@ -4,6 +4,8 @@
 #include "platform/fb/FbServiceHandle.h"
 #include "platform/fb/FbXpb.h"
 
+#include <vector>
+
 namespace fb {
 
 namespace {
@@ -77,25 +79,15 @@ void Service::Detach() {
 void Service::Backup(const std::string& database, const std::string& backupFile,
                      const BackupOptions& options,
                      const std::function<void(const std::string&)>& onLine) {
-    if (!Attached())
-        throw Error("Service not attached");
     detail::Guard([&] {
-        detail::Status st;
-        detail::Ref<Firebird::IXpbBuilder> spb(
-            detail::Util()->getXpbBuilder(&st, Firebird::IXpbBuilder::SPB_START, nullptr, 0));
-        spb->insertTag(&st, isc_action_svc_backup);
-        spb->insertString(&st, isc_spb_dbname, database.c_str());
-        spb->insertString(&st, isc_spb_bkp_file, backupFile.c_str());
-        spb->insertInt(&st, isc_spb_options, static_cast<int>(BackupFlags(options)));
-        if (options.verbose)
-            spb->insertTag(&st, isc_spb_verbose);
-        handle_->service->start(&st, spb->getBufferLength(&st), spb->getBuffer(&st));
+        Start(database, backupFile, options, options.verbose);
 
         // One line per query until the service reports an empty line: the
         // end of its output. A failure of the backup arrives as the error of
         // a query.
         const unsigned char receive[] = {isc_info_svc_line};
         unsigned char buffer[16384];
+        detail::Status st;
         for (;;) {
             handle_->service->query(&st, 0, nullptr, sizeof receive, receive, sizeof buffer,
                                     buffer);
@@ -113,6 +105,67 @@ void Service::Backup(const std::string& database, const std::string& backupFile,
                 onLine(std::string(reinterpret_cast<const char*>(p), len));
         }
     });
+}
+
+void Service::BackupToStream(const std::string& database, const BackupOptions& options,
+                             const std::function<void(const char*, std::size_t)>& onData) {
+    detail::Guard([&] {
+        Start(database, "stdout", options, false);
+
+        // Each answer holds what the service had ready, followed by
+        // isc_info_truncated while more is to come. The output has ended
+        // when an answer brings neither data nor that mark; a failure of the
+        // backup arrives as the error of a query.
+        const unsigned char receive[] = {isc_info_svc_to_eof};
+        // Below 64 KiB: the server counts an answer's length in 16 bits.
+        std::vector<unsigned char> buffer(32768);
+        detail::Status st;
+        for (;;) {
+            handle_->service->query(&st, 0, nullptr, sizeof receive, receive,
+                                    static_cast<unsigned>(buffer.size()), buffer.data());
+            const unsigned char* p = buffer.data();
+            const unsigned char* const end = p + buffer.size();
+            bool more = false;
+            std::size_t received = 0;
+            while (p < end && *p != isc_info_end) {
+                const unsigned char item = *p++;
+                if (item == isc_info_truncated || item == isc_info_data_not_ready) {
+                    more = true;
+                    continue;
+                }
+                if (item != isc_info_svc_to_eof || end - p < 2)
+                    throw Error("Unexpected answer of the service manager");
+                const auto len = static_cast<std::size_t>(isc_portable_integer(p, 2));
+                p += 2;
+                if (len > static_cast<std::size_t>(end - p))
+                    throw Error("Service output longer than its answer");
+                if (len > 0 && onData)
+                    onData(reinterpret_cast<const char*>(p), len);
+                p += len;
+                received += len;
+            }
+            if (p == end)
+                throw Error("Unexpected answer of the service manager");
+            if (received == 0 && !more)
+                break;
+        }
+    });
+}
+
+void Service::Start(const std::string& database, const std::string& backupFile,
+                    const BackupOptions& options, bool verbose) {
+    if (!Attached())
+        throw Error("Service not attached");
+    detail::Status st;
+    detail::Ref<Firebird::IXpbBuilder> spb(
+        detail::Util()->getXpbBuilder(&st, Firebird::IXpbBuilder::SPB_START, nullptr, 0));
+    spb->insertTag(&st, isc_action_svc_backup);
+    spb->insertString(&st, isc_spb_dbname, database.c_str());
+    spb->insertString(&st, isc_spb_bkp_file, backupFile.c_str());
+    spb->insertInt(&st, isc_spb_options, static_cast<int>(BackupFlags(options)));
+    if (verbose)
+        spb->insertTag(&st, isc_spb_verbose);
+    handle_->service->start(&st, spb->getBufferLength(&st), spb->getBuffer(&st));
 }
 
 }  // namespace fb

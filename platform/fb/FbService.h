@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,10 +44,24 @@ class Service {
                 const BackupOptions& options,
                 const std::function<void(const std::string& line)>& onLine = {});
 
+    // Backs up `database` with the backup file streamed to the client: the
+    // server writes nothing, each piece of the file goes to `onData` in
+    // order. Returns only when the service ended its output cleanly; a
+    // failure, a lost connection included, raises. The server cannot send
+    // verbose lines together with the stream, so `options.verbose` is not
+    // asked for.
+    void BackupToStream(const std::string& database, const BackupOptions& options,
+                        const std::function<void(const char* data, std::size_t size)>& onData);
+
     // The attachment, for the layer's other service actions.
     detail::ServiceHandle& Handle() const { return *handle_; }
 
   private:
+    // Starts the backup action; `backupFile` is a file on the server or
+    // "stdout".
+    void Start(const std::string& database, const std::string& backupFile,
+               const BackupOptions& options, bool verbose);
+
     std::unique_ptr<detail::ServiceHandle> handle_;
 };
 

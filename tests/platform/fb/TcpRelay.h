@@ -7,17 +7,20 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstddef>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
 namespace fbtest {
 
-// Relays one TCP connection on 127.0.0.1 to a target port until Cut(): then
-// both sides see the connection drop, as when a server dies.
+// Relays one TCP connection on 127.0.0.1 to a target port until Cut(), or
+// until the server has sent more than `cutAfterServerBytes` (0: no bound):
+// then both sides see the connection drop, as when a server dies.
 class TcpRelay {
   public:
-    explicit TcpRelay(int targetPort) : target_(targetPort) {
+    explicit TcpRelay(int targetPort, std::size_t cutAfterServerBytes = 0)
+        : target_(targetPort), cutAfter_(cutAfterServerBytes) {
         listener_ = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -73,6 +76,13 @@ class TcpRelay {
                     stop_ = true;
                     break;
                 }
+                if (to == a) {
+                    fromServer_ += static_cast<std::size_t>(n);
+                    if (cutAfter_ != 0 && fromServer_ > cutAfter_) {
+                        stop_ = true;
+                        break;
+                    }
+                }
                 if (write(to, buffer, static_cast<size_t>(n)) != n)
                     stop_ = true;
             }
@@ -84,6 +94,8 @@ class TcpRelay {
     }
 
     int target_;
+    std::size_t cutAfter_;
+    std::size_t fromServer_ = 0;
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
