@@ -216,16 +216,21 @@ void TFrmAtualizadorBanco_IBX::CreateSchemaComponents() {
 
     const auto progress = [this](dbc::TObject* s, int v, int m) { ProgressUpdate(s, v, m); };
     const auto log = [this](dbc::TObject* s, const std::string& t) { LogNextLine(s, t); };
+    // The last error is the reason the main log gives for a failed run.
+    const auto error = [this](dbc::TObject* s, const std::string& t) {
+        lastError_ = t;
+        LogNextLine(s, t);
+    };
     for (dbc::TCustomExtract* e : std::initializer_list<dbc::TCustomExtract*>{
              IBDBExtract1.get(), IBDBExtract2.get(), IBScriptExtract1.get(),
              IBScriptExtract2.get()}) {
         e->SetOnProgressUpdate(progress);
         e->SetOnLogNextLine(log);
-        e->SetOnErrorMessage(log);
+        e->SetOnErrorMessage(error);
     }
     DBComparer1->OnProgressUpdate = progress;
     DBComparer1->OnLogNextLine = log;
-    DBComparer1->OnErrorMessage = log;
+    DBComparer1->OnErrorMessage = error;
     IBSQLExec->OnProgressUpdate = progress;
     IBSQLExec->OnLogNextLine = log;
     IBSQLExec->OnErrorMessage = [this](dbc::TObject* s, const std::string& t) {
