@@ -51,3 +51,11 @@ write_main_program() {
 }
 
 file_size() { stat -c %s "$1"; }
+
+# Shares folders with the Firebird server's group as an installer leaves a
+# store's folders: group firebird, setgid (new files keep the group),
+# group-writable, nothing for others.
+share_with_firebird() {
+  chgrp firebird "$@" && chmod 2770 "$@" ||
+    die "cannot share $* with the group firebird (is firebird3.0-server installed?)"
+}

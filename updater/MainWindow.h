@@ -116,6 +116,10 @@ class TFRMFTP : public ui::TForm {
 
     // Audit databases (MainWindowAudit.cpp).
     void conectaauditoria(const std::string& nome, const std::string& ip);
+    // Lets the database server, which may run as another user, write a
+    // database file this program put in place; logs who must be able to
+    // write it when the folder does not allow that.
+    void ShareWithDatabaseServer(const std::string& path);
     bool temtabela(const std::string& table);
     bool VERIFICACAMPOEXISTE(const std::string& table, const std::string& column);
 

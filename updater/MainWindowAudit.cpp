@@ -1,5 +1,6 @@
 // Audit databases beside each local database.
 #include "platform/fb/FbStatement.h"
+#include "platform/shell/DatabaseFileAccess.h"
 #include "platform/shell/FileOperations.h"
 #include "platform/shell/InstallPaths.h"
 #include "platform/shell/NoCasePath.h"
@@ -30,11 +31,16 @@ void TFRMFTP::conectaauditoria(const std::string& nome, const std::string& ip) {
                             "/files/banco_de_dados/modelo_auditoria.zip",
                         modelArchive);
     const std::string model = shell::InstallPath("DADOS/modelo_auditoria.fdb");
-    if (!shell::FileExists(model) && shell::FileExists(modelArchive))
+    if (!shell::FileExists(model) && shell::FileExists(modelArchive)) {
         descompactaarquivozip(modelArchive, shell::DataDir() + "/");
+        if (shell::FileExists(model))
+            ShareWithDatabaseServer(shell::ResolveNoCase(model));
+    }
     const std::string audit = shell::InstallPath("DADOS/" + stem + "_AUDITORIA.FDB");
-    if (shell::FileExists(model) && !shell::FileExists(audit))
+    if (shell::FileExists(model) && !shell::FileExists(audit)) {
         shell::CopyFile(model, audit, true);
+        ShareWithDatabaseServer(shell::ResolveNoCase(audit));
+    }
 
     if (ZConnectionAuditoria->Database != audit) {
         ZConnectionAuditoria->Disconnect();
@@ -56,6 +62,13 @@ void TFRMFTP::conectaauditoria(const std::string& nome, const std::string& ip) {
         query.Execute();
         ZConnectionAuditoria->Commit();
     }
+}
+
+void TFRMFTP::ShareWithDatabaseServer(const std::string& path) {
+    if (!shell::ShareDatabaseFile(path))
+        Log(" - O usuário do servidor Firebird (firebird no serviço do Debian) precisa poder "
+            "gravar o arquivo " +
+            path);
 }
 
 bool TFRMFTP::temtabela(const std::string& table) {

@@ -88,6 +88,11 @@ void TFRMFTP::atualizabancos() {
             window.Show();
             window.BtnExtract->Click();
             delete &window;
+        } else if (databases.FieldByName("Conectou").AsString() != Sim) {
+            // Never reached: neither checked nor updated.
+            databases.Edit();
+            databases.FieldByName("Atualizado").SetAsString(Nao);
+            databases.Post();
         } else {
             Log(" - Não é necessário atualizar o banco de dados");
             databases.Edit();

@@ -27,6 +27,8 @@ namespace updater {
 
 namespace {
 
+const char kLocalServer[] = "127.0.0.1";
+
 enum class Folder { Install, Own };
 
 // A client file fetched when it is missing locally.
@@ -118,7 +120,8 @@ void AddDatabaseRow(TFRMFTP& w, const std::string& name) {
             .ReadString("GENERAL", "DATABASE", "127.0.0.1:" + shell::InstallPath("DADOS/X.FDB"));
     const DatabaseAddress split = SplitAddress(address);
     list.FieldByName("Endereco").SetAsString(name == "PD.INI" ? address : split.path);
-    list.FieldByName("Ip").SetAsString(split.host);
+    // A path without a host is a database of the local server.
+    list.FieldByName("Ip").SetAsString(split.host.empty() ? kLocalServer : split.host);
 
     const std::string ip = list.FieldByName("Ip").AsString();
     if (w.oPING(ip)) {
@@ -126,7 +129,9 @@ void AddDatabaseRow(TFRMFTP& w, const std::string& name) {
         TIBDatabase& db = *w.IBDatabase1;
         db.Disconnect();
         const std::string endereco = list.FieldByName("Endereco").AsString();
-        db.SetDatabaseName(ip.empty() || ip == "127.0.0.1" ? endereco : ip + ":" + endereco);
+        // Always through the server: a bare path would open the file
+        // embedded, beside the server that owns it.
+        db.SetDatabaseName(SplitAddress(endereco).host.empty() ? ip + ":" + endereco : endereco);
         try {
             db.Connect();
             list.FieldByName("Conectou").SetAsString(Sim);
@@ -188,6 +193,9 @@ void TFRMFTP::timerinicioTimer() {
         if (shell::FileExists(archive)) {
             try {
                 descompactaarquivozip(shell::ResolveNoCase(archive), shell::DataDir());
+                if (shell::FileExists(shell::InstallPath("DADOS/X.FDB")))
+                    ShareWithDatabaseServer(
+                        shell::ResolveNoCase(shell::InstallPath("DADOS/X.FDB")));
             } catch (const std::exception& e) {
                 ApplicationEvents1Exception(e);
                 Log(" - Falha no Download.");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -178,6 +179,52 @@ TEST_F(AuditDatabaseTest, TheModelIsFetchedFromThePrimaryFileServerAndUnpacked) 
                                             " - Para a Pasta: " + into),
                      QString::fromStdString("09:05:07 - OK O arquivo: " + archive +
                                             " - Para a Pasta: " + into + " - Foi descompactado")}));
+}
+
+// The server runs as its own user: the copy this program makes gets the
+// data folder's group and mode 0660, whatever the model's mode, and is
+// never writable by others.
+TEST_F(AuditDatabaseTest, TheCopyIsSharedWithTheDataFoldersGroup) {
+    CreateModel();
+    struct stat folder {};
+    ASSERT_EQ(::stat(install.DataPath("").c_str(), &folder), 0);
+    for (const mode_t modelMode : {0644u, 0666u, 0600u}) {
+        SCOPED_TRACE(modelMode);
+        const std::string audit = install.DataPath("01_AUDITORIA.FDB");
+        w->ZConnectionAuditoria->Disconnect();
+        std::filesystem::remove(audit);
+        w->ZConnectionAuditoria->Database.clear();
+        ASSERT_EQ(::chmod(model.c_str(), modelMode), 0);
+
+        w->conectaauditoria("01.ini", "127.0.0.1");
+
+        struct stat st {};
+        ASSERT_EQ(::stat(audit.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0660u);
+        EXPECT_EQ(st.st_gid, folder.st_gid);
+        EXPECT_EQ(TableColumns(audit, "ARQUIVOS"), kAuditColumns);
+    }
+    EXPECT_TRUE(Appended().isEmpty());
+}
+
+// A data folder that its group may not write: the copy stays its owner's,
+// and the log says who must be able to write which file.
+TEST_F(AuditDatabaseTest, AFolderTheServerCannotWriteIsLogged) {
+    CreateModel();
+    ASSERT_EQ(::chmod(model.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(install.DataPath("").c_str(), 0755), 0);
+    const std::string audit = install.DataPath("01_AUDITORIA.FDB");
+
+    EXPECT_ANY_THROW(w->conectaauditoria("01.ini", "127.0.0.1"));
+
+    struct stat st {};
+    ASSERT_EQ(::stat(audit.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    EXPECT_EQ(Appended(),
+              QStringList{QString::fromStdString(
+                  "09:05:07 - O usuário do servidor Firebird (firebird no serviço do Debian) "
+                  "precisa poder gravar o arquivo " +
+                  audit)});
 }
 
 TEST_F(AuditDatabaseTest, WithoutTheModelTheConnectionFailsAndRaises) {

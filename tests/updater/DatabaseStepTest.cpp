@@ -46,18 +46,19 @@ struct Row {
     const char* conectou;
     const char* versao;
     const char* atualizadoAfter;
-    bool needsUpdate;
+    const QString* line;  // the row's line in the log, if any
 };
 
-// CloudVersion is "V2".
+// CloudVersion is "V2". A row that was never reached is neither checked nor
+// updated: it stays "NAO".
 const Row kRows[] = {
-    {"01.ini", "SIM", "V2", "SIM", false},  // current
-    {"02.ini", "NAO", "V1", "SIM", false},  // did not connect
-    {"03.ini", "", "", "SIM", false},       // not pinged
-    {"04.ini", "SIM", "V1", "NAO", true},   // older version
-    {"05.ini", "SIM", "", "NAO", true},     // version not read
-    {"06.ini", "SIM", "   ", "NAO", true},  // only blanks
-    {"PD.INI", "SIM", "v2", "NAO", true},   // compared exactly
+    {"01.ini", "SIM", "V2", "SIM", &kNotNeeded},  // current
+    {"02.ini", "NAO", "V1", "NAO", nullptr},      // did not connect
+    {"03.ini", "", "", "NAO", nullptr},           // not pinged
+    {"04.ini", "SIM", "V1", "NAO", &kNeeded},     // older version
+    {"05.ini", "SIM", "", "NAO", &kNeeded},       // version not read
+    {"06.ini", "SIM", "   ", "NAO", &kNeeded},    // only blanks
+    {"PD.INI", "SIM", "v2", "NAO", &kNeeded},     // compared exactly
 };
 
 // The local database list and the button that runs the step alone.
@@ -123,7 +124,8 @@ TEST_F(DatabaseStepTest, BitBtn2MarksCurrentAndUnreachableDatabasesAndFindsTheOt
     QStringList rowLines;
     for (const Row& row : kRows) {
         expected.push_back(row.atualizadoAfter);
-        rowLines << (row.needsUpdate ? kNeeded : kNotNeeded);
+        if (row.line)
+            rowLines << *row.line;
     }
     EXPECT_EQ(Atualizado(), expected);
 
@@ -298,14 +300,7 @@ const char kPedidosRows[] =
     "|| VALOR || ':' || COALESCE(OBS, '-'), ',') FROM (SELECT * FROM PEDIDOS ORDER BY ID)";
 const char kOldPedidos[] = "10:1:2026-01-02:123.45:primeiro pedido,11:3:-:0.10:-";
 
-// Runs one statement on `path` and commits it.
-void Execute(const std::string& path, const std::string& sql) {
-    fb::Attachment db;
-    testsupport::LoginAsAdmin(db, "127.0.0.1:" + path);
-    db.Connect();
-    db.ExecuteImmediate(sql);
-    db.Disconnect();
-}
+using testsupport::Execute;
 
 // The whole update from the main window: the database step, the update
 // window, the backup, the comparison and the script run on the server.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -70,6 +71,31 @@ class StartupSequenceTest : public testsupport::MainWindowFixture {
         testsupport::WriteDatabaseIni(install.Path("01.ini"), "");
         Touch(install.DataPath("X.FDB"));
         StageOwnFolderClientFiles();
+    }
+
+    // The window with `files` as its file server and signing key; returns
+    // the server's address.
+    std::string CreateWindowServedBy(const testsupport::SignedFileServer& files) {
+        std::string host = files.BaseUrl();
+        host.pop_back();
+        CreateWindow(host);
+        shell::Settings settings = shell::Settings::Current();
+        settings.UpdatePublicKey = files.PublicKey();
+        shell::Settings::SetCurrent(settings);
+        return host;
+    }
+
+    // Runs the first step with every client file in place and `archive` as
+    // the starter database's archive on the signed file server.
+    void RunFirstStepWithStarterArchive(testsupport::SignedFileServer& files,
+                                        const std::string& archive) {
+        files.Put("instalador/x.zip", archive);
+        files.Start();
+        StageClientFiles();
+        std::filesystem::remove(install.DataPath("X.FDB"));
+        CreateWindowServedBy(files);
+
+        w->timerinicioTimer();
     }
 
     // The updater's own folder is the test program's folder: its two client
@@ -202,7 +228,8 @@ TEST_F(StartupSequenceTest, EachShortConfigurationFileBecomesADatabaseRow) {
                   {"01.ini", "127.0.0.1", a, "SIM", "V123", "SIM", "SIM"},
                   {"02.INI", "127.0.0.1", x, "SIM", "", "SIM", "NAO"},
                   {"03.ini", "127.0.0.1", missing, "NAO", "", "SIM", "NAO"},
-                  {"04.ini", "", a, "", "", "NAO", "NAO"},
+                  // Without a host: the local server.
+                  {"04.ini", "127.0.0.1", a, "SIM", "V123", "SIM", "SIM"},
                   {"PD.INI", "127.0.0.1", "127.0.0.1:" + a, "SIM", "V123", "SIM", "SIM"},
               }));
 
@@ -214,9 +241,8 @@ TEST_F(StartupSequenceTest, EachShortConfigurationFileBecomesADatabaseRow) {
                                    ping + connected + ping + connected + ping +
                                    "09:05:07 - Erro ao conectar na base de dados: ") +
         "I/O error[^\\r]*" +
-        QRegularExpression::escape(" - " + QString::fromStdString(missing) + "\n" +
-                                   "09:05:07 - Tentando Ping em: \nFalha ao pingar: \r\n\n" + ping +
-                                   connected);
+        QRegularExpression::escape(" - 127.0.0.1:" + QString::fromStdString(missing) + "\n" + ping +
+                                   connected + ping + connected);
     const QString log = Appended().join("\n") + "\n";
     EXPECT_TRUE(QRegularExpression("^" + expected + "$").match(log).hasMatch())
         << log.toStdString();
@@ -286,12 +312,7 @@ TEST_F(StartupSequenceTest, FirstStepFetchesWhatIsMissingAndWaitsForTheFirebirdC
     files.Start();  // no x.zip: the starter database cannot be fetched
     StageOwnFolderClientFiles();
     std::filesystem::remove_all(install.Dir());
-    std::string host = files.BaseUrl();
-    host.pop_back();
-    CreateWindow(host);
-    shell::Settings settings = shell::Settings::Current();
-    settings.UpdatePublicKey = files.PublicKey();
-    shell::Settings::SetCurrent(settings);
+    const std::string host = CreateWindowServedBy(files);
 
     const auto start = std::chrono::steady_clock::now();
     w->timerinicioTimer();
@@ -348,18 +369,7 @@ TEST_F(StartupSequenceTest, ARefusedOrDamagedStarterArchiveIsLoggedAndTheSequenc
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::SignedFileServer files(serverFolder / c.name);
-        files.Put("instalador/x.zip", c.archive);
-        files.Start();
-        StageClientFiles();
-        std::filesystem::remove(install.DataPath("X.FDB"));
-        std::string host = files.BaseUrl();
-        host.pop_back();
-        CreateWindow(host);
-        shell::Settings settings = shell::Settings::Current();
-        settings.UpdatePublicKey = files.PublicKey();
-        shell::Settings::SetCurrent(settings);
-
-        w->timerinicioTimer();
+        RunFirstStepWithStarterArchive(files, c.archive);
 
         const QStringList lines = Appended();
         const int error = lines.indexOf(QRegularExpression("^09:05:07 - Erro: .*\r$"));
@@ -373,6 +383,33 @@ TEST_F(StartupSequenceTest, ARefusedOrDamagedStarterArchiveIsLoggedAndTheSequenc
         EXPECT_TRUE(w->TIMERSEQUENCIACREATE->Enabled());
         w.reset();
     }
+}
+
+// The starter database comes from an archive made elsewhere, with the
+// modes of that machine: unpacked, it gets the data folder's group and mode
+// 0660, so the server, running as its own user, opens it read-write.
+TEST_F(StartupSequenceTest, TheUnpackedStarterDatabaseIsSharedWithTheServer) {
+    testsupport::ScratchFolder serverFolder("startup-shared");
+    const std::string made = install.DataPath("MADE.FDB");
+    testsupport::CreateVersionedDatabase(made, "V7");
+    const std::string archive = serverFolder / "x.zip";
+    testsupport::WriteFile(archive + ".fdb", testsupport::ReadFile(made));
+    testsupport::MakeArchive(archive,
+                             "i=zipfile.ZipInfo('X.FDB')\n"
+                             "i.external_attr=0o100666<<16\n"
+                             "z.writestr(i,open(sys.argv[1]+'.fdb','rb').read())\n");
+    testsupport::SignedFileServer files(serverFolder / "server");
+    RunFirstStepWithStarterArchive(files, testsupport::ReadFile(archive));
+
+    const std::string x = install.DataPath("X.FDB");
+    struct stat st {};
+    struct stat folder {};
+    ASSERT_EQ(::stat(x.c_str(), &st), 0) << Appended().join('\n').toStdString();
+    ASSERT_EQ(::stat(install.DataPath("").c_str(), &folder), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0660u);
+    EXPECT_EQ(st.st_gid, folder.st_gid);
+    testsupport::Execute(x, "CREATE TABLE GRAVADA (ID INTEGER)");
+    EXPECT_EQ(testsupport::TableColumns(x, "GRAVADA"), std::vector<std::string>{"ID"});
 }
 
 TEST_F(StartupSequenceTest, TheSequenceRunsFromTheWindowsCreation) {

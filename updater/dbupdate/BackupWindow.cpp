@@ -1,11 +1,13 @@
 #include "updater/dbupdate/BackupWindow.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <cstddef>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
@@ -29,6 +31,9 @@ namespace updater {
 TFrmBackupInterno* FrmBackupInterno = nullptr;
 
 namespace {
+
+constexpr std::size_t kMegabyte = 1024 * 1024;
+constexpr qint64 kFrameMs = 16;
 
 QCheckBox* NewCheckBox(QWidget* parent, const char* name, const QString& caption, bool checked) {
     auto* box = new QCheckBox(caption, parent);
@@ -216,10 +221,27 @@ void TFrmBackupInterno::BTGeraBackClick() {
         ui::ProcessPendingMessages();
         Memo1->Add("");
 
-        IBBackupService1->ServiceStart([this](const std::string& line) {
-            Memo1->Add(line);
-            ui::ProcessPendingMessages();
+        // The server cannot stream the file and send its verbose lines
+        // together: with "Verbose" the window tells how much has arrived.
+        // Messages go through once per frame, not once per piece.
+        const bool verbose = options.verbose;
+        std::size_t shownMegabytes = 0;
+        QElapsedTimer frame;
+        frame.start();
+        std::size_t total = 0;
+        IBBackupService1->ServiceStart([&](std::size_t received) {
+            total = received;
+            if (verbose && received / kMegabyte > shownMegabytes) {
+                shownMegabytes = received / kMegabyte;
+                Memo1->Add(QStringLiteral("  Recebido: %1 MB").arg(shownMegabytes));
+            }
+            if (frame.elapsed() >= kFrameMs) {
+                ui::ProcessPendingMessages();
+                frame.restart();
+            }
         });
+        if (verbose)
+            Memo1->Add(QStringLiteral("  Recebido: %1 bytes").arg(total));
 
         IBBackupService1->Detach();
         Memo1->Add("");

@@ -20,8 +20,9 @@ class TIBBackupService;
 
 // The backup window (form FrmBackupInterno): one second after it is created
 // it backs up the database of the current row of the main window's local
-// database list through the server's backup service into the BACKUP folder
-// of the installation, shows the service's output, and closes itself one
+// database list through the server's backup service, with the file streamed
+// to this program, which writes it into the BACKUP folder of the
+// installation; it shows the progress and closes itself one
 // second after a successful backup. After a failure it stays open until the
 // user closes it.
 class TFrmBackupInterno : public ui::TForm {

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "updater/dbupdate/BackupFileWriter.h"
+
 namespace updater {
 
 TIBBackupService::TIBBackupService(QObject* owner, const QString& name)
@@ -31,10 +33,18 @@ void TIBBackupService::Detach() {
     service_->Detach();
 }
 
-void TIBBackupService::ServiceStart(const std::function<void(const std::string&)>& onLine) {
+void TIBBackupService::ServiceStart(const std::function<void(std::size_t)>& onReceived) {
     if (BackupFile.size() != 1)
         throw std::runtime_error("The backup needs exactly one backup file");
-    service_->Backup(DatabaseName, BackupFile.front(), Options, onLine);
+    // The file is made before the service starts: a folder that cannot take
+    // it costs the server nothing.
+    BackupFileWriter file(BackupFile.front());
+    service_->BackupToStream(DatabaseName, Options, [&](const char* data, std::size_t size) {
+        file.Write(data, size);
+        if (onReceived)
+            onReceived(file.Written());
+    });
+    file.Finish();
 }
 
 }  // namespace updater

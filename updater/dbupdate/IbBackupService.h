@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,20 +21,25 @@ class TIBBackupService : public QObject {
 
     std::string ServerName;               // host or address, optionally "host/port"
     std::string DatabaseName;             // the database's path on that server
-    std::vector<std::string> BackupFile;  // the backup's file on the server (one)
+    std::vector<std::string> BackupFile;  // the backup's file, written by this program (one)
     // "name=value" lines; user_name and password are used.
     std::vector<std::string> Params;
-    fb::BackupOptions Options;  // with the verbosity
+    // With the verbosity, which the streamed backup cannot ask of the
+    // server: the caller shows the progress instead.
+    fb::BackupOptions Options;
 
     bool Active() const;
     // Attaches to the server's service manager with the user and password of
     // Params.
     void Attach();
     void Detach();
-    // Runs the backup to its end; each line of the service's output goes to
-    // `onLine` as it arrives. A failure of the backup raises with the
-    // server's text.
-    void ServiceStart(const std::function<void(const std::string& line)>& onLine);
+    // Runs the backup to its end with the backup file streamed to this
+    // program, which writes it as BackupFile: the server writes nothing.
+    // `onReceived` gets the bytes received so far after each piece. The file
+    // exists only when the stream ended cleanly and the file was flushed and
+    // closed; any failure removes it and raises (the server's text, or the
+    // file's).
+    void ServiceStart(const std::function<void(std::size_t received)>& onReceived);
 
   private:
     std::string Param(const std::string& name) const;

@@ -1,6 +1,8 @@
 #include "updater/dbupdate/BackupWindow.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -9,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "platform/ui/DataSet.h"
 #include "platform/ui/Memo.h"
 #include "platform/ui/Timer.h"
+#include "tests/platform/fb/TcpRelay.h"
 #include "tests/support/Isql.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestSettings.h"
@@ -171,12 +175,13 @@ TEST_F(BackupWindowTest, BacksUpTheCurrentRowAndClosesItself) {
     EXPECT_EQ(lines.mid(lines.size() - kEnd.size()), kEnd);
     const QStringList output =
         lines.mid(preamble.size(), lines.size() - preamble.size() - kEnd.size());
-    EXPECT_GT(output.size(), 10);
-    // The service's lines as it sends them, trailing blank included.
-    EXPECT_TRUE(output.contains("gbak:    writing table CLIENTES "))
+    // The server sends no verbose lines with a streamed file: the window
+    // tells how much arrived, the whole file last.
+    ASSERT_TRUE(fs::exists(ExpectedFile()));
+    EXPECT_EQ(output.value(output.size() - 1),
+              QString("  Recebido: %1 bytes").arg(fs::file_size(ExpectedFile())))
         << output.join('\n').toStdString();
 
-    ASSERT_TRUE(fs::exists(ExpectedFile()));
     std::string gbak;
     const std::string restored = install.DataPath("RESTORED.FDB");
     ASSERT_EQ(RestoreWithGbak(ExpectedFile(), restored, gbak), 0) << gbak;
@@ -204,6 +209,48 @@ TEST_F(BackupWindowTest, OptionsFollowTheCheckBoxesAndAnEmptyIpIsTheLocalServer)
     // Without verbose output nothing comes between the markers.
     EXPECT_EQ(window->Memo1->Lines(), Preamble("127.0.0.1", {"-1", "0", "-1", "0", "0"}) + kEnd);
     EXPECT_TRUE(fs::exists(ExpectedFile()));
+}
+
+// The server, running as its own user, may not write into the installation:
+// the file comes through the stream and this program writes it.
+TEST_F(BackupWindowTest, TheServerWritesNothingIntoTheBackupFolder) {
+    AddRow("01.ini", "127.0.0.1", database);
+    fs::create_directories(install.Path("BACKUP"));
+    ASSERT_EQ(::chown(install.Path("BACKUP").c_str(), ::getuid(), ::getgid()), 0);
+    fs::permissions(install.Path("BACKUP"), fs::perms::owner_all);
+    auto window = NewWindow();
+
+    window->BTGeraBack->Click();
+
+    EXPECT_TRUE(window->BackupDone());
+    ASSERT_TRUE(fs::exists(ExpectedFile()));
+    struct stat st {};
+    ASSERT_EQ(::stat(ExpectedFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, ::getuid());
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(install.Path("BACKUP")), {}), 1);
+}
+
+// A stream that breaks off half-way (the server's connection drops) is no
+// backup: no file is left, the window says why and stays open.
+TEST_F(BackupWindowTest, AStreamCutHalfWayIsNoBackup) {
+    const std::string big = install.DataPath("GRANDE.FDB");
+    testsupport::CreateFirebirdDatabase(big, testsupport::BulkTable(6));
+    fbtest::TcpRelay relay(3050, 3'000'000);
+    AddRow("01.ini", "127.0.0.1/" + std::to_string(relay.Port()), big);
+    auto window = NewWindow();
+
+    window->BTGeraBack->Click();
+
+    EXPECT_FALSE(window->BackupDone());
+    EXPECT_FALSE(window->TimerClose->Enabled());
+    const QStringList lines = window->Memo1->Lines();
+    EXPECT_TRUE(lines.contains("  Recebido: 1 MB")) << lines.join('\n').toStdString();
+    // Lines added between two frames are all shown, as they are.
+    EXPECT_EQ(window->Memo1->toPlainText().split('\n'), lines);
+    EXPECT_TRUE(lines.contains("Ocorreu um erro inesperado. O backup não foi concluído."));
+    EXPECT_FALSE(lines.contains("Backup concluído."));
+    EXPECT_EQ(std::distance(fs::directory_iterator(install.Path("BACKUP")), {}), 0);
 }
 
 // The user presses "Gerar" at once; the start timer fires while that backup

@@ -30,6 +30,7 @@
 #include "schema/model/DBStructure.h"
 #include "schema/model/ErrorHook.h"
 #include "schema/model/Objs.h"
+#include "tests/platform/fb/TcpRelay.h"
 #include "tests/support/Isql.h"
 #include "tests/support/TestSettings.h"
 #include "tests/updater/support/LocalDatabase.h"
@@ -78,11 +79,11 @@ class DatabaseUpdateWindowTest : public testsupport::MainWindowFixture {
         fs::remove(TFrmAtualizadorBanco_IBX::AtualizaIniPath());
     }
 
-    void AddRow() {
+    void AddRow(const std::string& ip = "127.0.0.1") {
         ui::TClientDataSet& list = *w->ClientDataSet1;
         list.Append();
         list.FieldByName("Nome").SetAsString("01.ini");
-        list.FieldByName("Ip").SetAsString("127.0.0.1");
+        list.FieldByName("Ip").SetAsString(ip);
         list.FieldByName("Endereco").SetAsString(database);
         list.FieldByName("Conectou").SetAsString("SIM");
         list.FieldByName("Atualizado").SetAsString("NAO");
@@ -127,6 +128,11 @@ class DatabaseUpdateWindowTest : public testsupport::MainWindowFixture {
                 out.push_back(st.ObjName);
         }
         return out;
+    }
+
+    QString BackupFailedLine() const {
+        return QString::fromStdString("09:05:07 - O BACKUP DO BANCO DE DADOS: 127.0.0.1:" +
+                                      database + " FALHOU. O BANCO DE DADOS NAO FOI ATUALIZADO.");
     }
 
     std::vector<std::string> BackupFiles() const {
@@ -299,13 +305,31 @@ TEST_F(DatabaseUpdateWindowTest, AFailedBackupEndsTheRunBeforeAnyChange) {
     EXPECT_EQ(Atualizado(), "NAO");
     EXPECT_EQ(testsupport::TableColumns(database, "VERSAO"), versionColumns);
     const QStringList lines = Appended();
-    EXPECT_TRUE(lines.contains(
-        QString::fromStdString("09:05:07 - O BACKUP DO BANCO DE DADOS: 127.0.0.1:" + database +
-                               " FALHOU. O BANCO DE DADOS NAO FOI ATUALIZADO.")))
-        << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(BackupFailedLine())) << lines.join('\n').toStdString();
     EXPECT_FALSE(lines.contains(kDropped));
     EXPECT_FALSE(window->MemoExtr->Lines().contains("< Extracao concluida. >"));
     EXPECT_FALSE(fs::exists(install.Path("UPDATE_SQL.TXT")));
+}
+
+// A backup whose stream breaks off half-way (the backup window reaches the
+// server through a relay that drops the connection) is no backup: no file,
+// no change, the row stays "NAO".
+TEST_F(DatabaseUpdateWindowTest, ABackupStreamCutHalfWayEndsTheRunBeforeAnyChange) {
+    std::vector<std::string> statements = testsupport::BulkTable(6);
+    statements.push_back("CREATE TABLE VERSAO (\"V1\" INTEGER)");
+    testsupport::CreateFirebirdDatabase(database, statements);
+    fbtest::TcpRelay relay(3050, 3'000'000);
+    AddRow("127.0.0.1/" + std::to_string(relay.Port()));
+    OpenWindow();
+
+    Run();
+
+    EXPECT_EQ(Atualizado(), "NAO");
+    EXPECT_EQ(testsupport::TableColumns(database, "VERSAO"), std::vector<std::string>{"V1"});
+    const QStringList lines = Appended();
+    EXPECT_TRUE(lines.contains(BackupFailedLine())) << lines.join('\n').toStdString();
+    EXPECT_FALSE(lines.contains(kDropped));
+    EXPECT_TRUE(BackupFiles().empty());
 }
 
 // A reference script that is not there: nothing compared, the row stays

@@ -9,10 +9,13 @@
 
 namespace testsupport {
 
-// Under /tmp, where the test Firebird server opens and creates databases.
+// Under /tmp, where the test Firebird server opens and creates databases;
+// shared with the server's group as an installer leaves the folders.
 InstallFolder::InstallFolder(const std::string& tag)
     : root_("qv-" + tag, "/tmp"), dir_(root_ / "TRAVENDELSOFT") {
     std::filesystem::create_directories(dir_ + "/DADOS");
+    for (const std::string& folder : {root_.Path(), dir_, dir_ + "/DADOS"})
+        ShareWithDatabaseServer(folder);
 }
 
 std::string InstallFolder::Path(const std::string& relative) const {

@@ -7,8 +7,10 @@
 namespace testsupport {
 
 // A fresh installation folder below /tmp (where the test Firebird server can
-// open and create databases), with its DADOS folder, removed with everything
-// in it when the object goes.
+// open and create databases), with its DADOS folder, both shared with the
+// server's group as an installer leaves them (group firebird, setgid,
+// group-writable, nothing for others); removed with everything in it when
+// the object goes.
 class InstallFolder {
   public:
     explicit InstallFolder(const std::string& tag);

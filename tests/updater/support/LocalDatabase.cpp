@@ -24,11 +24,27 @@ void CreateFirebirdDatabase(const std::string& path, const std::vector<std::stri
     db.Disconnect();
 }
 
+std::vector<std::string> BulkTable(int megabytes) {
+    return {"CREATE TABLE BULK (ID INTEGER, DATA VARCHAR(32000))",
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < " +
+                std::to_string(megabytes * 32) +
+                ") DO BEGIN INSERT INTO BULK VALUES (:I, LPAD('', 32000, "
+                "UUID_TO_CHAR(GEN_UUID()))); I = I + 1; END END"};
+}
+
 void CreateVersionedDatabase(const std::string& path, const std::optional<std::string>& version) {
     std::vector<std::string> statements{"CREATE TABLE CLIENTES (ID INTEGER)"};
     if (version)
         statements.push_back("CREATE TABLE VERSAO (\"" + *version + "\" INTEGER, OUTRA INTEGER)");
     CreateFirebirdDatabase(path, statements);
+}
+
+void Execute(const std::string& path, const std::string& sql) {
+    fb::Attachment db;
+    Login(db, path);
+    db.Connect();
+    db.ExecuteImmediate(sql);
+    db.Disconnect();
 }
 
 std::vector<std::string> TableColumns(const std::string& path, const std::string& table) {

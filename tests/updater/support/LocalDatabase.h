@@ -13,9 +13,16 @@ namespace testsupport {
 void CreateFirebirdDatabase(const std::string& path,
                             const std::vector<std::string>& statements = {});
 
+// Statements that make a table BULK of about `megabytes` MB of rows that
+// neither the database nor a backup can pack: a backup of it takes a while.
+std::vector<std::string> BulkTable(int megabytes);
+
 // Creates a database whose table VERSAO has one column named `version` (in
 // double quotes, so any text), or no such table when there is no version.
 void CreateVersionedDatabase(const std::string& path, const std::optional<std::string>& version);
+
+// Runs one statement on `path` and commits it.
+void Execute(const std::string& path, const std::string& sql);
 
 // The column names of a table, in position order; empty when there is none.
 std::vector<std::string> TableColumns(const std::string& path, const std::string& table);

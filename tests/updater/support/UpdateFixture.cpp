@@ -54,8 +54,11 @@ UpdateFixture::UpdateFixture()
     installDir = scratch / "install";
     desktopDir = scratch / "desktop";
     serverDir = scratch / "server";
-    fs::create_directories(installDir);
+    fs::create_directories(installDir + "/DADOS");
     fs::create_directories(serverDir);
+    // The installation as an installer leaves it for the server's group.
+    for (const std::string& folder : {scratch.Path(), installDir, installDir + "/DADOS"})
+        ShareWithDatabaseServer(folder);
 
     const std::string keyFile = scratch / "update.key";
     publicKey_ = signing::WriteNewKeyPair(keyFile);
