@@ -90,6 +90,9 @@ void TFRMFTP::atualizabancos() {
             delete &window;
         } else if (databases.FieldByName("Conectou").AsString() != Sim) {
             // Never reached: neither checked nor updated.
+            Log(" - O BANCO DE DADOS: " + databases.FieldByName("Ip").AsString() + ":" +
+                databases.FieldByName("Endereco").AsString() +
+                " NAO FOI ATUALIZADO: não foi possível conectar.");
             databases.Edit();
             databases.FieldByName("Atualizado").SetAsString(Nao);
             databases.Post();

@@ -88,23 +88,28 @@ class DatabaseListFixture : public testsupport::UpdateFixture {
     }
 
     void ClickDatabaseOnly() { QTest::mouseClick(w->BitBtn2, Qt::LeftButton); }
+
+    // Appends a row to the local database list, as the start-up fills it.
+    void AddRow(const std::string& nome, const std::string& path, const std::string& conectou,
+                const std::string& versao) {
+        ui::TClientDataSet& list = *w->ClientDataSet1;
+        list.Append();
+        list.FieldByName("Nome").SetAsString(nome);
+        list.FieldByName("Ip").SetAsString("127.0.0.1");
+        list.FieldByName("Endereco").SetAsString(path);
+        list.FieldByName("Conectou").SetAsString(conectou);
+        list.FieldByName("Versao").SetAsString(versao);
+        list.FieldByName("Atualizado").SetAsString("NAO");
+        list.Post();
+    }
 };
 
 class DatabaseStepTest : public DatabaseListFixture {
   protected:
     DatabaseStepTest() {
         updater::CloudVersion = "V2";
-        ui::TClientDataSet& list = *w->ClientDataSet1;
-        for (const Row& row : kRows) {
-            list.Append();
-            list.FieldByName("Nome").SetAsString(row.nome);
-            list.FieldByName("Ip").SetAsString("127.0.0.1");
-            list.FieldByName("Endereco").SetAsString(installDir + "/DADOS/" + row.nome + ".FDB");
-            list.FieldByName("Conectou").SetAsString(row.conectou);
-            list.FieldByName("Versao").SetAsString(row.versao);
-            list.FieldByName("Atualizado").SetAsString("NAO");
-            list.Post();
-        }
+        for (const Row& row : kRows)
+            AddRow(row.nome, installDir + "/DADOS/" + row.nome + ".FDB", row.conectou, row.versao);
     }
 };
 
@@ -142,6 +147,20 @@ TEST_F(DatabaseStepTest, BitBtn2MarksCurrentAndUnreachableDatabasesAndFindsTheOt
         if (line == kNeeded || line == kNotNeeded)
             seen << line;
     EXPECT_EQ(seen, rowLines);
+    // Every row that was not updated has its reason in the log: here the
+    // failed backup, or the connection never made.
+    for (const Row& row : kRows) {
+        const std::string target = "127.0.0.1:" + installDir + "/DADOS/" + row.nome + ".FDB";
+        const std::string result = !row.line ? " - O BANCO DE DADOS: " + target +
+                                                   " NAO FOI ATUALIZADO: não foi possível conectar."
+                                   : row.line == &kNeeded
+                                       ? " - O BACKUP DO BANCO DE DADOS: " + target +
+                                             " FALHOU. O BANCO DE DADOS NAO FOI ATUALIZADO."
+                                       : std::string();
+        EXPECT_TRUE(result.empty() || lines.contains(QString::fromStdString("09:05:07" + result)))
+            << result << "\n"
+            << lines.join('\n').toStdString();
+    }
     EXPECT_EQ(lines.back(), "09:05:07 - Desconectado do Servidor.");
     EXPECT_EQ(Requests("/files/ultimaatualizacao/metadata1.zip"), 1);
     EXPECT_TRUE(boxes.Requests().empty());
@@ -310,15 +329,7 @@ class DatabaseUpdateEndToEndTest : public DatabaseListFixture {
         fs::create_directories(InstallFile("DADOS"));
         testsupport::CreateFirebirdDatabase(databasePath, kOldStructure);
         updater::CloudVersion = "V3";
-        ui::TClientDataSet& list = *w->ClientDataSet1;
-        list.Append();
-        list.FieldByName("Nome").SetAsString("01.ini");
-        list.FieldByName("Ip").SetAsString("127.0.0.1");
-        list.FieldByName("Endereco").SetAsString(databasePath);
-        list.FieldByName("Conectou").SetAsString("SIM");
-        list.FieldByName("Versao").SetAsString("V2");
-        list.FieldByName("Atualizado").SetAsString("NAO");
-        list.Post();
+        AddRow("01.ini", databasePath, "SIM", "V2");
     }
 
     std::vector<std::string> Backups() const {
@@ -492,15 +503,7 @@ TEST_F(DatabaseUpdateEndToEndTest, ALostConnectionEndsThatDatabaseAndTheStepGoes
     updater::CloudMetadataSize = PublishMetadata(kNewStructure);
     const std::string second = InstallFile("DADOS/OUTRA.FDB");
     testsupport::CreateFirebirdDatabase(second, kOldStructure);
-    ui::TClientDataSet& list = *w->ClientDataSet1;
-    list.Append();
-    list.FieldByName("Nome").SetAsString("02.ini");
-    list.FieldByName("Ip").SetAsString("127.0.0.1");
-    list.FieldByName("Endereco").SetAsString(second);
-    list.FieldByName("Conectou").SetAsString("SIM");
-    list.FieldByName("Versao").SetAsString("V2");
-    list.FieldByName("Atualizado").SetAsString("NAO");
-    list.Post();
+    AddRow("02.ini", second, "SIM", "V2");
     // Ends every other attachment to the first database, as a server
     // would when it drops the updater's connection.
     const std::string path = databasePath;
