@@ -170,6 +170,9 @@ void TFrmAtualizadorBanco_IBX::CreateComponents() {
     MemoExtr->setReadOnly(true);
     Erros = new ui::TMemo(this, "Erros");
     Erros->setReadOnly(true);
+    // A run logs a line per statement: shown once per frame, not each.
+    MemoExtr->SetBatched(true);
+    Erros->SetBatched(true);
 
     OpenDialog1 = new QFileDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));

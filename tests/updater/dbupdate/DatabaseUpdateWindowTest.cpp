@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -424,6 +425,10 @@ TEST_F(DatabaseUpdateWindowTest, TheChangeScriptIsComparedAndSavedWithoutThePass
     EXPECT_NE(saved.find("CREATE TABLE PRODUTOS"), std::string::npos) << saved;
     EXPECT_EQ(saved.find(testsupport::AdminPassword()), std::string::npos);
     EXPECT_TRUE(window->MemoExtr->Lines().contains("< Compare finished. >"));
+    // The log's lines are shown per frame, every one as it is.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window->MemoExtr->toPlainText().split('\n') == window->MemoExtr->Lines(); },
+        5000));
     EXPECT_TRUE(window->TimerClose->Enabled());
     EXPECT_EQ(testsupport::QueryValue(database, "SELECT NOME FROM CLIENTES WHERE ID = 1"), "Ana");
 
