@@ -16,6 +16,7 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/DataSet.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/Memo.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Text.h"
@@ -78,7 +79,7 @@ void TFrmAtualizadorBanco_IBX::BtnExtractClick() {
     } catch (const std::exception& e) {
         NotUpdated(e.what());
         if (changed_)
-            UndoRun(e.what());
+            ui::Guard([&] { UndoRun(e.what()); });
     }
     BtnExtract->setEnabled(true);
     TimerClose->SetEnabled(true);
