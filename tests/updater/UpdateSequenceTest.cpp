@@ -309,8 +309,8 @@ TEST_F(UpdateSequenceTest, AFailedCopyKeepsTheOldExecutableAndIsLogged) {
     EXPECT_EQ(lines[error + 1], "");
     // No half-written copy left beside it.
     EXPECT_EQ(installEntries(),
-              (std::set<std::string>{"ATUALIZA", "TRAVENDELSOFT.EXE", "iconv.dll", "libeay32.dll",
-                                     "libxml2.dll", "libxmlsec.dll", "libxslt.dll",
+              (std::set<std::string>{"ATUALIZA", "DADOS", "TRAVENDELSOFT.EXE", "iconv.dll",
+                                     "libeay32.dll", "libxml2.dll", "libxmlsec.dll", "libxslt.dll",
                                      "travendelsoft.ini", "zlib1.dll"}));
 }
 
