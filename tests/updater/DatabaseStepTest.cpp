@@ -545,4 +545,30 @@ TEST_F(DatabaseUpdateEndToEndTest, ALostConnectionEndsThatDatabaseAndTheStepGoes
     EXPECT_FALSE(fs::exists(updater::TUpdateJournal::PathFor("01.ini")));
 }
 
+// A reference script the parser cannot read (nesting deeper than it
+// follows) is found before the first change: the database is untouched and
+// the main log gives that database's reason.
+TEST_F(DatabaseUpdateEndToEndTest, AnUnreadableReferenceScriptIsReportedInTheMainLog) {
+    const std::string deep =
+        "CREATE TABLE VERSAO (\"V3\" INTEGER);\r\n"
+        "CREATE VIEW FUNDA (N) AS SELECT " +
+        std::string(300, '(') + "1" + std::string(300, ')') + " FROM RDB$DATABASE;\r\n";
+    updater::CloudMetadataSize = PublishMetadata(deep);
+
+    ClickDatabaseOnly();
+
+    const QStringList lines = Appended();
+    EXPECT_EQ(Atualizado(), std::vector<std::string>{"NAO"});
+    EXPECT_EQ(lines
+                  .filter(QString::fromStdString("09:05:07 - O BANCO DE DADOS: 127.0.0.1:" +
+                                                 databasePath + " NAO FOI ATUALIZADO: "))
+                  .size(),
+              1)
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.back(), "09:05:07 - Desconectado do Servidor.");
+    EXPECT_EQ(testsupport::TableColumns(databasePath, "VERSAO"), std::vector<std::string>{"V2"});
+    EXPECT_TRUE(testsupport::TableColumns(databasePath, "FUNDA").empty());
+    EXPECT_FALSE(fs::exists(updater::TUpdateJournal::PathFor("01.ini")));
+}
+
 }  // namespace
