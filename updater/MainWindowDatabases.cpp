@@ -14,6 +14,7 @@
 #include "updater/MainWindow.h"
 #include "updater/UpdateRun.h"
 #include "updater/dbupdate/DatabaseUpdateWindow.h"
+#include "updater/dbupdate/UpdateJournal.h"
 #include "updater/routines/FileRoutines.h"
 
 namespace updater {
@@ -61,23 +62,26 @@ void TFRMFTP::atualizabancos() {
     databases.First();
     while (!databases.Eof()) {
         const std::string versao = databases.FieldByName("Versao").AsString();
+        // A journal means a run that never ended, whatever VERSAO says.
+        const bool unfinished =
+            TUpdateJournal::Read(databases.FieldByName("Nome").AsString()).has_value();
         const bool needsUpdate = databases.FieldByName("Conectou").AsString() == Sim &&
-                                 (versao != CloudVersion || IsBlank(versao));
+                                 (versao != CloudVersion || IsBlank(versao) || unfinished);
         if (needsUpdate) {
             Log(" - Banco de dados não esta atualizado, criando interface do atualizador... "
                 "[FrmAtualizadorBanco_IBX]");
             databases.Edit();
             databases.FieldByName("Atualizado").SetAsString(Nao);
             databases.Post();
-            // The window's first button runs the whole update of this row.
-            // Owned by this window: an exception out of the run leaves it
-            // open, as the step stops at that row.
+            // The window's first button runs the whole update of this row
+            // and ends with its result line, whatever happens.
             if (!FrmAtualizadorBanco_IBX)
                 new TFrmAtualizadorBanco_IBX(this);
             TFrmAtualizadorBanco_IBX& window = *FrmAtualizadorBanco_IBX;
             window.rbMasterFromScript->setChecked(true);
             window.rbFromClick();
             window.fnScriptMaster->setText(ui::ToQString(shell::JoinPath(workFolder, kScriptName)));
+            window.ExpectedVersion = CloudVersion;
             window.fnDatabaseTarget->setText(
                 ui::ToQString(databases.FieldByName("Ip").AsString() + ":" +
                               databases.FieldByName("Endereco").AsString()));
@@ -86,6 +90,9 @@ void TFRMFTP::atualizabancos() {
             delete &window;
         } else if (databases.FieldByName("Conectou").AsString() != Sim) {
             // Never reached: neither checked nor updated.
+            Log(" - O BANCO DE DADOS: " + databases.FieldByName("Ip").AsString() + ":" +
+                databases.FieldByName("Endereco").AsString() +
+                " NAO FOI ATUALIZADO: não foi possível conectar.");
             databases.Edit();
             databases.FieldByName("Atualizado").SetAsString(Nao);
             databases.Post();

@@ -1,19 +1,12 @@
 #include "platform/fb/FbService.h"
 
 #include "platform/fb/FbMaster.h"
+#include "platform/fb/FbServiceHandle.h"
 #include "platform/fb/FbXpb.h"
 
 #include <vector>
 
 namespace fb {
-namespace detail {
-
-class ServiceHandle {
-  public:
-    Ref<Firebird::IService> service;
-};
-
-}  // namespace detail
 
 namespace {
 

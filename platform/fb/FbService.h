@@ -53,6 +53,9 @@ class Service {
     void BackupToStream(const std::string& database, const BackupOptions& options,
                         const std::function<void(const char* data, std::size_t size)>& onData);
 
+    // The attachment, for the layer's other service actions.
+    detail::ServiceHandle& Handle() const { return *handle_; }
+
   private:
     // Starts the backup action; `backupFile` is a file on the server or
     // "stdout".

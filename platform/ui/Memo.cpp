@@ -2,15 +2,25 @@
 
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <utility>
 
 #include "platform/ui/Text.h"
 
 namespace ui {
 
+namespace {
+
+constexpr int kFrameMs = 16;
+
+}  // namespace
+
 TMemo::TMemo(QWidget* parent, const QString& name) : QPlainTextEdit(parent) {
     setObjectName(name);
     setReadOnly(true);
     setLineWrapMode(QPlainTextEdit::NoWrap);
+    frame_.setSingleShot(true);
+    frame_.setInterval(kFrameMs);
+    connect(&frame_, &QTimer::timeout, this, [this] { Flush(); });
 }
 
 QString TMemo::Shown(const QString& line) {
@@ -25,9 +35,36 @@ void TMemo::Add(const QString& text) {
     lines_ += parts;
     if (updating_)
         return;
+    if (!batched_) {
+        Show(parts);
+        return;
+    }
+    pending_ += parts;
+    if (!frame_.isActive())
+        frame_.start();
+}
+
+void TMemo::Show(const QStringList& parts) {
+    QStringList shown;
+    shown.reserve(parts.size());
     for (const QString& part : parts)
-        appendPlainText(Shown(part));
+        shown << Shown(part);
+    appendPlainText(shown.join(QLatin1Char('\n')));
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+void TMemo::SetBatched(bool batched) {
+    if (!batched)
+        Flush();
+    batched_ = batched;
+}
+
+void TMemo::Flush() {
+    frame_.stop();
+    if (pending_.isEmpty())
+        return;
+    const QStringList parts = std::exchange(pending_, {});
+    Show(parts);
 }
 
 void TMemo::Add(const std::string& text) {
@@ -40,6 +77,8 @@ void TMemo::Add(const char* text) {
 
 void TMemo::Clear() {
     lines_.clear();
+    pending_.clear();
+    frame_.stop();
     clear();
 }
 
@@ -57,6 +96,8 @@ void TMemo::BeginUpdate() {
 void TMemo::EndUpdate() {
     if (updating_ == 0 || --updating_ > 0)
         return;
+    pending_.clear();
+    frame_.stop();
     QStringList shown;
     shown.reserve(lines_.size());
     for (const QString& line : lines_)

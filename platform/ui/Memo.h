@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <QTimer>
 #include <string>
 
 namespace ui {
@@ -28,11 +29,21 @@ class TMemo : public QPlainTextEdit {
     void BeginUpdate();
     void EndUpdate();
 
+    // Batched, the lines added between two frames are shown together at the
+    // next frame, in one change of the text, instead of one repaint each;
+    // Lines() has them at once. Flush shows what waits.
+    void SetBatched(bool batched);
+    void Flush();
+
   private:
     static QString Shown(const QString& line);
+    void Show(const QStringList& parts);
 
     QStringList lines_;
     int updating_ = 0;
+    bool batched_ = false;
+    QStringList pending_;
+    QTimer frame_;
 };
 
 }  // namespace ui

@@ -1,5 +1,7 @@
 #include "schema/execute/CustomSQLExec.h"
 
+#include <algorithm>
+
 #include "schema/model/DbObj.h"
 #include "schema/model/ErrorHook.h"
 #include "schema/model/Msg.h"
@@ -113,6 +115,13 @@ void TCustomSQLExec::Clear() {
 void TCustomSQLExec::Delete(int index) {
     if (index >= 0 && index < Count())
         statements_.erase(statements_.begin() + index);
+}
+
+int TCustomSQLExec::MoveToEnd(const std::function<bool(const TStatement&)>& which) {
+    const auto first =
+        std::stable_partition(statements_.begin(), statements_.end(),
+                              [&](const std::unique_ptr<TStatement>& st) { return !which(*st); });
+    return static_cast<int>(first - statements_.begin());
 }
 
 TStatement* TCustomSQLExec::Statements(int index) const {

@@ -72,6 +72,9 @@ class TCustomSQLExec : public TStatementSink {
     virtual void ParseConnectStatement(const std::string& /*text*/) {}
     virtual void Clear();
     virtual void Delete(int index);
+    // Moves the statements `which` selects behind all others, keeping the
+    // order within both parts; returns the index of the first one moved.
+    int MoveToEnd(const std::function<bool(const TStatement&)>& which);
     void AddCommit() override {}
     TStatement* AddDescription(TDbObj* obj) override;
     virtual void GetScript(std::vector<std::string>& /*lines*/, bool /*markLines*/) {}

@@ -7,8 +7,10 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/fb/FbAttachment.h"
+#include "platform/fb/FbService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataSet.h"
 #include "platform/ui/Edit.h"
@@ -25,6 +27,7 @@
 #include "updater/dbupdate/BackupWindow.h"
 #include "updater/dbupdate/DataModuleIbx.h"
 #include "updater/dbupdate/DatabaseUpdateWindow.h"
+#include "updater/dbupdate/UpdateJournal.h"
 
 namespace {
 
@@ -85,23 +88,28 @@ class DatabaseListFixture : public testsupport::UpdateFixture {
     }
 
     void ClickDatabaseOnly() { QTest::mouseClick(w->BitBtn2, Qt::LeftButton); }
+
+    // Appends a row to the local database list, as the start-up fills it.
+    void AddRow(const std::string& nome, const std::string& path, const std::string& conectou,
+                const std::string& versao) {
+        ui::TClientDataSet& list = *w->ClientDataSet1;
+        list.Append();
+        list.FieldByName("Nome").SetAsString(nome);
+        list.FieldByName("Ip").SetAsString("127.0.0.1");
+        list.FieldByName("Endereco").SetAsString(path);
+        list.FieldByName("Conectou").SetAsString(conectou);
+        list.FieldByName("Versao").SetAsString(versao);
+        list.FieldByName("Atualizado").SetAsString("NAO");
+        list.Post();
+    }
 };
 
 class DatabaseStepTest : public DatabaseListFixture {
   protected:
     DatabaseStepTest() {
         updater::CloudVersion = "V2";
-        ui::TClientDataSet& list = *w->ClientDataSet1;
-        for (const Row& row : kRows) {
-            list.Append();
-            list.FieldByName("Nome").SetAsString(row.nome);
-            list.FieldByName("Ip").SetAsString("127.0.0.1");
-            list.FieldByName("Endereco").SetAsString(installDir + "/DADOS/" + row.nome + ".FDB");
-            list.FieldByName("Conectou").SetAsString(row.conectou);
-            list.FieldByName("Versao").SetAsString(row.versao);
-            list.FieldByName("Atualizado").SetAsString("NAO");
-            list.Post();
-        }
+        for (const Row& row : kRows)
+            AddRow(row.nome, installDir + "/DADOS/" + row.nome + ".FDB", row.conectou, row.versao);
     }
 };
 
@@ -139,6 +147,20 @@ TEST_F(DatabaseStepTest, BitBtn2MarksCurrentAndUnreachableDatabasesAndFindsTheOt
         if (line == kNeeded || line == kNotNeeded)
             seen << line;
     EXPECT_EQ(seen, rowLines);
+    // Every row that was not updated has its reason in the log: here the
+    // failed backup, or the connection never made.
+    for (const Row& row : kRows) {
+        const std::string target = "127.0.0.1:" + installDir + "/DADOS/" + row.nome + ".FDB";
+        const std::string result = !row.line ? " - O BANCO DE DADOS: " + target +
+                                                   " NAO FOI ATUALIZADO: não foi possível conectar."
+                                   : row.line == &kNeeded
+                                       ? " - O BACKUP DO BANCO DE DADOS: " + target +
+                                             " FALHOU. O BANCO DE DADOS NAO FOI ATUALIZADO."
+                                       : std::string();
+        EXPECT_TRUE(result.empty() || lines.contains(QString::fromStdString("09:05:07" + result)))
+            << result << "\n"
+            << lines.join('\n').toStdString();
+    }
     EXPECT_EQ(lines.back(), "09:05:07 - Desconectado do Servidor.");
     EXPECT_EQ(Requests("/files/ultimaatualizacao/metadata1.zip"), 1);
     EXPECT_TRUE(boxes.Requests().empty());
@@ -307,15 +329,7 @@ class DatabaseUpdateEndToEndTest : public DatabaseListFixture {
         fs::create_directories(InstallFile("DADOS"));
         testsupport::CreateFirebirdDatabase(databasePath, kOldStructure);
         updater::CloudVersion = "V3";
-        ui::TClientDataSet& list = *w->ClientDataSet1;
-        list.Append();
-        list.FieldByName("Nome").SetAsString("01.ini");
-        list.FieldByName("Ip").SetAsString("127.0.0.1");
-        list.FieldByName("Endereco").SetAsString(databasePath);
-        list.FieldByName("Conectou").SetAsString("SIM");
-        list.FieldByName("Versao").SetAsString("V2");
-        list.FieldByName("Atualizado").SetAsString("NAO");
-        list.Post();
+        AddRow("01.ini", databasePath, "SIM", "V2");
     }
 
     std::vector<std::string> Backups() const {
@@ -435,6 +449,126 @@ TEST_F(DatabaseUpdateEndToEndTest, AnOldDatabaseIsBroughtUpToTheReferenceStructu
     for (const char* change : {"CREATE ", "ALTER ", "DROP ", "GRANT ", "COMMENT "})
         EXPECT_EQ(second.find(change), std::string::npos) << change << "\n" << second;
     EXPECT_NE(firstScript.find("CREATE TABLE PRODUTOS"), std::string::npos) << firstScript;
+}
+
+// A run that died half-way (the updater or the server stopped) left its
+// journal, a half-changed database and the new VERSAO, which the start read
+// as the cloud's version: the next start still takes the database for out of
+// date, puts the journal's backup back and updates it.
+TEST_F(DatabaseUpdateEndToEndTest, AnUnfinishedRunIsRestoredAndRunAgain) {
+    updater::CloudMetadataSize = PublishMetadata(kNewStructure);
+    const std::string backup = InstallFile("BACKUP/UPDATE_DB_0114122026_080000.FBK");
+    {
+        fs::create_directories(InstallFile("BACKUP"));
+        std::ofstream out(backup, std::ios::binary);
+        fb::Service service;
+        service.Attach("127.0.0.1", "SYSDBA", testsupport::AdminPassword());
+        service.BackupToStream(databasePath, {}, [&](const char* data, std::size_t size) {
+            out.write(data, static_cast<std::streamsize>(size));
+        });
+    }
+    updater::TUpdateJournal{"127.0.0.1:" + databasePath, backup, "2026-12-14T08:00:00"}.Write(
+        "01.ini");
+    for (const char* change :
+         {"ALTER TABLE CLIENTES ADD EMAIL VARCHAR(80)", "DROP TABLE VERSAO",
+          "CREATE TABLE VERSAO (\"V3\" INTEGER)", "DELETE FROM PEDIDOS WHERE ID = 11"})
+        Execute(databasePath, change);
+    w->ClientDataSet1->Edit();
+    w->ClientDataSet1->FieldByName("Versao").SetAsString("V3");
+    w->ClientDataSet1->Post();
+
+    ClickDatabaseOnly();
+
+    const QStringList lines = Appended();
+    ASSERT_EQ(Atualizado(), std::vector<std::string>{"SIM"}) << lines.join('\n').toStdString();
+    const std::string target = "127.0.0.1:" + databasePath;
+    EXPECT_TRUE(lines.contains(
+        QString::fromStdString("09:05:07 - A ATUALIZACAO DO BANCO DE DADOS: " + target +
+                               " INICIADA EM 2026-12-14T08:00:00 NAO TERMINOU.")))
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QString::fromStdString(
+        "09:05:07 - O BANCO DE DADOS: " + target + " FOI RESTAURADO DO BACKUP " + backup + ".")));
+    EXPECT_TRUE(lines.contains(QString::fromStdString("09:05:07 - BANCO DE DADOS: " + target +
+                                                      " - ATUALIZADO COM SUCESSO!")));
+    EXPECT_EQ(CompareAgain(), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::QueryValue(databasePath, kPedidosRows), kOldPedidos);
+    EXPECT_EQ(testsupport::QueryValue(databasePath, kClientesRows), kOldClientes);
+    EXPECT_FALSE(fs::exists(updater::TUpdateJournal::PathFor("01.ini")));
+}
+
+// The updater's connection dies in the middle of the change script: the
+// database goes back to its backup, the window closes itself and the step
+// goes on with the next database and its end.
+TEST_F(DatabaseUpdateEndToEndTest, ALostConnectionEndsThatDatabaseAndTheStepGoesOn) {
+    updater::CloudMetadataSize = PublishMetadata(kNewStructure);
+    const std::string second = InstallFile("DADOS/OUTRA.FDB");
+    testsupport::CreateFirebirdDatabase(second, kOldStructure);
+    AddRow("02.ini", second, "SIM", "V2");
+    // Ends every other attachment to the first database, as a server
+    // would when it drops the updater's connection.
+    const std::string path = databasePath;
+    WhenLogged(" - Backup do Banco de Dados.", [path] {
+        updater::FrmAtualizadorBanco_IBX->IBSQLExec->OnAfterStatementExecute = [path](dbc::TObject*,
+                                                                                      int index) {
+            if (index == 4)
+                Execute(path,
+                        "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> "
+                        "CURRENT_CONNECTION AND MON$ATTACHMENT_NAME = '" +
+                            path + "'");
+        };
+    });
+
+    ClickDatabaseOnly();
+
+    const QStringList lines = Appended();
+    EXPECT_EQ(Atualizado(), (std::vector<std::string>{"NAO", "SIM"}))
+        << lines.join('\n').toStdString();
+    const std::string target = "127.0.0.1:" + databasePath;
+    EXPECT_EQ(lines
+                  .filter(QString::fromStdString(
+                      "09:05:07 - ERRO NA ATUALIZACAO DO BANCO DE DADOS: " + target))
+                  .size(),
+              1)
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(lines
+                  .filter(QString::fromStdString("09:05:07 - O BANCO DE DADOS: " + target +
+                                                 " FOI RESTAURADO DO BACKUP "))
+                  .size(),
+              1);
+    EXPECT_TRUE(lines.contains(QString::fromStdString(
+        "09:05:07 - BANCO DE DADOS: 127.0.0.1:" + second + " - ATUALIZADO COM SUCESSO!")));
+    EXPECT_EQ(lines.back(), "09:05:07 - Desconectado do Servidor.");
+    EXPECT_EQ(updater::FrmAtualizadorBanco_IBX, nullptr);
+    EXPECT_EQ(testsupport::TableColumns(databasePath, "VERSAO"), std::vector<std::string>{"V2"});
+    EXPECT_EQ(testsupport::QueryValue(databasePath, kClientesRows), kOldClientes);
+    EXPECT_EQ(testsupport::TableColumns(second, "VERSAO"), std::vector<std::string>{"V3"});
+    EXPECT_FALSE(fs::exists(updater::TUpdateJournal::PathFor("01.ini")));
+}
+
+// A reference script the parser cannot read (nesting deeper than it
+// follows) is found before the first change: the database is untouched and
+// the main log gives that database's reason.
+TEST_F(DatabaseUpdateEndToEndTest, AnUnreadableReferenceScriptIsReportedInTheMainLog) {
+    const std::string deep =
+        "CREATE TABLE VERSAO (\"V3\" INTEGER);\r\n"
+        "CREATE VIEW FUNDA (N) AS SELECT " +
+        std::string(300, '(') + "1" + std::string(300, ')') + " FROM RDB$DATABASE;\r\n";
+    updater::CloudMetadataSize = PublishMetadata(deep);
+
+    ClickDatabaseOnly();
+
+    const QStringList lines = Appended();
+    EXPECT_EQ(Atualizado(), std::vector<std::string>{"NAO"});
+    EXPECT_EQ(lines
+                  .filter(QString::fromStdString("09:05:07 - O BANCO DE DADOS: 127.0.0.1:" +
+                                                 databasePath + " NAO FOI ATUALIZADO: "))
+                  .size(),
+              1)
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.back(), "09:05:07 - Desconectado do Servidor.");
+    EXPECT_EQ(testsupport::TableColumns(databasePath, "VERSAO"), std::vector<std::string>{"V2"});
+    EXPECT_TRUE(testsupport::TableColumns(databasePath, "FUNDA").empty());
+    EXPECT_FALSE(fs::exists(updater::TUpdateJournal::PathFor("01.ini")));
 }
 
 }  // namespace

@@ -1,16 +1,22 @@
 // The automatic run of the database update window and the routines it uses.
+#include <QFileDialog>
 #include <QRadioButton>
 #include <exception>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/fb/FbStatement.h"
 #include "platform/shell/InstallPaths.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Clock.h"
 #include "platform/ui/DataSet.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/Memo.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Text.h"
@@ -25,8 +31,11 @@
 #include "schema/model/Objs.h"
 #include "updater/dbupdate/BackupWindow.h"
 #include "updater/dbupdate/DataModuleIbx.h"
+#include "updater/dbupdate/DatabaseRestore.h"
 #include "updater/dbupdate/DatabaseUpdateWindow.h"
 #include "updater/dbupdate/MainWindowLink.h"
+#include "updater/dbupdate/UpdateJournal.h"
+#include "updater/dbupdate/VersionMark.h"
 
 namespace updater {
 
@@ -52,14 +61,49 @@ std::string Target(const TFrmAtualizadorBanco_IBX& w) {
     return ui::ToStdString(w.fnDatabaseTarget->text());
 }
 
+// The configuration name of the current row, which names its journal.
+std::string RowNome() {
+    ui::TClientDataSet* list = LocalDatabaseList();
+    if (!list)
+        throw std::runtime_error("The local database list is not available");
+    return list->FieldByName("nome").AsString();
+}
+
 }  // namespace
 
 void TFrmAtualizadorBanco_IBX::BtnExtractClick() {
+    // Whatever happens, the run ends with its result line and the window
+    // closes itself, so the database step goes on with the next database.
+    try {
+        RunUpdate();
+    } catch (const std::exception& e) {
+        NotUpdated(e.what());
+        if (changed_)
+            ui::Guard([&] { UndoRun(e.what()); });
+    }
+    BtnExtract->setEnabled(true);
+    TimerClose->SetEnabled(true);
+}
+
+void TFrmAtualizadorBanco_IBX::RunUpdate() {
     MainWindowLog(
         " - Banco de dados não esta atualizado, mandando extrair o metadata do banco local... "
         "[FrmAtualizadorBanco_IBX.BtnExtractClick]");
     ui::ProcessPendingMessages();
     Erros->Clear();
+    lastError_.clear();
+    changed_ = false;
+    const std::string nome = RowNome();
+    // A run that never ended left its journal: its backup goes back first.
+    if (const std::optional<TUpdateJournal> journal = TUpdateJournal::Read(nome);
+        journal && journal->Database == Target(*this)) {
+        MainWindowLog(" - A ATUALIZACAO DO BANCO DE DADOS: " + Target(*this) + " INICIADA EM " +
+                      journal->StartTime + " NAO TERMINOU.");
+        if (!RestoreBackup(journal->BackupFile, "")) {
+            NotUpdated("o backup da atualização interrompida não foi restaurado");
+            return;
+        }
+    }
     // The backup comes before any change, the drop of the version table
     // included: a database is never changed without one.
     MainWindowLog(" - Backup do Banco de Dados.");
@@ -68,29 +112,127 @@ void TFrmAtualizadorBanco_IBX::BtnExtractClick() {
                       " FALHOU. O BANCO DE DADOS NAO FOI ATUALIZADO.");
         return;
     }
+
+    // The step's run reads the reference script before the first change,
+    // so a script of another version leaves the database untouched.
+    const bool masterFirst =
+        ExpectedVersion && rbMasterFromScript->isChecked() && rbTargetFromDatabase->isChecked();
+    BtnExtract->setEnabled(false);
+    bool masterOk = false;
+    if (masterFirst) {
+        masterOk = ReadTargetServerVersion() && ExtractMasterFromScript();
+        if (!masterOk) {
+            MemoExtr->Add("< Extracao concluida. >");
+            NotUpdated(lastError_.empty() ? "o script de referência não foi lido" : lastError_);
+            return;
+        }
+        if (!MasterVersionAccepted())
+            return;
+    }
+
+    TUpdateJournal{Target(*this), backupFile_, ui::ToStdString(ui::Now().toString(Qt::ISODate))}
+        .Write(nome);
+    changed_ = true;
     dropaversao();
 
-    BtnExtract->setEnabled(false);
     bool targetOk = false;
     if (rbTargetFromDatabase->isChecked())
         targetOk = ExtractTargetFromDatabase();
     else if (rbTargetFromScript->isChecked())
         targetOk = ExtractTargetFromScript();
-    bool masterOk = false;
-    if (rbMasterFromDatabase->isChecked())
-        masterOk = ExtractMasterFromDatabase();
-    else if (rbMasterFromScript->isChecked())
-        masterOk = ExtractMasterFromScript();
+    if (!masterFirst) {
+        if (rbMasterFromDatabase->isChecked())
+            masterOk = ExtractMasterFromDatabase();
+        else if (rbMasterFromScript->isChecked())
+            masterOk = ExtractMasterFromScript();
+    }
     BtnExtract->setEnabled(true);
     BtnCompare->setEnabled(true);
     MemoExtr->Add("< Extracao concluida. >");
-    if (!targetOk || !masterOk)
+    if (!targetOk || !masterOk) {
+        const std::string reason = lastError_.empty() ? "a extração falhou" : lastError_;
+        NotUpdated(reason);
+        UndoRun(reason);
         return;
+    }
 
     BtnCompare->Click();
     ui::ProcessPendingMessages();
-    if (compareOk_)
-        BtnUpdate->Click();
+    if (!compareOk_) {
+        NotUpdated("a comparação falhou");
+        UndoRun("a comparação falhou");
+        return;
+    }
+    BtnUpdate->Click();
+}
+
+bool TFrmAtualizadorBanco_IBX::ReadTargetServerVersion() {
+    TDataMdIbx& dm = DataModule();
+    try {
+        dm.DBCConnection2->SetConnected(true);
+        DBStructure2->Objs()->IBServerOptions.SQLServerVersion =
+            dm.DBCConnection2->IBServerOptions.SQLServerVersion;
+        dm.DBCConnection2->SetConnected(false);
+    } catch (const std::exception& e) {
+        lastError_ = e.what();
+        MemoExtr->Add("Error: " + lastError_);
+        dm.IBDatabase2->Disconnect();
+        return false;
+    }
+    return true;
+}
+
+bool TFrmAtualizadorBanco_IBX::MasterVersionAccepted() {
+    const std::optional<std::string> declared = DeclaredVersion(*DBStructure1);
+    if (declared == ExpectedVersion)
+        return true;
+    MainWindowLog(" - O SCRIPT DE REFERENCIA DECLARA A VERSAO [" + declared.value_or("") +
+                  "] E A NUVEM A VERSAO [" + ExpectedVersion.value_or("") +
+                  "]. O BANCO DE DADOS: " + Target(*this) + " NAO FOI ALTERADO.");
+    return false;
+}
+
+void TFrmAtualizadorBanco_IBX::NotUpdated(const std::string& reason) {
+    MainWindowLog(" - O BANCO DE DADOS: " + Target(*this) + " NAO FOI ATUALIZADO: " + reason);
+}
+
+bool TFrmAtualizadorBanco_IBX::RestoreBackup(const std::string& backupFile,
+                                             const std::string& why) {
+    // The restore replaces the file: nothing of ours may hold it open.
+    for (auto close : std::initializer_list<std::function<void()>>{
+             [] { DataModule().DBCConnection1->SetConnected(false); },
+             [] { DataModule().DBCConnection2->SetConnected(false); },
+             [] { DataModule().IBDatabase1->Disconnect(); },
+             [] { DataModule().IBDatabase2->Disconnect(); },
+             [] {
+                 if (dbc::TIBDatabase* db = MainWindowDatabase())
+                     db->Disconnect();
+             }}) {
+        try {
+            close();
+        } catch (const std::exception&) {
+        }
+    }
+    ui::TClientDataSet* list = LocalDatabaseList();
+    const std::string reason =
+        list ? RestoreDatabase(list->FieldByName("ip").AsString(),
+                               list->FieldByName("endereco").AsString(), backupFile)
+             : std::string("The local database list is not available");
+    if (!reason.empty()) {
+        MainWindowLog(" - A RESTAURACAO DO BANCO DE DADOS: " + Target(*this) +
+                      " FALHOU: " + reason + " O BACKUP ESTA EM: " + backupFile);
+        return false;
+    }
+    TUpdateJournal::Remove(RowNome());
+    MainWindowLog(" - O BANCO DE DADOS: " + Target(*this) + " FOI RESTAURADO DO BACKUP " +
+                  backupFile + (why.empty() ? std::string(".") : " (" + why + ")."));
+    return true;
+}
+
+void TFrmAtualizadorBanco_IBX::UndoRun(const std::string& why) {
+    SetAtualizado("NAO");
+    RestoreBackup(backupFile_, "a atualização falhou: " + why);
+    changed_ = false;
 }
 
 bool TFrmAtualizadorBanco_IBX::RunBackup() {
@@ -98,6 +240,7 @@ bool TFrmAtualizadorBanco_IBX::RunBackup() {
     auto backup = std::make_unique<TFrmBackupInterno>();
     backup->ShowModal();
     const bool done = backup->BackupDone();
+    backupFile_ = ui::ToStdString(backup->SDArquBack->selectedFiles().value(0));
     backup.reset();
     return done;
 }
@@ -190,6 +333,7 @@ void TFrmAtualizadorBanco_IBX::BtnCompareClick() {
                 reasons += (i ? "\n" : "") + DBComparer1->Messages.Items(i).Text;
             throw std::runtime_error(reasons.empty() ? "The comparison failed" : reasons);
         }
+        versionMarkFrom_ = MoveVersionMarkLast(*DBComparer1->SQLExec());
         std::vector<std::string> lines;
         DBComparer1->SQLExec()->GetScript(lines, true);
         MemoResult->BeginUpdate();
@@ -217,22 +361,31 @@ void TFrmAtualizadorBanco_IBX::BtnUpdateClick() {
         if (!file)
             throw std::runtime_error("Cannot write " + shell::InstallPath("UPDATE_SQL.TXT"));
     }
+    // The version mark runs only after every other statement succeeded: a
+    // run that dies or fails is never taken for a finished one.
+    IBSQLExec->OnBeforeStatementExecute = [this](dbc::TObject*, int index) {
+        if (index >= versionMarkFrom_ && (IBSQLExec->ErrorCount > 0 || ScriptErrorFlag))
+            IBSQLExec->Statements(index)->Done = true;
+    };
     const bool ran = IBSQLExec->ExecuteScript();
+    IBSQLExec->OnBeforeStatementExecute = nullptr;
     // A run that reports failure without an error message is no success.
     if (!ran || IBSQLExec->ErrorCount > 0)
         ScriptErrorFlag = 1;
     if (ScriptErrorFlag == 0) {
         SetAtualizado("SIM");
+        TUpdateJournal::Remove(RowNome());
+        changed_ = false;
         MainWindowLog(" - BANCO DE DADOS: " + Target(*this) + " - ATUALIZADO COM SUCESSO!");
     } else {
-        SetAtualizado("ERRO NA ATUALIZACAO");
         BtnCompare->setEnabled(false);
         BtnUpdate->setEnabled(false);
         MainWindowLog(" - ERRO NA ATUALIZACAO DO BANCO DE DADOS: " + Target(*this) +
                       " ==== " + ui::ToStdString(Erros->Text()));
-        // The script creates VERSAO again; after a failed run the next start
-        // must still see the database out of date.
-        dropaversao();
+        if (changed_)
+            UndoRun("erro no script de alteração");
+        else
+            SetAtualizado("ERRO NA ATUALIZACAO");
     }
     TimerClose->SetEnabled(true);
 }

@@ -170,6 +170,9 @@ void TFrmAtualizadorBanco_IBX::CreateComponents() {
     MemoExtr->setReadOnly(true);
     Erros = new ui::TMemo(this, "Erros");
     Erros->setReadOnly(true);
+    // A run logs a line per statement: shown once per frame, not each.
+    MemoExtr->SetBatched(true);
+    Erros->SetBatched(true);
 
     OpenDialog1 = new QFileDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
@@ -216,16 +219,21 @@ void TFrmAtualizadorBanco_IBX::CreateSchemaComponents() {
 
     const auto progress = [this](dbc::TObject* s, int v, int m) { ProgressUpdate(s, v, m); };
     const auto log = [this](dbc::TObject* s, const std::string& t) { LogNextLine(s, t); };
+    // The last error is the reason the main log gives for a failed run.
+    const auto error = [this](dbc::TObject* s, const std::string& t) {
+        lastError_ = t;
+        LogNextLine(s, t);
+    };
     for (dbc::TCustomExtract* e : std::initializer_list<dbc::TCustomExtract*>{
              IBDBExtract1.get(), IBDBExtract2.get(), IBScriptExtract1.get(),
              IBScriptExtract2.get()}) {
         e->SetOnProgressUpdate(progress);
         e->SetOnLogNextLine(log);
-        e->SetOnErrorMessage(log);
+        e->SetOnErrorMessage(error);
     }
     DBComparer1->OnProgressUpdate = progress;
     DBComparer1->OnLogNextLine = log;
-    DBComparer1->OnErrorMessage = log;
+    DBComparer1->OnErrorMessage = error;
     IBSQLExec->OnProgressUpdate = progress;
     IBSQLExec->OnLogNextLine = log;
     IBSQLExec->OnErrorMessage = [this](dbc::TObject* s, const std::string& t) {

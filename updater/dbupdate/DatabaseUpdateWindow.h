@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ui/Form.h"
@@ -114,7 +115,25 @@ class TFrmAtualizadorBanco_IBX : public ui::TForm {
     // 1 when the executor reported an error during the current script run.
     int ScriptErrorFlag = 0;
 
+    // The version the reference script must declare, set by the database
+    // step (the cloud's version); a script that declares another one is
+    // refused before the database is touched. Unset: no check.
+    std::optional<std::string> ExpectedVersion;
+
   private:
+    void RunUpdate();
+    // Reads the target's server version, which the master is parsed with,
+    // without reading its structure.
+    bool ReadTargetServerVersion();
+    // True when the master declares ExpectedVersion; logs the refusal.
+    bool MasterVersionAccepted();
+    // The result line of a run that did not update the database.
+    void NotUpdated(const std::string& reason);
+    // Closes every connection of the updater to the target, puts
+    // `backupFile` back over it and logs the outcome; true when restored.
+    bool RestoreBackup(const std::string& backupFile, const std::string& why);
+    // After the first change: the database goes back to the run's backup.
+    void UndoRun(const std::string& why);
     void CreateComponents();
     void CreateSchemaComponents();
     void LayOut();
@@ -124,6 +143,14 @@ class TFrmAtualizadorBanco_IBX : public ui::TForm {
     bool ExtractFromScript(bool master);
     // True when the last comparison ran to its end.
     bool compareOk_ = false;
+    // The backup of the current run, and whether the run changed the
+    // database yet.
+    std::string backupFile_;
+    bool changed_ = false;
+    // The version mark's statements start here in the executor's list.
+    int versionMarkFrom_ = 0;
+    // The last error a schema component reported.
+    std::string lastError_;
 };
 
 extern TFrmAtualizadorBanco_IBX* FrmAtualizadorBanco_IBX;

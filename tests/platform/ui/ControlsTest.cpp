@@ -41,6 +41,33 @@ TEST(Memo, AdditionsDuringAnUpdateAreShownAtItsEnd) {
     EXPECT_TRUE(memo.toPlainText().isEmpty());
 }
 
+// Batched, lines wait for the next frame and are then shown together, as
+// given; the lines themselves are there at once.
+TEST(Memo, BatchedLinesAreShownTogetherAtTheNextFrame) {
+    ui::TMemo memo(nullptr, "MemoExtr");
+    memo.SetBatched(true);
+    int changes = 0;
+    QObject::connect(&memo, &QPlainTextEdit::textChanged, [&] { ++changes; });
+    memo.Add("< Exec SQL >: CLIENTES: create");
+    memo.Add(QStringLiteral("erro\r\nlinha 2\r"));
+    EXPECT_EQ(memo.Lines(), (QStringList{"< Exec SQL >: CLIENTES: create", "erro", "linha 2\r"}));
+    EXPECT_TRUE(memo.toPlainText().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !memo.toPlainText().isEmpty(); }, 5000));
+    EXPECT_EQ(memo.toPlainText(), "< Exec SQL >: CLIENTES: create\nerro\nlinha 2");
+    EXPECT_EQ(changes, 1);
+
+    // Turning batching off shows what waits; a cleared memo shows nothing
+    // that was waiting.
+    memo.Add("ultima");
+    memo.SetBatched(false);
+    EXPECT_TRUE(memo.toPlainText().endsWith("linha 2\nultima"));
+    memo.SetBatched(true);
+    memo.Add("apagada");
+    memo.Clear();
+    QTest::qWait(50);
+    EXPECT_TRUE(memo.toPlainText().isEmpty());
+}
+
 TEST(RadioGroup, OnClickOnlyWhenTheUserChangesTheSelection) {
     ui::TForm form("F");
     ui::TRadioGroup group(&form, "RadioGroup1", "Selecione o Host:", {"Padrão", "Alternativa 2"},

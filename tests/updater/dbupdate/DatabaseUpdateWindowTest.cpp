@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -31,12 +32,14 @@
 #include "schema/model/ErrorHook.h"
 #include "schema/model/Objs.h"
 #include "tests/platform/fb/TcpRelay.h"
+#include "tests/support/Isql.h"
 #include "tests/support/TestSettings.h"
 #include "tests/updater/support/LocalDatabase.h"
 #include "tests/updater/support/MainWindowFixture.h"
 #include "updater/dbupdate/BackupWindow.h"
 #include "updater/dbupdate/DataModuleIbx.h"
 #include "updater/dbupdate/LoginDialog.h"
+#include "updater/dbupdate/UpdateJournal.h"
 
 namespace {
 
@@ -374,6 +377,11 @@ TEST_F(DatabaseUpdateWindowTest, AReferenceScriptThatDoesNotParseIsNeverCompared
     EXPECT_FALSE(fs::exists(install.Path("UPDATE_SQL.TXT")));
     EXPECT_EQ(testsupport::TableColumns(database, "ANTIGA"), std::vector<std::string>{"ID"});
     EXPECT_TRUE(testsupport::TableColumns(database, "PRODUTOS").empty());
+    // The main log says why, and the dropped VERSAO came back with the backup.
+    const QString result = QString::fromStdString(
+        "09:05:07 - O BANCO DE DADOS: 127.0.0.1:" + database + " NAO FOI ATUALIZADO: ");
+    EXPECT_EQ(Appended().filter(result).size(), 1) << Appended().join('\n').toStdString();
+    EXPECT_EQ(testsupport::TableColumns(database, "VERSAO"), std::vector<std::string>{"V1"});
 }
 
 // A target that cannot be reached cannot be backed up either: the run ends
@@ -417,6 +425,10 @@ TEST_F(DatabaseUpdateWindowTest, TheChangeScriptIsComparedAndSavedWithoutThePass
     EXPECT_NE(saved.find("CREATE TABLE PRODUTOS"), std::string::npos) << saved;
     EXPECT_EQ(saved.find(testsupport::AdminPassword()), std::string::npos);
     EXPECT_TRUE(window->MemoExtr->Lines().contains("< Compare finished. >"));
+    // The log's lines are shown per frame, every one as it is.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window->MemoExtr->toPlainText().split('\n') == window->MemoExtr->Lines(); },
+        5000));
     EXPECT_TRUE(window->TimerClose->Enabled());
     EXPECT_EQ(testsupport::QueryValue(database, "SELECT NOME FROM CLIENTES WHERE ID = 1"), "Ana");
 
@@ -501,39 +513,107 @@ TEST_F(DatabaseUpdateWindowTest, CarriesTheTableDataComparerWiredToItsLogAndGaug
 
 namespace {
 
-// One statement of the change script fails on the data: the others still
-// run, the row says so, the error is in the log, and VERSAO is dropped
-// again so the next start retries.
-TEST_F(DatabaseUpdateWindowTest, AFailingStatementMarksTheRowAndDropsVersaoAgain) {
+// The structure of a database as isql writes it and the rows of CLIENTES:
+// what a restore must give back exactly.
+std::string Snapshot(const std::string& path) {
+    const testsupport::IsqlRun x = testsupport::RunAsAdmin({"isql-fb", "-x", "127.0.0.1:" + path});
+    EXPECT_EQ(x.exitCode, 0) << x.output;
+    return x.output + testsupport::QueryValue(path,
+                                              "SELECT LIST(ID || ':' || NOME, ',') FROM (SELECT * "
+                                              "FROM CLIENTES ORDER BY ID)");
+}
+
+// One statement of the change script fails on the data, in the middle of the
+// script: the run goes back to its backup, so the database has exactly its
+// old structure and rows; the version mark never ran; the row stays "NAO"
+// and the log says the database was restored.
+TEST_F(DatabaseUpdateWindowTest, AFailingStatementRestoresTheDatabaseFromItsBackup) {
     testsupport::CreateFirebirdDatabase(
         database,
         {"CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME VARCHAR(40))",
          "INSERT INTO CLIENTES VALUES (1, 'Ana')", "INSERT INTO CLIENTES VALUES (2, 'Ana')",
          "CREATE TABLE VERSAO (\"V1\" INTEGER)"});
+    const std::string before = Snapshot(database);
+    // VERSAO comes first in the reference; the failing key in the middle.
     std::ofstream(script, std::ios::binary | std::ios::trunc)
-        << "CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME VARCHAR(40),\n"
+        << "CREATE TABLE VERSAO (\"V2\" INTEGER);\n"
+           "CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME VARCHAR(40),\n"
            "  CONSTRAINT UQ_CLIENTES_NOME UNIQUE (NOME));\n"
-           "CREATE TABLE PRODUTOS (ID INTEGER NOT NULL);\n"
-           "CREATE TABLE VERSAO (\"V2\" INTEGER);\n";
+           "CREATE TABLE PRODUTOS (ID INTEGER NOT NULL);\n";
     AddRow();
     OpenWindow();
 
     Run();
 
-    EXPECT_EQ(Atualizado(), "ERRO NA ATUALIZACAO");
-    EXPECT_FALSE(window->Erros->Lines().isEmpty());
-    const QString errorLine = QString::fromStdString(
-        "09:05:07 - ERRO NA ATUALIZACAO DO BANCO DE DADOS: 127.0.0.1:" + database + " ==== ");
-    const QStringList lines = Appended();
-    ASSERT_FALSE(window->Erros->Lines().isEmpty());
-    // The error text follows the result line, which carries its first line.
-    EXPECT_TRUE(lines.contains(errorLine + window->Erros->Lines().first()))
-        << lines.join('\n').toStdString();
+    EXPECT_EQ(Atualizado(), "NAO");
     EXPECT_TRUE(window->Erros->Text().contains("UQ_CLIENTES_NOME"))
         << window->Erros->Text().toStdString();
-    EXPECT_EQ(testsupport::TableColumns(database, "PRODUTOS"), std::vector<std::string>{"ID"});
-    EXPECT_TRUE(testsupport::TableColumns(database, "VERSAO").empty());
-    EXPECT_EQ(lines.back(), kDropped);
+    EXPECT_EQ(Snapshot(database), before);
+    const QStringList lines = Appended();
+    const QString errorLine = QString::fromStdString(
+        "09:05:07 - ERRO NA ATUALIZACAO DO BANCO DE DADOS: 127.0.0.1:" + database + " ==== ");
+    ASSERT_FALSE(window->Erros->Lines().isEmpty());
+    EXPECT_TRUE(lines.contains(errorLine + window->Erros->Lines().first()))
+        << lines.join('\n').toStdString();
+    ASSERT_EQ(BackupFiles().size(), 1u);
+    EXPECT_EQ(lines.back(),
+              QString::fromStdString("09:05:07 - O BANCO DE DADOS: 127.0.0.1:" + database +
+                                     " FOI RESTAURADO DO BACKUP " +
+                                     install.Path("BACKUP/" + BackupFiles()[0]) +
+                                     " (a atualização falhou: erro no script de alteração)."))
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(window->TimerClose->Enabled());
+    EXPECT_FALSE(fs::exists(updater::TUpdateJournal::PathFor("01.ini")));
+
+    // The version mark is the last part of the script and was skipped.
+    const std::string saved = ReadAll(install.Path("UPDATE_SQL.TXT"));
+    EXPECT_GT(saved.find("CREATE TABLE VERSAO"), saved.find("CREATE TABLE PRODUTOS")) << saved;
+    EXPECT_TRUE(window->MemoExtr->Lines().contains("< Skipping statement >: VERSAO: create"))
+        << window->MemoExtr->Lines().join('\n').toStdString();
+}
+
+// The database step's run refuses a reference script of another version than
+// the cloud's before anything is changed: VERSAO stays, no journal, no
+// change script, and the main log says why.
+TEST_F(DatabaseUpdateWindowTest, AReferenceScriptOfAnotherVersionIsRefused) {
+    testsupport::CreateFirebirdDatabase(
+        database, {"CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME VARCHAR(40), EMAIL "
+                   "VARCHAR(80))",
+                   "INSERT INTO CLIENTES VALUES (1, 'Ana', 'ana@loja')",
+                   "CREATE TABLE VERSAO (\"V2\" INTEGER)"});
+    const std::string before = Snapshot(database);
+    AddRow();
+    // Last year's script (without EMAIL), and one that declares no version.
+    struct Case {
+        const char* script;
+        const char* declared;
+    };
+    for (const Case& c :
+         {Case{"CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME VARCHAR(40));\n"
+               "CREATE TABLE VERSAO (\"V1\" INTEGER);\n",
+               "V1"},
+          Case{"CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME VARCHAR(40));\n", ""}}) {
+        SCOPED_TRACE(c.declared);
+        std::ofstream(script, std::ios::binary | std::ios::trunc) << c.script;
+        OpenWindow();
+        window->ExpectedVersion = "V2";
+
+        Run();
+
+        EXPECT_EQ(Atualizado(), "NAO");
+        EXPECT_EQ(Snapshot(database), before);
+        EXPECT_EQ(Appended().back(),
+                  QString::fromStdString("09:05:07 - O SCRIPT DE REFERENCIA DECLARA A VERSAO [" +
+                                         std::string(c.declared) +
+                                         "] E A NUVEM A VERSAO [V2]. O BANCO DE DADOS: 127.0.0.1:" +
+                                         database + " NAO FOI ALTERADO."))
+            << Appended().join('\n').toStdString();
+        EXPECT_FALSE(Appended().contains(kDropped));
+        EXPECT_FALSE(fs::exists(install.Path("UPDATE_SQL.TXT")));
+        EXPECT_FALSE(fs::exists(updater::TUpdateJournal::PathFor("01.ini")));
+        EXPECT_TRUE(window->TimerClose->Enabled());
+        window.reset();
+    }
 }
 
 }  // namespace
