@@ -13,6 +13,7 @@
 #include "schema/connect/DBCConnectionIBX.h"
 #include "schema/execute/IBSQLExec.h"
 #include "schema/extract/IBDBExtract.h"
+#include "schema/extract/IBScriptExtract.h"
 #include "schema/model/DBStructure.h"
 #include "tests/support/ExampleScripts.h"
 #include "tests/support/TestSettings.h"
@@ -98,5 +99,22 @@ struct Comparison {
         return changes;
     }
 };
+
+// A script file as the master against a database read live, the script read
+// for Firebird 3 as the update window hands it over; nothing to change.
+inline void ExpectTheScriptChangesNothing(const std::string& scriptPath,
+                                          const std::string& database) {
+    LiveSide live(database);
+    dbc::TIBScriptExtract script;
+    script.Name = "Master";
+    script.SetScriptFileName(scriptPath);
+    dbc::TIBDBExtract target;
+    target.SetDBCConnection(&live.connection);
+    Comparison c(script, target, live.connection);
+    c.masterStructure.Objs()->IBServerOptions.SQLServerVersion =
+        dbc::TIBSQLServerVersionType::st_Firebird_30;
+    EXPECT_EQ(c.Run(), "");
+    EXPECT_EQ(c.Changes(), std::vector<std::string>{}) << c.Script();
+}
 
 }  // namespace testsupport
