@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "schema/extract/IBDBExtract.h"
-#include "schema/extract/IBScriptExtract.h"
 #include "schema/model/DBStructure.h"
 #include "schema/objects/CtrData.h"
 #include "schema/objects/PkgData.h"
