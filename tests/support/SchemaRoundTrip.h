@@ -121,4 +121,13 @@ struct ScriptSession {
     dbc::TIBDBExtract target;
 };
 
+// A script file as the master against a database read live, the script read
+// for Firebird 3 as the update window hands it over; nothing to change.
+inline void ExpectTheScriptChangesNothing(const std::string& scriptPath,
+                                          const std::string& database) {
+    ScriptSession session(database, scriptPath);
+    EXPECT_EQ(session.c->Run(), "");
+    EXPECT_EQ(session.c->Changes(), std::vector<std::string>{}) << session.c->Script();
+}
+
 }  // namespace testsupport

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "schema/extract/IBDBExtract.h"
-#include "schema/extract/IBScriptExtract.h"
 #include "schema/model/DBStructure.h"
 #include "schema/objects/CtrData.h"
 #include "schema/objects/PkgData.h"
@@ -188,17 +187,7 @@ TEST_F(OddCases, ReadBackExactly) {
 
 // The script that made the database, as master, finds nothing to change.
 TEST_F(OddCases, TheScriptComparesEqual) {
-    LiveSide live(database.Name());
-    TIBScriptExtract script;
-    script.Name = "Master";
-    script.SetScriptFileName(scriptPath);
-    TIBDBExtract target;
-    target.SetDBCConnection(&live.connection);
-    Comparison c(script, target, live.connection);
-    c.masterStructure.Objs()->IBServerOptions.SQLServerVersion =
-        TIBSQLServerVersionType::st_Firebird_30;
-    EXPECT_EQ(c.Run(), "");
-    EXPECT_EQ(c.Changes(), std::vector<std::string>{}) << c.Script();
+    testsupport::ExpectTheScriptChangesNothing(scriptPath, database.Name());
 }
 
 // With procedures left out of the comparison and only compared kinds read,

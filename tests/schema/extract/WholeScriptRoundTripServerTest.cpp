@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "schema/extract/IBDBExtract.h"
-#include "schema/extract/IBScriptExtract.h"
 #include "schema/model/DBStructure.h"
 #include "tests/support/Isql.h"
 #include "tests/support/SchemaRoundTrip.h"
@@ -83,17 +82,7 @@ struct WholeScriptRoundTrip : ::testing::Test {
     void ExpectTheScriptAsMasterChangesNothing() {
         const std::string path = copyFolder.Path() + "/whole.sql";
         std::ofstream(path, std::ios::binary) << WholeScript();
-        LiveSide targetSide(original.Name());
-        TIBScriptExtract master;
-        master.Name = "Master";
-        master.SetScriptFileName(path);
-        TIBDBExtract target;
-        target.SetDBCConnection(&targetSide.connection);
-        Comparison c(master, target, targetSide.connection);
-        c.masterStructure.Objs()->IBServerOptions.SQLServerVersion =
-            TIBSQLServerVersionType::st_Firebird_30;
-        EXPECT_EQ(c.Run(), "");
-        EXPECT_EQ(c.Changes(), std::vector<std::string>{}) << c.Script();
+        testsupport::ExpectTheScriptChangesNothing(path, original.Name());
     }
 };
 
