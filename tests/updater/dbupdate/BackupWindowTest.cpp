@@ -24,6 +24,7 @@
 #include "tests/support/Isql.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestSettings.h"
+#include "tests/support/TimeLocale.h"
 #include "tests/updater/support/LocalDatabase.h"
 #include "tests/updater/support/MainWindowFixture.h"
 #include "updater/dbupdate/IbBackupService.h"
@@ -96,6 +97,8 @@ class BackupWindowTest : public testsupport::MainWindowFixture {
     }
 
     std::string database;
+    // The example of the backup name is written in this region's formats.
+    testsupport::TimeLocale timeLocale{"pt_BR.UTF-8"};
 };
 
 TEST(SomenteNumero, KeepsTheDigitsInOrder) {
@@ -142,6 +145,37 @@ TEST_F(BackupWindowTest, HasItsComponentsAndTexts) {
     window.reset();
     TFrmBackupInterno started;
     EXPECT_TRUE(started.Timer1->Enabled());
+}
+
+// The date and time in the name are the user's formats reduced to their
+// digits; the configuration file gives its first two characters.
+TEST_F(BackupWindowTest, TheBackupFileIsNamedInTheSystemsFormats) {
+    struct Case {
+        const char* locale;
+        const char* nome;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"pt_BR.UTF-8", "01.ini", "UPDATE_DB_0114122026_190512.FBK"},
+        {"en_US.UTF-8", "01.ini", "UPDATE_DB_0112142026_070512.FBK"},
+        {"de_DE.UTF-8", "PD.INI", "UPDATE_DB_PD14122026_190512.FBK"},
+        {"C", "01.ini", "UPDATE_DB_01121426_190512.FBK"},
+        {"pt_BR.UTF-8", "\xC3\xA9" "1.ini", "UPDATE_DB_\xC3\xA9" "114122026_190512.FBK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        testsupport::TimeLocale locale(c.locale);
+        fs::remove_all(install.Path("BACKUP"));
+        AddRow(c.nome, "127.0.0.1", database);
+        auto window = NewWindow();
+        window->Show();
+        QTest::mouseClick(window->BTGeraBack, Qt::LeftButton);
+        EXPECT_TRUE(window->BackupDone());
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(install.Path("BACKUP")))
+            files.push_back(entry.path().filename().string());
+        EXPECT_EQ(files, std::vector<std::string>{c.file});
+    }
 }
 
 // The whole life of the window as the database update opens it: it starts
