@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMovie>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "platform/shell/IniFile.h"
 #include "platform/shell/Settings.h"
@@ -67,27 +71,64 @@ class Launcher : public ::testing::Test {
     ScratchFolder install_{"launcher_install"};
 };
 
-TEST_F(Launcher, SplashWindow) {
+// The rows of `image` above `limit` that hold blue text, as first and last
+// row; -1 when none.
+std::pair<int, int> BlueRows(const QImage& image, int limit) {
+    int first = -1, last = -1;
+    for (int y = 0; y < std::min(limit, image.height()); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() > 150 && c.red() < 100 && c.green() < 100) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+        }
+    return {first, last};
+}
+
+// What the user sees: the window with its message in blue letters about 16
+// pixels high and the animation running, at a size that cannot be changed,
+// until the work starts four seconds after the window; it closes a second
+// after the work.
+TEST_F(Launcher, TheSplashShowsItsMessageAndAnimationUntilTheWorkStarts) {
+    QElapsedTimer elapsed;
+    elapsed.start();
     TForm1 form;
-    EXPECT_EQ(form.objectName(), "Form1");
+    form.show();
+    QApplication::processEvents();
     EXPECT_EQ(form.windowTitle(), "Run - Travendelsoft 1.0");
-    EXPECT_EQ(form.size(), QSize(619, 103));
-    EXPECT_EQ(form.minimumSize(), form.maximumSize());
-    EXPECT_EQ(form.Panel1->size(), QSize(601, 73));
     EXPECT_EQ(form.Panel1->text(), "Aguarde, carregando o sistema");
-    EXPECT_EQ(form.Panel1->font().pixelSize(), 16);
-    EXPECT_EQ(form.Panel1->palette().color(QPalette::WindowText), QColor(Qt::blue));
-    EXPECT_EQ(form.RxGIFAnimator1->parentWidget(), form.Panel1);
-    EXPECT_EQ(form.RxGIFAnimator1->size(), QSize(569, 19));
-    EXPECT_GE(form.RxGIFAnimator1->geometry().bottom(), 73 / 2);
-    ASSERT_NE(form.RxGIFAnimator1->movie(), nullptr);
-    EXPECT_TRUE(form.RxGIFAnimator1->movie()->isValid());
-    EXPECT_GT(form.RxGIFAnimator1->movie()->frameCount(), 1);
-    EXPECT_EQ(form.RxGIFAnimator1->movie()->state(), QMovie::Running);
-    EXPECT_TRUE(form.TimerInicia->isActive());
-    EXPECT_EQ(form.TimerInicia->interval(), 4000);
-    EXPECT_FALSE(form.TimerFecha->isActive());
-    EXPECT_EQ(form.TimerFecha->interval(), 1000);
+    const auto [top, bottom] = BlueRows(form.Panel1->grab().toImage(), form.RxGIFAnimator1->y());
+    ASSERT_GE(top, 0);
+    EXPECT_GE(bottom - top + 1, 9);
+    EXPECT_LE(bottom - top + 1, 22);
+
+    const QImage frame = form.RxGIFAnimator1->grab().toImage();
+    EXPECT_FALSE(frame.isNull());
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            QApplication::processEvents();
+            return form.RxGIFAnimator1->grab().toImage() != frame;
+        },
+        std::chrono::seconds(3)));
+
+    const QSize size = form.size();
+    form.resize(size * 2);
+    QApplication::processEvents();
+    EXPECT_EQ(form.size(), size);
+
+    const std::string shortcut = home_ / "Desktop/Travendel Software.desktop";
+    qint64 worked = -1;
+    ASSERT_TRUE(WaitUntil([&] {
+        QApplication::processEvents();
+        if (worked < 0 && std::filesystem::exists(shortcut))
+            worked = elapsed.elapsed();
+        return !form.isVisible();
+    }));
+    // Timers may fire up to 5% early.
+    EXPECT_GE(worked, 3700);
+    EXPECT_GE(elapsed.elapsed() - worked, 850);
 }
 
 TEST_F(Launcher, NoMainExecutableAndNoPendingFileStartsNothingAndCloses) {

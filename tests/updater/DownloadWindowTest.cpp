@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
@@ -123,25 +125,81 @@ TEST_F(DownloadWindowTest, TheSizeHintBoundsOneTransferAndTheSettingRaisesTheCap
     EXPECT_EQ(window_->fACBrDownload->BaseAddress, host);
 }
 
-TEST_F(DownloadWindowTest, HasItsComponentsAndSettings) {
-    EXPECT_EQ(window_->objectName(), "FFRMDOWNLOAD");
-    EXPECT_EQ(updater::FFRMDOWNLOAD, window_.get());
-    EXPECT_EQ(window_->Caption(), "Gerenciador de Downloads - Travendel - ZIP 5.0");
-    EXPECT_EQ(window_->size(), QSize(636, 211));
-    EXPECT_TRUE(window_->EdURL->isReadOnly());
-    EXPECT_TRUE(window_->EDITDEST->isReadOnly());
-    EXPECT_EQ(window_->Label1->text(), "URL Download");
-    EXPECT_EQ(window_->Label2->text(), "Nome Arquivo a baixar");
-    EXPECT_TRUE(window_->bDownload->isEnabled());
-    EXPECT_FALSE(window_->bPause->isEnabled());
-    EXPECT_FALSE(window_->bStop->isEnabled());
-    EXPECT_EQ(window_->CheckBox1->text(), "Fechar após download");
-    EXPECT_TRUE(window_->CheckBox1->isChecked());
+// The text of the label just above `edit`, as the user reads it.
+QString LabelAbove(const QWidget& window, const QWidget& edit) {
+    const QLabel* nearest = nullptr;
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        if (label->geometry().bottom() <= edit.geometry().top() &&
+            (!nearest || label->geometry().bottom() > nearest->geometry().bottom()))
+            nearest = label;
+    return nearest ? nearest->text() : QString();
+}
+
+// The first column of `image` with a dark pixel; -1 when none.
+int LeftmostInk(const QImage& image) {
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixelColor(x, y).lightness() < 128)
+                return x;
+    return -1;
+}
+
+// What the user sees while a file arrives: the window, the address and the
+// target in the fields their labels name, which take no typing, and Pause and
+// Stop to press instead of Download; before it, the connection line at the
+// right.
+TEST_F(DownloadWindowTest, WhileAFileArrivesTheUserSeesWhatAndWhereAndMayStop) {
+    window_->Show();
     EXPECT_EQ(window_->lConnectionInfo->text(), "Connection Info");
-    EXPECT_TRUE(window_->lConnectionInfo->alignment() & Qt::AlignRight);
-    EXPECT_EQ(window_->fACBrDownload->ProxyTimeOutMs, 90000);
-    EXPECT_EQ(window_->fACBrDownload->FtpTimeOutMs, 300000);
-    EXPECT_EQ(window_->fACBrDownload->ReceiveBufferSize, 0);
+    EXPECT_GT(LeftmostInk(window_->lConnectionInfo->grab().toImage()),
+              window_->lConnectionInfo->width() / 2);
+    const std::string local = dir_ / "slow.bin";
+    const std::string url = files_.BaseUrl() + "slow";
+    bool seen = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (seen || window_->Gauge1->value() <= 0)
+            return;
+        seen = true;
+        QString title;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->isAncestorOf(window_->EdURL))
+                title = top->windowTitle();
+        EXPECT_EQ(title, "Gerenciador de Downloads - Travendel - ZIP 5.0");
+        QTest::keyClicks(window_->EdURL, "typed");
+        QTest::keyClicks(window_->EDITDEST, "typed");
+        EXPECT_EQ(LabelAbove(*window_, *window_->EdURL), "URL Download");
+        EXPECT_EQ(window_->EdURL->text().toStdString(), url);
+        EXPECT_EQ(LabelAbove(*window_, *window_->EDITDEST), "Nome Arquivo a baixar");
+        EXPECT_EQ(window_->EDITDEST->text().toStdString(), local);
+        EXPECT_FALSE(window_->bDownload->isEnabled());
+        EXPECT_TRUE(window_->bPause->isEnabled());
+        EXPECT_TRUE(window_->bStop->isEnabled());
+        QTest::mouseClick(window_->bStop, Qt::LeftButton);
+    });
+    look.start(20);
+    EXPECT_FALSE(main_->BAIXAARQUIVO("slow", local, false));
+    EXPECT_TRUE(seen);
+}
+
+// "Fechar após download" is ticked at first: a finished download closes the
+// window. Unticked by the user, the window stays to show the result.
+TEST_F(DownloadWindowTest, FecharAposDownloadDecidesWhetherTheWindowCloses) {
+    QCheckBox* fechar = nullptr;
+    for (QCheckBox* box : window_->findChildren<QCheckBox*>())
+        if (box->text() == "Fechar após download")
+            fechar = box;
+    ASSERT_NE(fechar, nullptr);
+    for (const bool untick : {false, true}) {
+        SCOPED_TRACE(untick ? "unticked" : "as it opens");
+        window_->Show();
+        if (untick)
+            QTest::mouseClick(fechar, Qt::LeftButton);
+        const std::string local = dir_ / (untick ? "b.bin" : "a.bin");
+        EXPECT_TRUE(main_->BAIXAARQUIVO("files/file.bin", local, false));
+        EXPECT_EQ(window_->isVisible(), untick);
+        EXPECT_TRUE(window_->bDownload->isEnabled());
+    }
 }
 
 TEST_F(DownloadWindowTest, ACompleteSignedFileArrivesAndTheWindowCloses) {

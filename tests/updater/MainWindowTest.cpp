@@ -21,6 +21,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/Timer.h"
+#include "tests/support/TimeLocale.h"
 #include "updater/routines/FileVersion.h"
 
 namespace {
@@ -177,6 +178,36 @@ TEST_F(MainWindowTest, LogLinesCarryTheTimeOfDayOrNothing) {
     w->LogText(std::string("Sucesso ao pingar em 127.0.0.1\r"));
     EXPECT_EQ(Appended(), (QStringList{"09:05:07 - SUCESSO AO CONECTAR NA BASE DE DADOS NA NUVEM",
                                        "Sucesso ao pingar em 127.0.0.1\r"}));
+}
+
+// The time is written as the user's regional setting writes times.
+TEST_F(MainWindowTest, TheLogTimeFollowsTheSystemsTimeFormat) {
+    struct Case {
+        const char* locale;
+        QTime time;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"C", QTime(19, 5, 12), "19:05:12 - Erro: sem rede\r"},
+        {"pt_BR.UTF-8", QTime(19, 5, 12), "19:05:12 - Erro: sem rede\r"},
+        {"en_US.UTF-8", QTime(19, 5, 12), "07:05:12 PM - Erro: sem rede\r"},
+        {"en_US.UTF-8", QTime(9, 5, 7), "09:05:07 AM - Erro: sem rede\r"},
+    };
+    w->timerinicio->SetEnabled(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        testsupport::TimeLocale locale(c.locale);
+        ui::SetClock([t = c.time] { return QDateTime(QDate(2026, 12, 14), t); });
+        w->ReceiveServidor->Clear();
+        w->TIMERSEQUENCIACREATE->OnTimer = [this] {
+            w->TIMERSEQUENCIACREATE->SetEnabled(false);
+            throw std::runtime_error("sem rede");
+        };
+        w->TIMERSEQUENCIACREATE->SetInterval(1);
+        w->TIMERSEQUENCIACREATE->SetEnabled(true);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !w->ReceiveServidor->Lines().isEmpty(); }));
+        EXPECT_EQ(w->ReceiveServidor->Lines(), (QStringList{c.line, ""}));
+    }
 }
 
 TEST_F(MainWindowTest, TheFileRoutinesLogIntoTheWindow) {

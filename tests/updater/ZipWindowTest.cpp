@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -86,21 +88,46 @@ class ZipWindowTest : public testing::Test {
     std::unique_ptr<TfrmZipMain> window_;
 };
 
-TEST_F(ZipWindowTest, HasItsPagesAndControls) {
-    EXPECT_EQ(window_->objectName(), "frmZipMain");
-    EXPECT_EQ(updater::frmZipMain, window_.get());
-    EXPECT_EQ(window_->Caption(), "Zip");
-    EXPECT_EQ(window_->size(), QSize(380, 202));
-    ASSERT_EQ(window_->PageControl1->count(), 2);
-    EXPECT_EQ(window_->PageControl1->tabText(0), "Create archive");
-    EXPECT_EQ(window_->PageControl1->tabText(1), "Extract from archive");
-    EXPECT_EQ(window_->PageControl1->currentWidget(), window_->TabSheet2);
-    for (ui::TButton* b : {window_->Button3, window_->Button4, window_->Button5, window_->Button6})
-        EXPECT_EQ(b->text(), "...");
-    EXPECT_EQ(window_->btnSpanning->text(), "Create Spanning Archive");
-    EXPECT_EQ(window_->btnUnpack->text(), "Unpack Archive");
-    EXPECT_EQ(window_->ProgressBar1->value(), 0);
-    EXPECT_EQ(window_->Archiver->Overwrite, zip::OverwriteMode::Always);
+// The visible buttons of `window` whose caption is `text`.
+int VisibleButtons(const QWidget& window, const QString& text) {
+    int count = 0;
+    for (const QPushButton* button : window.findChildren<QPushButton*>())
+        count += button->isVisible() && button->text() == text ? 1 : 0;
+    return count;
+}
+
+// While an archive unpacks the user sees the window on its extract page with
+// the archive and the folder; a click on the other tab shows the page that
+// packs, each page with a "..." button beside each of its fields.
+TEST_F(ZipWindowTest, UnpackingShowsTheExtractPageAndTheOtherTabPacks) {
+    MakeSplitArchive("x");
+    const std::string target = dir_ / "out";
+    bool seen = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (seen || !window_->isVisible())
+            return;
+        seen = true;
+        EXPECT_EQ(window_->windowTitle(), "Zip");
+        EXPECT_EQ(window_->PageControl1->tabText(window_->PageControl1->currentIndex()),
+                  "Extract from archive");
+        EXPECT_EQ(window_->eArcName->text().toStdString(), dir_ / "x.zip");
+        EXPECT_EQ(window_->eUnpackDir->text().toStdString(), target);
+        EXPECT_EQ(VisibleButtons(*window_, "Unpack Archive"), 1);
+        EXPECT_EQ(VisibleButtons(*window_, "..."), 2);
+    });
+    look.start(0);
+    main_->descompactaarquivozip(dir_ / "x.zip", target);
+    EXPECT_TRUE(seen);
+
+    window_->Show();
+    QTabBar* tabs = window_->PageControl1->tabBar();
+    ASSERT_EQ(tabs->count(), 2);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    EXPECT_EQ(tabs->tabText(tabs->currentIndex()), "Create archive");
+    EXPECT_EQ(VisibleButtons(*window_, "Create Spanning Archive"), 1);
+    EXPECT_EQ(VisibleButtons(*window_, "Unpack Archive"), 0);
+    EXPECT_EQ(VisibleButtons(*window_, "..."), 2);
 }
 
 TEST_F(ZipWindowTest, ASplitArchiveUnpacksLikeTheOracle) {

@@ -66,6 +66,15 @@ void ForceFolder(const std::string& folder) {
     std::filesystem::create_directories(folder, ec);
 }
 
+// The first `count` characters of `text`, never half of one.
+QString FirstCharacters(const std::string& text, qsizetype count) {
+    const QString all = ui::ToQString(text);
+    qsizetype end = 0;
+    for (; count > 0 && end < all.size(); --count)
+        end += all[end].isHighSurrogate() && end + 1 < all.size() ? 2 : 1;
+    return all.left(end);
+}
+
 }  // namespace
 
 QString somenteNumero(const QString& text) {
@@ -165,10 +174,11 @@ void TFrmBackupInterno::FormCreate() {
 std::string TFrmBackupInterno::BackupFileName(const std::string& nome) {
     // One reading of the clock, so date and time belong together.
     const QDateTime now = ui::Now();
-    const QString date = somenteNumero(now.date().toString(QStringLiteral("dd/MM/yyyy")));
-    const QString time = somenteNumero(now.time().toString(QStringLiteral("HH:mm:ss")));
-    return shell::BackupDir() + "/UPDATE_DB_" + nome.substr(0, 2) + ui::ToStdString(date) + "_" +
-           ui::ToStdString(time) + ".FBK";
+    // Digits only: whatever the locale writes, the name holds no separator.
+    const QString date = somenteNumero(ui::ShortDateText(now));
+    const QString time = somenteNumero(ui::TimeOfDayText(now));
+    return shell::BackupDir() + "/UPDATE_DB_" + ui::ToStdString(FirstCharacters(nome, 2) + date) +
+           "_" + ui::ToStdString(time) + ".FBK";
 }
 
 void TFrmBackupInterno::BTGeraBackClick() {

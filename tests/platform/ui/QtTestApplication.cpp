@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <clocale>
 #include <memory>
 
 #include "platform/ui/Application.h"
@@ -18,6 +19,9 @@ class QtTestApplication : public testing::Environment {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app_ = std::make_unique<QApplication>(argc_, argv_);
+        // The application took the user's formats; tests expect the times of
+        // the C locale unless they choose another (testsupport::TimeLocale).
+        std::setlocale(LC_TIME, "C");
         ui::SetMessageHandler([](const ui::TMessageRequest& request) {
             ADD_FAILURE() << "unexpected message box: " << request.text.toStdString();
             return request.defaultButton;

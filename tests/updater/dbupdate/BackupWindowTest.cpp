@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QImage>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -24,6 +27,7 @@
 #include "tests/support/Isql.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestSettings.h"
+#include "tests/support/TimeLocale.h"
 #include "tests/updater/support/LocalDatabase.h"
 #include "tests/updater/support/MainWindowFixture.h"
 #include "updater/dbupdate/IbBackupService.h"
@@ -96,6 +100,8 @@ class BackupWindowTest : public testsupport::MainWindowFixture {
     }
 
     std::string database;
+    // The example of the backup name is written in this region's formats.
+    testsupport::TimeLocale timeLocale{"pt_BR.UTF-8"};
 };
 
 TEST(SomenteNumero, KeepsTheDigitsInOrder) {
@@ -107,41 +113,137 @@ TEST(SomenteNumero, KeepsTheDigitsInOrder) {
         EXPECT_EQ(updater::somenteNumero(text), digits) << text.toStdString();
 }
 
-TEST_F(BackupWindowTest, HasItsComponentsAndTexts) {
-    auto window = NewWindow();
-    EXPECT_EQ(window->objectName(), "FrmBackupInterno");
-    EXPECT_EQ(updater::FrmBackupInterno, window.get());
-    EXPECT_EQ(window->Caption(), "Backup do Banco de Dados");
-    EXPECT_EQ(window->size(), QSize(781, 402));
-    EXPECT_EQ(window->BTGeraBack->text(), "&Gerar");
-    EXPECT_TRUE(window->BTGeraBack->isDefault());
-    EXPECT_EQ(window->btnfechar->text(), "&Fechar");
-    struct Box {
-        QCheckBox* box;
-        const char* caption;
-        bool checked;
-    };
-    for (const Box& b : {Box{window->CBIgnoChec, "Ignorar CheckSum", false},
-                         Box{window->CBIgnoLimb, "Ignorar transações em limbo", true},
-                         Box{window->CBRecoLixo, "Coletar Lixo", false},
-                         Box{window->CBTran, "Formato transportável", true},
-                         Box{window->CBDetalhes, "Verbose - Detalhes", true}}) {
-        EXPECT_EQ(b.box->text(), QString::fromUtf8(b.caption));
-        EXPECT_EQ(b.box->isChecked(), b.checked) << b.caption;
-    }
-    EXPECT_GT(window->Memo1->Count(), 3);  // the advice page
-    EXPECT_EQ(window->Memo1->palette().color(QPalette::Base), QColor(0xA6, 0xCA, 0xF0));
-    EXPECT_EQ(window->Timer1->Interval(), 1000);
-    EXPECT_EQ(window->TimerClose->Interval(), 1000);
-    EXPECT_FALSE(window->TimerClose->Enabled());
-    EXPECT_FALSE(window->BackupDone());
-    // FormCreate made the backup folder.
-    EXPECT_TRUE(fs::is_directory(install.Path("BACKUP")));
+// Every control lies inside the window, so none is cut off.
+void ExpectControlsInside(const QWidget& window) {
+    for (const QWidget* control : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!control->isWindow() && control->isVisible()) {
+            EXPECT_TRUE(window.rect().contains(control->geometry()))
+                << control->objectName().toStdString();
+        }
+}
 
-    // A new window starts its timer.
+// What the user meets on opening: the advice on a sky-blue page; about a
+// second later the backup starts by itself, and about a second after it
+// ends the window closes.
+TEST_F(BackupWindowTest, OpensWithTheAdviceStartsAfterASecondAndClosesASecondAfterSuccess) {
+    AddRow("01.ini", "127.0.0.1", database);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    auto window = std::make_unique<TFrmBackupInterno>();
+    EXPECT_TRUE(fs::is_directory(install.Path("BACKUP")));
+    qint64 started = -1, finished = -1, closed = -1;
+    QStringList advice;
+    QColor page;
+    QString title;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const QStringList lines = window->Memo1->Lines();
+        if (advice.isEmpty() && window->isVisible()) {
+            advice = lines;
+            QWidget* viewport = window->Memo1->viewport();
+            page = viewport->grab().toImage().pixelColor(viewport->width() - 3,
+                                                         viewport->height() - 3);
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->isAncestorOf(window->Memo1))
+                    title = top->windowTitle();
+            ExpectControlsInside(*window);
+        }
+        if (started < 0 && lines.value(0) == "Preparando para gerar o backup...")
+            started = elapsed.elapsed();
+        if (finished < 0 && lines.value(lines.size() - 1) == "Backup concluído.")
+            finished = elapsed.elapsed();
+        if (closed < 0 && finished >= 0 && !window->isVisible())
+            closed = elapsed.elapsed();
+    });
+    watch.start(5);
+    QTimer::singleShot(60000, window.get(), [&] { window->close(); });
+
+    window->ShowModal();
+    QTest::qWait(20);
+
+    EXPECT_EQ(title, "Backup do Banco de Dados");
+    EXPECT_GT(advice.size(), 3);
+    EXPECT_FALSE(advice.contains("Preparando para gerar o backup..."));
+    EXPECT_EQ(page, QColor(0xA6, 0xCA, 0xF0));
+    EXPECT_GE(started, 900);
+    ASSERT_GE(finished, started);
+    EXPECT_GE(closed - finished, 900);
+    EXPECT_TRUE(window->BackupDone());
     window.reset();
-    TFrmBackupInterno started;
-    EXPECT_TRUE(started.Timer1->Enabled());
+    EXPECT_EQ(updater::FrmBackupInterno, nullptr);
+}
+
+// The user finds each option by its caption; its state at opening and after
+// a click shows in the lines the backup writes.
+TEST_F(BackupWindowTest, EachOptionByItsCaptionShowsInTheBackupLines) {
+    struct Case {
+        const char* caption;
+        const char* line;
+        const char* atOpening;
+        const char* clicked;
+    };
+    const Case cases[] = {
+        {"Ignorar CheckSum", "  Ignorar checksum: ", "0", "-1"},
+        {"Ignorar transações em limbo", "  Ignorar transações em limbo: ", "-1", "0"},
+        {"Coletar Lixo", "  Coletar lixo: ", "0", "-1"},
+        {"Formato transportável", "  Formato transportável: ", "-1", "0"},
+        {"Verbose - Detalhes", "  Verbose: ", "-1", "0"},
+    };
+    // No such database: the lines are written before the server says so.
+    AddRow("01.ini", "127.0.0.1", install.DataPath("NAO_EXISTE.FDB"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        for (const bool click : {false, true}) {
+            auto window = NewWindow();
+            window->Show();
+            QCheckBox* box = nullptr;
+            for (QCheckBox* candidate : window->findChildren<QCheckBox*>())
+                if (candidate->text() == QString::fromUtf8(c.caption))
+                    box = candidate;
+            ASSERT_NE(box, nullptr);
+            if (click)
+                QTest::mouseClick(box, Qt::LeftButton);
+            QTest::mouseClick(window->BTGeraBack, Qt::LeftButton);
+            EXPECT_TRUE(window->Memo1->Lines().contains(QString::fromUtf8(c.line) +
+                                                        (click ? c.clicked : c.atOpening)))
+                << window->Memo1->Lines().join('\n').toStdString();
+        }
+    }
+}
+
+// The date and time in the name are the user's formats reduced to their
+// digits; the configuration file gives its first two characters.
+TEST_F(BackupWindowTest, TheBackupFileIsNamedInTheSystemsFormats) {
+    struct Case {
+        const char* locale;
+        const char* nome;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"pt_BR.UTF-8", "01.ini", "UPDATE_DB_0114122026_190512.FBK"},
+        {"en_US.UTF-8", "01.ini", "UPDATE_DB_0112142026_070512.FBK"},
+        {"de_DE.UTF-8", "PD.INI", "UPDATE_DB_PD14122026_190512.FBK"},
+        {"C", "01.ini", "UPDATE_DB_01121426_190512.FBK"},
+        {"pt_BR.UTF-8",
+         "\xC3\xA9"
+         "1.ini",
+         "UPDATE_DB_\xC3\xA9"
+         "114122026_190512.FBK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        testsupport::TimeLocale locale(c.locale);
+        fs::remove_all(install.Path("BACKUP"));
+        AddRow(c.nome, "127.0.0.1", database);
+        auto window = NewWindow();
+        window->Show();
+        QTest::mouseClick(window->BTGeraBack, Qt::LeftButton);
+        EXPECT_TRUE(window->BackupDone());
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(install.Path("BACKUP")))
+            files.push_back(entry.path().filename().string());
+        EXPECT_EQ(files, std::vector<std::string>{c.file});
+    }
 }
 
 // The whole life of the window as the database update opens it: it starts
