@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/BenchFirebird.h"
+#include "bench/BenchMaster.h"
 #include "bench/BenchTiming.h"
 #include "schema/compare/DBComparer.h"
 #include "schema/connect/DBCConnectionIBX.h"
@@ -32,66 +33,6 @@
 namespace {
 
 using namespace dbc;
-
-struct MasterEdits {
-    int columns = 0, procedures = 0, triggers = 0, tables = 0, views = 0;
-};
-
-// The master: the generated script with the edits above.
-MasterEdits WriteMaster(const std::string& generated, const std::string& master) {
-    std::ifstream in(generated, std::ios::binary);
-    std::ofstream out(master, std::ios::binary);
-    MasterEdits edits;
-    int tables = 0, procedures = 0, triggers = 0;
-    bool bodyPending = false;  // a header was chosen; its BEGIN gets the statement
-    std::string line;
-    std::vector<std::string> lines;
-    while (std::getline(in, line))
-        lines.push_back(line);
-    // The last COMMIT of the script: the new objects go before it.
-    std::size_t lastCommit = lines.size();
-    for (std::size_t i = lines.size(); i-- > 0;)
-        if (lines[i].starts_with("COMMIT")) {
-            lastCommit = i;
-            break;
-        }
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string& l = lines[i];
-        if (i == lastCommit) {
-            for (int k = 1; k <= 5; ++k) {
-                const std::string n = std::to_string(k);
-                out << "CREATE TABLE BENCH_NOVA_" << n << " (\n"
-                    << "    ID INTEGER NOT NULL,\n    DESCRICAO VARCHAR(60),\n"
-                    << "    VALOR NUMERIC(15,2) DEFAULT 0,\n"
-                    << "    CONSTRAINT PK_BENCH_NOVA_" << n << " PRIMARY KEY (ID));\n"
-                    << "CREATE VIEW V_BENCH_NOVA_" << n << " (ID, DESCRICAO) AS\n"
-                    << "SELECT ID, DESCRICAO FROM BENCH_NOVA_" << n << ";\n";
-                ++edits.tables;
-                ++edits.views;
-            }
-        }
-        out << l << '\n';
-        if (l.starts_with("CREATE TABLE ") && ++tables % 20 == 0) {
-            out << "    BENCH_NOTA                      VARCHAR(40),\n";
-            ++edits.columns;
-        }
-        if ((l.starts_with("CREATE PROCEDURE ") || l.starts_with("CREATE OR ALTER PROCEDURE ")) &&
-            ++procedures % 20 == 0) {
-            bodyPending = true;
-            ++edits.procedures;
-        }
-        if ((l.starts_with("CREATE TRIGGER ") || l.starts_with("CREATE OR ALTER TRIGGER ")) &&
-            ++triggers % 20 == 0) {
-            bodyPending = true;
-            ++edits.triggers;
-        }
-        if (bodyPending && l == "BEGIN") {
-            out << "  IF (1 = 0) THEN EXIT;\n";
-            bodyPending = false;
-        }
-    }
-    return edits;
-}
 
 struct LiveSide {
     explicit LiveSide(const std::string& name) {
@@ -170,7 +111,7 @@ Phases CompareOnce(const bench::GeneratedDatabase& db, const std::string& master
 struct Figures {
     Phases median;
     double isql = 0;
-    MasterEdits edits;
+    bench::MasterEdits edits;
 };
 
 Figures Measure(int tables) {
@@ -179,7 +120,7 @@ Figures Measure(int tables) {
     const std::string master = stem + "-master.sql";
     const std::string output = stem + "-isql-x.sql";
     Figures f;
-    f.edits = WriteMaster(db.script, master);
+    f.edits = bench::WriteMaster(db.script, master);
     // A first read of each warms the server's page cache for both alike.
     bench::IsqlExtract(db, output);
     CompareOnce(db, master);
