@@ -183,6 +183,9 @@ struct Figures {
     Phases ours, gbak;  // gbak: backup = gbak, compare = isql -x, run = isql -i
     long peak = 0, peakLimit = 0, masterSize = 0;
     long before = 0;  // the process's size as the step starts
+    // The first step of the process: the later ones start from the memory
+    // the allocator kept from the earlier ones.
+    long firstPeak = 0, firstBefore = 0;
     bool updated = true;
     int peerFailures = 0;
     std::string rows;
@@ -240,6 +243,8 @@ Figures Measure(int tables, Store& store) {
     // A first step warms the server's cache and saves the script isql runs.
     Phases warm;
     ours(warm);
+    f.firstPeak = f.peak;
+    f.firstBefore = f.before;
     std::vector<Phases> peers, own;
     for (int i = 0; i < 3; ++i) {
         peer(peers.emplace_back());
@@ -270,6 +275,8 @@ void Report(int tables, const Figures& f) {
         "100 MB)%s\n",
         f.peak / mb, f.before / mb, f.peakLimit / mb, f.masterSize / mb,
         f.peak <= f.peakLimit ? "" : "  MISSED");
+    std::printf("  the process's first step: peak %.0f MB (%.0f MB before it)\n", f.firstPeak / mb,
+                f.firstBefore / mb);
     std::printf(
         "  master edits: %d new columns, %d procedures, %d triggers, %d new tables, %d new "
         "views; statements isql-fb -i refused: %d\n",
