@@ -19,16 +19,19 @@
 
 #include "bench/BenchTiming.h"
 #include "platform/fb/FbAttachment.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/TestSettings.h"
 
 extern char** environ;
 
 namespace bench {
 
-// Runs isql-fb with `args`; its standard output and error go to `output`.
-// The exit code, or -1 when it did not start or end normally.
-inline int RunIsql(const std::vector<std::string>& args, const std::string& output) {
-    std::vector<std::string> all{"isql-fb"};
+// Runs one of the server's tools (isql-fb, gbak) with `args`; its standard
+// output and error go to `output`. The exit code, or -1 when it did not start
+// or end normally.
+inline int RunTool(const std::string& tool, const std::vector<std::string>& args,
+                   const std::string& output) {
+    std::vector<std::string> all{tool};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all)
@@ -54,7 +57,7 @@ inline int RunIsql(const std::vector<std::string>& args, const std::string& outp
     posix_spawn_file_actions_adddup2(&actions, fd, 1);
     posix_spawn_file_actions_adddup2(&actions, fd, 2);
     pid_t pid = -1;
-    const int rc = ::posix_spawnp(&pid, "isql-fb", &actions, nullptr, argv.data(), envp.data());
+    const int rc = ::posix_spawnp(&pid, tool.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(fd);
     if (rc != 0)
@@ -63,6 +66,10 @@ inline int RunIsql(const std::vector<std::string>& args, const std::string& outp
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+inline int RunIsql(const std::vector<std::string>& args, const std::string& output) {
+    return RunTool("isql-fb", args, output);
 }
 
 inline bool FileExists(const std::string& path) {
@@ -84,6 +91,8 @@ struct GeneratedDatabase {
 inline GeneratedDatabase KeptDatabase(int tables) {
     const std::string folder = QV_BINARY_DIR "/bench";
     ::mkdir(folder.c_str(), 0755);
+    // The server runs as its own user and creates the files here.
+    testsupport::ShareWithDatabaseServer(folder);
     GeneratedDatabase db;
     db.tables = tables;
     const std::string stem = folder + "/gen-schema-" + std::to_string(tables);
@@ -96,8 +105,8 @@ inline GeneratedDatabase KeptDatabase(int tables) {
     std::fprintf(stderr, "building %s (once; loading takes minutes)...\n", db.file.c_str());
     ::unlink(marker.c_str());
     ::unlink(db.file.c_str());
-    Shell("python3 '" QV_SOURCE_DIR "/../shared/tools/gen-schema' -q --tables " +
-          std::to_string(tables) + " --seed 1 --charset WIN1252 -o '" + db.script + "'");
+    Shell("python3 '" QV_GEN_SCHEMA "' -q --tables " + std::to_string(tables) +
+          " --seed 1 --charset WIN1252 -o '" + db.script + "'");
     {
         fb::Attachment create;
         create.SetDatabaseName(db.name());

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/BenchFirebird.h"
+#include "bench/BenchMaster.h"
 #include "bench/BenchTiming.h"
 #include "schema/compare/DBComparer.h"
 #include "schema/connect/DBCConnectionIBX.h"
@@ -27,26 +28,11 @@
 #include "schema/extract/IBScriptExtract.h"
 #include "schema/model/DBStructure.h"
 #include "schema/model/Objs.h"
-#include "tests/support/FivePercentMaster.h"
 #include "tests/support/TestSettings.h"
 
 namespace {
 
 using namespace dbc;
-
-struct MasterEdits {
-    int columns = 0, procedures = 0, triggers = 0, tables = 0, views = 0;
-};
-
-// The master: the generated script with the edits above.
-MasterEdits WriteMaster(const std::string& generated, const std::string& master) {
-    std::ifstream in(generated, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const testsupport::FivePercentMaster m = testsupport::MakeFivePercentMaster(text.str());
-    std::ofstream(master, std::ios::binary) << m.text;
-    return {m.columns, m.procedures, m.triggers, m.tables, m.views};
-}
 
 struct LiveSide {
     explicit LiveSide(const std::string& name) {
@@ -125,7 +111,7 @@ Phases CompareOnce(const bench::GeneratedDatabase& db, const std::string& master
 struct Figures {
     Phases median;
     double isql = 0;
-    MasterEdits edits;
+    bench::MasterEdits edits;
 };
 
 Figures Measure(int tables) {
@@ -134,7 +120,7 @@ Figures Measure(int tables) {
     const std::string master = stem + "-master.sql";
     const std::string output = stem + "-isql-x.sql";
     Figures f;
-    f.edits = WriteMaster(db.script, master);
+    f.edits = bench::WriteMaster(db.script, master);
     // A first read of each warms the server's page cache for both alike.
     bench::IsqlExtract(db, output);
     CompareOnce(db, master);
