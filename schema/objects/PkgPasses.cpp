@@ -136,13 +136,6 @@ void CreatePackages(TCompareContext& comparer) {
     }
     if (any)
         exec->AddComment(CRLF);
-    // The descriptions of new and kept packages.
-    if (comparer.CompareObjects().Contains(TCmpObjType::coDescription))
-        for (TPkgData* package : PackagesOf(comparer.MasterObjs())) {
-            const TDbObj* old = target ? target->FindPackage(package->ObjName) : nullptr;
-            if (old ? old->Description != package->Description : !package->Description.empty())
-                exec->AddDescription(package);
-        }
     // The last package pass: the next comparison starts afresh.
     for (TPkgData* package : PackagesOf(comparer.MasterObjs()))
         package->HeaderWritten = false;

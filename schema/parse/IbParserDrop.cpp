@@ -82,6 +82,13 @@ std::string TIbParser::GrantText(const TParsedGrant& Grant) {
     TGntData grant(Objs);
     static_cast<TGrantFields&>(grant) = Grant.Fields;
     grant.GrantCategory = Grant.GrantCategory;
+    // The column privileges shown with the others, for the message.
+    for (const auto& [bit, columns] : Grant.ColumnPrivileges) {
+        grant.Privileges.set(static_cast<std::size_t>(bit));
+        for (const std::string& c : columns)
+            if (!Listed(grant.Columns, c))
+                grant.Columns.push_back(c);
+    }
     return grant.CreateSQL();
 }
 
@@ -119,31 +126,42 @@ void TIbParser::RevokeParsedGrant(const TParsedGrant& Revoked, bool GrantOptionO
         return;
     const TGrantFields& r = Revoked.Fields;
     bool found = false;
-    for (TDbObj* obj : Objs->Grants().Items()) {
-        TGrantFields* g = obj->GrantFields();
-        if (!g || g->ObjectName != r.ObjectName || g->Grantee != r.Grantee)
-            continue;
-        if (r.ObjectKind == K::dboRole) {
-            if (g->ObjectKind != K::dboRole)
+    // One revocation: privileges on the whole object (no columns), or one
+    // privilege on the columns it names.
+    auto revoke = [&](const std::bitset<48>& privileges, const std::vector<std::string>& columns) {
+        for (TDbObj* obj : Objs->Grants().Items()) {
+            TGrantFields* g = obj->GrantFields();
+            if (!g || g->ObjectName != r.ObjectName || g->Grantee != r.Grantee)
                 continue;
-        } else if ((g->Privileges & r.Privileges).none()) {
-            continue;
-        }
-        found = true;
-        if (GrantOptionOnly) {
-            g->GrantOption = 0;
-            continue;
-        }
-        if (!r.Columns.empty() && !g->Columns.empty()) {
-            // Columns of UPDATE or REFERENCES: the others keep the privilege.
-            std::erase_if(g->Columns, [&](const std::string& c) { return Listed(r.Columns, c); });
-            if (!g->Columns.empty())
+            if (r.ObjectKind == K::dboRole) {
+                if (g->ObjectKind != K::dboRole)
+                    continue;
+            } else if ((g->Privileges & privileges).none()) {
                 continue;
+            }
+            found = true;
+            if (GrantOptionOnly) {
+                g->GrantOption = 0;
+                continue;
+            }
+            if (!columns.empty() && !g->Columns.empty()) {
+                // Columns of UPDATE or REFERENCES: the others keep the privilege.
+                std::erase_if(g->Columns, [&](const std::string& c) { return Listed(columns, c); });
+                if (!g->Columns.empty())
+                    continue;
+            }
+            if (r.ObjectKind != K::dboRole)
+                g->Privileges &= ~privileges;
+            if (r.ObjectKind == K::dboRole || g->Privileges.none())
+                Objs->Grants().Take(obj);
         }
-        if (r.ObjectKind != K::dboRole)
-            g->Privileges &= ~r.Privileges;
-        if (r.ObjectKind == K::dboRole || g->Privileges.none())
-            Objs->Grants().Take(obj);
+    };
+    if (r.ObjectKind == K::dboRole || r.Privileges.any())
+        revoke(r.Privileges, r.Columns);
+    for (const auto& [bit, columns] : Revoked.ColumnPrivileges) {
+        std::bitset<48> privilege;
+        privilege.set(static_cast<std::size_t>(bit));
+        revoke(privilege, columns);
     }
     if (!found && StructureErrors)
         Error("REVOKE of a privilege the script does not grant: " + GrantText(Revoked));

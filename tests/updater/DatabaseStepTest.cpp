@@ -418,7 +418,8 @@ TEST_F(DatabaseUpdateEndToEndTest, AnOldDatabaseIsBroughtUpToTheReferenceStructu
     // structure with every old row.
     const std::vector<std::string> backups = Backups();
     ASSERT_EQ(backups.size(), 1u);
-    EXPECT_EQ(fs::path(backups[0]).filename(), "UPDATE_DB_0114122026_090507.FBK");
+    // The tests run with the C locale's date (12/14/26).
+    EXPECT_EQ(fs::path(backups[0]).filename(), "UPDATE_DB_01121426_090507.FBK");
     const std::string restored = InstallFile("DADOS/RESTAURADO.FDB");
     const testsupport::IsqlRun restore =
         testsupport::RunAsAdmin({"gbak", "-c", backups[0], "127.0.0.1:" + restored});

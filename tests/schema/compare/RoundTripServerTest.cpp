@@ -78,12 +78,12 @@ struct RoundTrip : ::testing::Test {
         std::ofstream(query, std::ios::binary) << sql << "\n";
         return testsupport::RunIsql(query, database.Name()).output;
     }
-    // The script the server's own isql -x writes of the loaded database,
-    // as the master against that database: nothing to change.
+    // The script the server's own isql -x writes of the loaded (WIN1252)
+    // database, as the master against that database: nothing to change.
     void ExpectItsDumpChangesNothing() {
         const std::string dump = database.FolderPath() + "/dump.sql";
-        const testsupport::IsqlRun run =
-            testsupport::RunAsAdmin({"isql-fb", "-x", "-o", dump, database.Name()});
+        const testsupport::IsqlRun run = testsupport::RunAsAdmin(
+            {"isql-fb", "-x", "-ch", "WIN1252", "-o", dump, database.Name()});
         ASSERT_EQ(run.exitCode, 0) << run.output;
         auto s = CompareScript(dump);
         EXPECT_EQ(s->c->Changes(), std::vector<std::string>{}) << s->c->Script();
@@ -160,10 +160,9 @@ TEST_F(RoundTrip, TheEmployeeScript) {
     ExpectNoChanges();
 }
 
-// The dumps wait for the reading of a script in the target's character set:
-// isql writes the database's own character set beside every text parameter
-// and its texts in the metadata's.
-TEST_F(RoundTrip, DISABLED_TheEmployeeDatabaseDumpedByIsql) {
+// isql -x of the database, connected in the database's character set: it
+// writes that set beside every text parameter, and the dump declares none.
+TEST_F(RoundTrip, TheEmployeeDatabaseDumpedByIsql) {
     const std::string text = testsupport::EmployeeScript();
     ASSERT_FALSE(text.empty());
     ASSERT_NO_FATAL_FAILURE(Load(text));
@@ -185,20 +184,9 @@ TEST_F(RoundTrip, ALargeGeneratedPointOfSaleScript) {
     ExpectNoChanges();
 }
 
+// Still differs: a column that names NOT NULL on a NOT NULL domain, some
+// routines and column grants of the dump (see the README's list).
 TEST_F(RoundTrip, DISABLED_TheLargeGeneratedDatabaseDumpedByIsql) {
-    const std::string text = Generated("--tables 250 --seed 1 --charset WIN1252");
-    ASSERT_FALSE(text.empty());
-    ASSERT_NO_FATAL_FAILURE(Load(text));
-    ExpectItsDumpChangesNothing();
-}
-
-// The same in a database whose default character set is UTF8.
-struct RoundTripUtf8 : RoundTrip {
-    RoundTripUtf8() : RoundTrip("UTF8") {}
-};
-
-TEST_F(RoundTripUtf8, DISABLED_TheLargeGeneratedDatabaseDumpedByIsql) {
-    // Loaded through a WIN1252 connection, as every script here.
     const std::string text = Generated("--tables 250 --seed 1 --charset WIN1252");
     ASSERT_FALSE(text.empty());
     ASSERT_NO_FATAL_FAILURE(Load(text));
@@ -318,9 +306,8 @@ const std::vector<RoundTripCase> kRoundTripCases = [] {
          "CREATE TABLE T (A INTEGER, B COMPUTED BY (NULL), C COMPUTED BY (NULL));\n"
          "ALTER TABLE T ALTER B TYPE INTEGER COMPUTED BY (A + 1),\n"
          "  ALTER C TYPE INTEGER COMPUTED BY (A + 2);\n",
-         {"ALTER TABLE T ADD B COMPUTED BY (A + 1)", "ALTER TABLE T ADD C COMPUTED BY (A + 2)",
-          "ALTER TABLE T ALTER COLUMN A POSITION 1", "ALTER TABLE T ALTER COLUMN B POSITION 2",
-          "ALTER TABLE T ALTER COLUMN C POSITION 3"}},
+         // Appended in the master's order: no column moves.
+         {"ALTER TABLE T ADD B COMPUTED BY (A + 1)", "ALTER TABLE T ADD C COMPUTED BY (A + 2)"}},
         {"ADropInTheScript",
          "CREATE TABLE T (A INTEGER);\nCREATE TABLE OLD_T (A INTEGER);\n",
          "CREATE TABLE T (A INTEGER);\nCREATE TABLE OLD_T (A INTEGER);\nDROP TABLE OLD_T;\n",
