@@ -18,11 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class FbServiceRestoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -44,7 +39,7 @@ class FbServiceRestoreTest : public ::testing::Test {
         service.Detach();
         fs::permissions(private_.Path(), fs::perms::owner_all, fs::perm_options::replace);
         backup_ = private_.Path() + "/loja.fbk";
-        std::ofstream(backup_, std::ios::binary) << ReadAll(written);
+        std::ofstream(backup_, std::ios::binary) << testsupport::ReadFile(written);
         fs::remove(written);
     }
 
@@ -118,7 +113,7 @@ TEST_F(FbServiceRestoreTest, AQuietRestoreNeedsNoLineHandler) {
 TEST_F(FbServiceRestoreTest, FailuresRaise) {
     fb::Service service;
     service.Attach("127.0.0.1", "SYSDBA", testsupport::AdminPassword());
-    const std::string bytes = ReadAll(backup_);
+    const std::string bytes = testsupport::ReadFile(backup_);
     std::istringstream half(bytes.substr(0, bytes.size() / 2));
     EXPECT_THROW(fb::RestoreFromStream(service, folder_.Path() + "/cut.fdb", half), fb::Error);
     service.Detach();
