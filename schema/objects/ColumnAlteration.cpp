@@ -120,8 +120,13 @@ void TColumnAlteration::AlterIBField() {
         ChangeCollation();
     if (m_.DataType == dtBlob && t_.DataType == dtBlob)
         ChangeBlob();
-    // An identity column is NOT NULL by itself and writes no NOT NULL.
-    if (m_.Nullable != t_.Nullable && !m_.Identity && !t_.Identity)
+    // An identity column is NOT NULL by itself and writes no NOT NULL. On
+    // one NOT NULL domain the column's own flag changes nothing: the server
+    // sets it for a key declared in CREATE TABLE but not for one added later.
+    const TFldData* mDomainType = mDomain ? m_.DomainType() : nullptr;
+    const bool sameNotNullDomain = mDomain && tDomain && m_.DomainName == t_.DomainName &&
+                                   mDomainType && !mDomainType->Nullable;
+    if (m_.Nullable != t_.Nullable && !m_.Identity && !t_.Identity && !sameNotNullDomain)
         ChangeNullability();
     if (m_.GetDefaultValue() != t_.GetDefaultValue())
         ChangeDefault();

@@ -346,6 +346,15 @@ const std::vector<RoundTripCase> kRoundTripCases = [] {
          typeOf,
          typeOfOther,
          {"ALTER PROCEDURE P(X TYPE OF COLUMN T.D,\r\nY TYPE OF D_TEXT)\r\n AS\r\nBEGIN END"}},
+        // A key added later leaves the column's own flag unset, one in
+        // CREATE TABLE sets it: on a NOT NULL domain both are NOT NULL.
+        {"AKeyColumnOnANotNullDomain",
+         "CREATE DOMAIN D_ID AS INTEGER NOT NULL;\n"
+         "CREATE TABLE T (ID D_ID);\n"
+         "ALTER TABLE T ADD CONSTRAINT PK_T PRIMARY KEY (ID);\n",
+         "CREATE DOMAIN D_ID AS INTEGER NOT NULL;\n"
+         "CREATE TABLE T (ID D_ID, CONSTRAINT PK_T PRIMARY KEY (ID));\n",
+         {}},
     };
 }();
 
