@@ -210,6 +210,7 @@ class TIbParser : public TCustomSQLParser {
     void ParseAlterColumn(TTblData& Table, TFldData& Field);
     // A renamed column keeps its rows: the comparer alters its name.
     void RenameField(TFldData& Field, const std::string& NewName);
+    void RenameDomain(TDmnData& Domain, const std::string& NewName);
     // Drops the named constraint of the table; false when none is listed.
     bool DropConstraint(const std::string& TableName, const std::string& Name);
     // Before ALTER TABLE ALTER c TYPE reads the new type into the field.

@@ -206,7 +206,8 @@ TEST(DdlStatement, TypesAndTheirDefaults) {
         "CREATE DOMAIN D0 AS INTEGER DEFAULT 0;\n"
         "CREATE TABLE T (N NUMERIC, M NUMERIC(15,2), B1 BLOB SUB_TYPE TEXT SEGMENT SIZE 1024,\n"
         "  B2 BLOB(1024, 1), B3 BLOB, V VARCHAR(100) CHARACTER SET WIN1252, Z D0 DEFAULT 0,\n"
-        "  NC NCHAR(5), CS CHAR, AR INTEGER[3, 0:5], TY TYPE OF D0);\n");
+        "  NC NCHAR(5), CS CHAR, AR INTEGER[3, 0:5], TY TYPE OF D0, B4 BLOB CHARACTER SET UTF8,\n"
+        "  B5 BLOB SUB_TYPE BINARY);\n");
     EXPECT_EQ(Errors(p.parser), std::vector<std::string>{});
     auto* t = dynamic_cast<TTblData*>(p.Objs().FindTable("T"));
     ASSERT_NE(t, nullptr);
@@ -221,6 +222,10 @@ TEST(DdlStatement, TypesAndTheirDefaults) {
     }
     EXPECT_EQ(f("B3")->SubType, 0);
     EXPECT_EQ(f("B3")->SegmentSize, 80);
+    // A character set makes a blob text unless a sub-type is named.
+    EXPECT_EQ(f("B4")->SubType, 1);
+    EXPECT_EQ(f("B4")->CharSetName, "UTF8");
+    EXPECT_EQ(f("B5")->SubType, 0);
     EXPECT_EQ(f("V")->CharSetName, "");
     EXPECT_EQ(f("Z")->DefaultValue, "");
     EXPECT_EQ(f("NC")->CharSetName, "ISO8859_1");
