@@ -353,6 +353,17 @@ const std::vector<RoundTripCase> kRoundTripCases = [] {
          typeOf,
          typeOfOther,
          {"ALTER PROCEDURE P(X TYPE OF COLUMN T.D,\r\nY TYPE OF D_TEXT)\r\n AS\r\nBEGIN END"}},
+        // What an isql dump cannot say (an inactive index, a table-wide
+        // UPDATE beside column UPDATEs) the master decides.
+        {"AnInactiveIndexTheMasterHasActive",
+         "CREATE TABLE T (A INTEGER);\nCREATE INDEX IX_T ON T (A);\nALTER INDEX IX_T INACTIVE;\n",
+         "CREATE TABLE T (A INTEGER);\nCREATE INDEX IX_T ON T (A);\n",
+         {"ALTER INDEX IX_T ACTIVE"}},
+        {"ATableWideUpdateTheMasterLacks",
+         kGrantBase + "GRANT UPDATE ON T TO U1;\nGRANT UPDATE (A) ON T TO U1;\n",
+         kGrantBase + "GRANT UPDATE (A) ON T TO U1;\n",
+         // The server's REVOKE takes the column's UPDATE along.
+         {"REVOKE UPDATE ON T FROM U1", "GRANT UPDATE (A) ON TABLE T TO U1"}},
         {"ADomainRenamedInTheScript",
          "CREATE DOMAIN D AS INTEGER;\n",
          "CREATE DOMAIN D AS INTEGER;\nALTER DOMAIN D TO D2;\nCREATE TABLE T (A D2);\n",
