@@ -2,6 +2,8 @@
 #include "schema/objects/ColumnAlterationOtherServers.h"
 
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
 #include "schema/model/DependObj.h"
 #include "schema/model/StatementSink.h"
@@ -33,6 +35,7 @@ class TOtherServerAlteration {
     void PG();
     void ASA();
     void ASE();
+    void DB2();
 
   private:
     TStatement* Add(const std::string& sql) {
@@ -44,6 +47,13 @@ class TOtherServerAlteration {
     // The column goes and comes back: a computed column's expression is no
     // type the server converts.
     void RecreateColumn();
+    bool IdentityDiffers() const {
+        return m_.Identity != t_.Identity || m_.IdentitySeed != t_.IdentitySeed ||
+               m_.IdentityIncrement != t_.IdentityIncrement;
+    }
+    // What differs and the server's forms above do not change: a warning
+    // names it, so that no column stays different unnoticed.
+    void Leave(std::initializer_list<std::pair<bool, const char*>> parts);
 
     TCompareContext& comparer_;
     TTblData& table_;
@@ -62,6 +72,17 @@ void TOtherServerAlteration::RecreateColumn() {
     table_.MarkDependentViews();
 }
 
+void TOtherServerAlteration::Leave(std::initializer_list<std::pair<bool, const char*>> parts) {
+    std::string left;
+    for (const auto& [differs, what] : parts)
+        if (differs)
+            left += (left.empty() ? "" : ", ") + std::string(what);
+    if (!left.empty())
+        AddWarning(comparer_, "Column " + table_.QuotedFullName() + "." + name_ + " (" +
+                                  t_.Definition() + " -> " + m_.Definition() + "): " + left +
+                                  " not changed: this server type has no alteration for it");
+}
+
 void TOtherServerAlteration::Oracle() {
     if (m_.OracleTypeText() != t_.OracleTypeText()) {
         Add(alter_ + " MODIFY(" + name_ + " " + m_.OracleTypeText() + ")");
@@ -72,6 +93,7 @@ void TOtherServerAlteration::Oracle() {
         const std::string value = m_.GetDefaultValue();
         Add(alter_ + " MODIFY(" + name_ + " DEFAULT " + (value.empty() ? "NULL" : value) + ")");
     }
+    Leave({{m_.Nullable != t_.Nullable, "NOT NULL"}});
 }
 
 void TOtherServerAlteration::MSSQL() {
@@ -111,6 +133,7 @@ void TOtherServerAlteration::MSSQL() {
     if (m_.RowGuidCol != t_.RowGuidCol)
         Add(alter_ + " ALTER COLUMN " + name_ +
             (m_.RowGuidCol ? " ADD ROWGUIDCOL" : " DROP ROWGUIDCOL"));
+    Leave({{IdentityDiffers(), "IDENTITY"}});
 }
 
 void TOtherServerAlteration::MySQL() {
@@ -133,6 +156,9 @@ void TOtherServerAlteration::PG() {
     }
     if (m_.Nullable != t_.Nullable)
         Add(column + (m_.Nullable ? " DROP NOT NULL" : " SET NOT NULL"));
+    Leave({{m_.CharSetName != t_.CharSetName, "character set"},
+           {m_.CollationName != t_.CollationName, "collation"},
+           {m_.CheckSource != t_.CheckSource || m_.CheckName != t_.CheckName, "CHECK"}});
 }
 
 void TOtherServerAlteration::ASA() {
@@ -140,22 +166,36 @@ void TOtherServerAlteration::ASA() {
         Add(alter_ + " MODIFY " + name_ + " " + m_.ASATypeText());
     if (m_.Nullable != t_.Nullable)
         Add(alter_ + " MODIFY " + name_ + (m_.Nullable ? " NULL" : " NOT NULL"));
-    if (!DefaultDiffers())
-        return;
-    const std::string mValue = m_.GetDefaultValue();
-    if (!mValue.empty() && !t_.GetDefaultValue().empty())
-        Add(alter_ + " MODIFY " + name_ + " DEFAULT " + mValue);
-    else if (!mValue.empty())
-        Add(alter_ + " ALTER " + name_ + " SET DEFAULT " + mValue);
-    else
-        Add(alter_ + " ALTER " + name_ + " DROP DEFAULT");
+    if (DefaultDiffers()) {
+        const std::string mValue = m_.GetDefaultValue();
+        if (!mValue.empty() && !t_.GetDefaultValue().empty())
+            Add(alter_ + " MODIFY " + name_ + " DEFAULT " + mValue);
+        else if (!mValue.empty())
+            Add(alter_ + " ALTER " + name_ + " SET DEFAULT " + mValue);
+        else
+            Add(alter_ + " ALTER " + name_ + " DROP DEFAULT");
+    }
+    Leave({{m_.CollationName != t_.CollationName, "collation"},
+           {IdentityDiffers(), "IDENTITY"},
+           {m_.RowGuidCol != t_.RowGuidCol, "ROWGUIDCOL"}});
 }
 
 void TOtherServerAlteration::ASE() {
-    if (!DefaultDiffers())
-        return;
-    const std::string value = m_.GetDefaultValue();
-    Add(alter_ + " REPLACE " + name_ + " DEFAULT " + (value.empty() ? "NULL" : value));
+    if (DefaultDiffers()) {
+        const std::string value = m_.GetDefaultValue();
+        Add(alter_ + " REPLACE " + name_ + " DEFAULT " + (value.empty() ? "NULL" : value));
+    }
+    const bool typeDiffers = m_.TypeText() != t_.TypeText() || m_.IsJavaType != t_.IsJavaType ||
+                             m_.JavaClassName != t_.JavaClassName || m_.Precision != t_.Precision ||
+                             m_.Scale != t_.Scale;
+    Leave({{typeDiffers, "type"},
+           {m_.CollationName != t_.CollationName, "collation"},
+           {m_.Identity != t_.Identity, "IDENTITY"},
+           {m_.Nullable != t_.Nullable, "NULL"}});
+}
+
+void TOtherServerAlteration::DB2() {
+    Leave({{true, "the definition"}});
 }
 
 // MSSQL's implicit conversions, by families of type codes.
@@ -278,6 +318,9 @@ bool AlterOtherServerField(TCompareContext& comparer, TTblData& table, TFldData&
             return true;
         case TDatabaseType::dbSybaseASE:
             alteration.ASE();
+            return true;
+        case TDatabaseType::dbDB2:
+            alteration.DB2();
             return true;
         default:
             return false;

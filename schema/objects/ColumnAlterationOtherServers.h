@@ -12,9 +12,9 @@ class TFldData;
 class TTblData;
 
 // The routine of the comparer's server type (Oracle, MSSQL, MySQL,
-// PostgreSQL, ASA, ASE) for one column whose CREATE texts differ; false when
-// that type has none here (InterBase/Firebird has its own, DB2 and the file
-// databases none).
+// PostgreSQL, ASA, ASE) for one column whose CREATE texts differ; what it
+// cannot change (on DB2 anything) becomes a warning. False for a type
+// without one here (InterBase/Firebird has its own, the file databases none).
 bool AlterOtherServerField(TCompareContext& comparer, TTblData& table, TFldData& m, TFldData& t);
 
 // MySQL: moves every column whose place differs from the master's behind

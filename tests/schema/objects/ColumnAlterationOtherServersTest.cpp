@@ -115,6 +115,30 @@ TEST(ColumnAlterationOtherServers, StatementsByServer) {
          "ALTER TABLE ORDERS REPLACE QTY DEFAULT 3\r\ngo\r\n"},
         {"ase default taken away", D::dbSybaseASE, Default(Type(dtInteger), "3"), Type(dtInteger),
          "ALTER TABLE ORDERS REPLACE QTY DEFAULT NULL\r\ngo\r\n"},
+        // What a server's forms do not change is a warning.
+        {"oracle NOT NULL", D::dbOracle, Type(dtInteger), NotNull(Type(dtInteger)),
+         "/* WARNING: Column ORDERS.QTY (INTEGER -> INTEGER NOT NULL): NOT NULL not changed: "
+         "this server type has no alteration for it */\r\n"},
+        {"mssql identity", D::dbMSSQL, NotNull(Type(dtInteger)),
+         NotNull(With(Type(dtInteger), [](TFldData& f) { f.Identity = true; })),
+         "/* WARNING: Column ORDERS.QTY (INTEGER NOT NULL -> INTEGER IDENTITY NOT NULL): "
+         "IDENTITY not changed: this server type has no alteration for it */\r\n"},
+        {"pg type with collation and check", D::dbPostgreSQL, Type(dtVarChar, 10),
+         With(Type(dtVarChar, 20),
+              [](TFldData& f) {
+                  f.CollationName = "C";
+                  f.CheckSource = " (VALUE <> '')";
+              }),
+         "ALTER TABLE \"ORDERS\" ALTER COLUMN \"QTY\" TYPE varchar(20);\r\n"
+         "/* WARNING: Column \"ORDERS\".\"QTY\" (varchar(10) -> varchar(20) collate \"C\" "
+         "CHECK (VALUE <> '')): collation, CHECK not changed: this server type has no alteration "
+         "for it */\r\n"},
+        {"ase type and NULL", D::dbSybaseASE, Type(dtInteger), NotNull(Type(dtBigInt)),
+         "/* WARNING: Column ORDERS.QTY (INTEGER NULL -> BIGINT NOT NULL): type, NULL not "
+         "changed: this server type has no alteration for it */\r\n"},
+        {"db2 has no column alteration", D::dbDB2, Type(dtInteger), NotNull(Type(dtInteger)),
+         "/* WARNING: Column ORDERS.QTY (INTEGER -> INTEGER NOT NULL): the definition not "
+         "changed: this server type has no alteration for it */\r\n"},
     };
     for (const AlterCase& a : cases) {
         SCOPED_TRACE(a.Label);
