@@ -26,6 +26,21 @@ std::string QualifyName(const std::string& schema, const std::string& name) {
     return schema.empty() ? name : schema + "." + name;
 }
 
+bool WritesOwnServerTexts(TDatabaseType databaseType) {
+    switch (databaseType) {
+        case TDatabaseType::dbSybaseASA:
+        case TDatabaseType::dbMySQL:
+        case TDatabaseType::dbOracle:
+        case TDatabaseType::dbMSSQL:
+        case TDatabaseType::dbPostgreSQL:
+        case TDatabaseType::dbDB2:
+        case TDatabaseType::dbSybaseASE:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::string StatementTerminator(TDatabaseType databaseType) {
     switch (databaseType) {
         case TDatabaseType::dbSybaseASA:

@@ -18,6 +18,10 @@ bool TextToInt(const std::string& text, int& value);
 // "schema.name", or the name alone when the schema is empty.
 std::string QualifyName(const std::string& schema, const std::string& name);
 
+// The servers that write their own statement texts; every other type writes
+// the InterBase/Firebird form.
+bool WritesOwnServerTexts(TDatabaseType databaseType);
+
 // The text that ends a statement of a script for the server type.
 std::string StatementTerminator(TDatabaseType databaseType);
 

@@ -16,18 +16,7 @@ namespace {
 // The servers whose field texts differ from InterBase's; every other type
 // writes the InterBase form.
 bool WritesIBForm(TDatabaseType type) {
-    switch (type) {
-        case TDatabaseType::dbSybaseASA:
-        case TDatabaseType::dbMySQL:
-        case TDatabaseType::dbOracle:
-        case TDatabaseType::dbMSSQL:
-        case TDatabaseType::dbPostgreSQL:
-        case TDatabaseType::dbDB2:
-        case TDatabaseType::dbSybaseASE:
-            return false;
-        default:
-            return true;
-    }
+    return !WritesOwnServerTexts(type);
 }
 
 bool IsPlainParameterName(const std::string& name) {

@@ -112,6 +112,8 @@ bool TPrcData::GetReturnsTable() const {
 }
 
 std::string TPrcData::ParamsText(bool withReturns) const {
+    if (WritesOwnTexts())
+        return OtherParamsText(withReturns);
     std::string text;
     if (!InputParams.empty())
         text += "(" + Joined(InputParams) + ")" + CRLF;
@@ -122,6 +124,8 @@ std::string TPrcData::ParamsText(bool withReturns) const {
 }
 
 std::string TPrcData::EmptyBodyText() const {
+    if (WritesOwnTexts())
+        return OtherEmptyBodyText();
     if (IsFunction)
         return " BEGIN RETURN NULL; END";
     return OutputParams.empty() ? " BEGIN EXIT; END" : " BEGIN SUSPEND; END";
@@ -132,11 +136,12 @@ bool TPrcData::HasEmptyBody() const {
 }
 
 std::string TPrcData::RoutineText(const std::string& body) const {
-    return std::string(IsFunction ? "FUNCTION " : "PROCEDURE ") + QuoteName(ObjName) +
-           ParamsText(true) + " AS" + CRLF + body;
+    return KindWord() + QuoteName(ObjName) + ParamsText(true) + " AS" + CRLF + body;
 }
 
 std::string TPrcData::CreateSQLWithBody(const std::string& body) const {
+    if (WritesOwnTexts())
+        return OtherCreateSQL(body);
     return "CREATE " + RoutineText(body);
 }
 
@@ -155,21 +160,27 @@ std::string TPrcData::DescriptionStatement() const {
 }
 
 std::string TPrcData::AlterStatement() const {
+    if (WritesOwnTexts())
+        return OtherAlterSQL();
     return "ALTER " + RoutineText(Source);
 }
 
 std::string TPrcData::EmptyCreateSQL() const {
-    return std::string(IsFunction ? "CREATE FUNCTION " : "CREATE PROCEDURE ") + QuotedFullName() +
-           ParamsText(true) + " AS" + CRLF + EmptyBodyText();
+    if (WritesOwnTexts())
+        return OtherEmptyCreateSQL();
+    return "CREATE " + std::string(KindWord()) + QuotedFullName() + ParamsText(true) + " AS" +
+           CRLF + EmptyBodyText();
 }
 
 std::string TPrcData::EmptyAlterSQL() const {
-    return std::string(IsFunction ? "ALTER FUNCTION " : "ALTER PROCEDURE ") + QuotedFullName() +
-           ParamsText(true) + " AS" + CRLF + EmptyBodyText();
+    return "ALTER " + std::string(KindWord()) + QuotedFullName() + ParamsText(true) + " AS" + CRLF +
+           EmptyBodyText();
 }
 
 std::string TPrcData::DropStatement() const {
-    return std::string(IsFunction ? "DROP FUNCTION " : "DROP PROCEDURE ") + QuoteName(ObjName);
+    if (WritesOwnTexts())
+        return OtherDropStatement();
+    return "DROP " + std::string(KindWord()) + QuoteName(ObjName);
 }
 
 void TPrcData::EmptyBody(bool addStatement) {

@@ -73,6 +73,7 @@ class TPrcData : public TDbObj, public TRoutineLanguage {
 
     // Slot operations.
     std::string DisplayName() const override { return KeyName(); }
+    std::string KeyName() const override;
     std::string CreateSQL() const override;
     std::string DescriptionStatement() const override;
     void DropDependents() override;
@@ -80,6 +81,8 @@ class TPrcData : public TDbObj, public TRoutineLanguage {
     void CreateDependencies() override;
     std::string DropStatement() const override;
     std::string AlterStatement() const override;
+    // PostgreSQL names a function with its argument types.
+    std::string ArgumentListText() const override;
 
     // Kind hooks.
     TKindList KindList() const override { return TKindList::Procedures; }
@@ -88,6 +91,24 @@ class TPrcData : public TDbObj, public TRoutineLanguage {
   private:
     TFldData* AddParam(std::vector<std::unique_ptr<TFldData>>& list, const std::string& name);
     std::string RoutineText(const std::string& body) const;
+    const char* KindWord() const { return IsFunction ? "FUNCTION " : "PROCEDURE "; }
+
+    // The servers other than InterBase/Firebird write their own texts.
+    bool WritesOwnTexts() const;
+    std::string OtherParamsText(bool withReturns) const;
+    std::string OtherEmptyBodyText() const;
+    std::string OtherCreateSQL(const std::string& body) const;
+    std::string OtherAlterSQL() const;
+    std::string OtherEmptyCreateSQL() const;
+    std::string OtherDropStatement() const;
+    std::string ASAParamsText(bool withReturns) const;
+    std::string ASAHead(bool withReturns) const;
+    std::string MySQLParamsText(bool withReturns) const;
+    std::string MSSQLParamsText(bool withReturns) const;
+    std::string PGParamsText(bool withReturns) const;
+    std::string MSSQLRoutineText(const std::string& body) const;
+    std::string MySQLRoutineText(const std::string& body) const;
+    std::string PGRoutineText(const std::string& body) const;
 };
 
 // A member procedure or function of an Oracle object type, held in the

@@ -210,8 +210,14 @@ std::string TTrgData::Header() const {
     return text;
 }
 
+std::string TTrgData::CreateSQLWithBody(const std::string& body) const {
+    if (WritesOwnTexts())
+        return OtherCreateSQL(body);
+    return Header() + body;
+}
+
 std::string TTrgData::CreateSQL() const {
-    return Header() + Source;
+    return CreateSQLWithBody(Source);
 }
 
 std::string TTrgData::EmptyBodyText() const {
@@ -230,14 +236,16 @@ bool TTrgData::HasEmptyBody() const {
 }
 
 std::string TTrgData::EmptyBodyCreateSQL() const {
-    return Header() + EmptyBodyText();
+    return CreateSQLWithBody(EmptyBodyText());
 }
 
 std::string TTrgData::BodyText() const {
-    return Header() + (ReadSource.empty() ? Source : ReadSource);
+    return CreateSQLWithBody(ReadSource.empty() ? Source : ReadSource);
 }
 
 std::string TTrgData::AlterStatement() const {
+    if (GetDatabaseType() == TDatabaseType::dbMSSQL)
+        return MSSQLText("ALTER ", Source);
     return "ALTER TRIGGER " + QuoteName(ObjName) + CRLF + Source;
 }
 

@@ -74,6 +74,20 @@ class TTrgData : public TDbObj {
 
   private:
     std::string Header() const;
+    std::string CreateSQLWithBody(const std::string& body) const;
+
+    // The servers other than InterBase/Firebird write their own headers.
+    bool WritesOwnTexts() const;
+    std::string OtherCreateSQL(const std::string& body) const;
+    // MSSQL and ASE: `verb` ("CREATE " or "ALTER "), the header and the body.
+    std::string MSSQLText(const std::string& verb, const std::string& body) const;
+    std::string OracleText(const std::string& body) const;
+    std::string ASAText(const std::string& body) const;
+    std::string MySQLText(const std::string& body) const;
+    std::string PGText(const std::string& body) const;
+    std::string DB2Text(const std::string& body) const;
+    // The quoted UPDATE OF columns joined by `separator`.
+    std::string UpdateColumnList(const std::string& separator) const;
 };
 
 // The type words of a Firebird trigger type code, as the CREATE TRIGGER
