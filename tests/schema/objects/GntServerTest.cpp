@@ -12,6 +12,7 @@
 #include "schema/model/TextHelpers.h"
 #include "schema/objects/GntData.h"
 #include "schema/objects/RolData.h"
+#include "tests/schema/objects/GrantFacts.h"
 #include "tests/schema/objects/TrgGntPkgContext.h"
 #include "tests/schema/objects/TrgGntPkgIsql.h"
 #include "tests/support/ScratchDatabase.h"
@@ -162,16 +163,6 @@ void ReadStructure(const testsupport::ScratchDatabase& db, TObjs& objs) {
     objs.RekeyGrants();
 }
 
-struct GrantFacts {
-    std::vector<std::size_t> privileges;
-    std::vector<std::string> columns;
-    TDbObject objectKind;
-    std::string object;
-    TDbObject granteeKind;
-    std::string grantee;
-    int option = 0;
-};
-
 void BuildMaster(TObjs& master) {
     for (const char* name : {"R", "R_NEW"}) {
         auto role = std::make_unique<TRolData>(&master);
@@ -197,19 +188,8 @@ void BuildMaster(TObjs& master) {
         {{pv::Select}, {}, T, "T", TDbObject::dboRole, "R_NEW"},
         {{pv::Select}, {}, TDbObject::dboView, "V", TDbObject::dboView, "V2"},
     };
-    for (const GrantFacts& s : grants) {
-        auto grant = std::make_unique<TGntData>(&master);
-        for (std::size_t bit : s.privileges)
-            grant->Privileges.set(bit);
-        grant->Columns = s.columns;
-        grant->ObjectKind = s.objectKind;
-        grant->ObjectName = s.object;
-        grant->GranteeKind = s.granteeKind;
-        grant->Grantee = s.grantee;
-        grant->GrantOption = s.option;
-        std::unique_ptr<TDbObj> obj = std::move(grant);
-        master.AddGrant(obj);
-    }
+    for (const GrantFacts& facts : grants)
+        AddGrant(master, facts);
 }
 
 // Tables, routines and a package for the grants; T2 has a column grant and
