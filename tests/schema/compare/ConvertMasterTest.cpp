@@ -2,6 +2,7 @@
 // comparison: names, types and defaults as the target writes them.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>

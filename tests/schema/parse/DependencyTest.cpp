@@ -139,4 +139,12 @@ TEST(ViewDependencies, AViewOnATableDependsOnTheDomainsOfItsFields) {
     EXPECT_EQ(domainsOf("W"), Uses{});
 }
 
+// A parser that read into no container has nothing to link.
+TEST(ViewDependencies, WithoutAContainerNothingIsLinked) {
+    TIbExParser parser;
+    parser.OnErrorMessage = [](TObject*, const std::string&) {};
+    parser.LinkDependencies();
+    EXPECT_EQ(parser.Messages.Count(), 0u);
+}
+
 }  // namespace
