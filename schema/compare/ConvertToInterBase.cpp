@@ -17,6 +17,16 @@ using conversion::SetDefault;
 
 constexpr std::size_t kIBNameLength = 31;
 
+// The server counts bytes; a character is never cut in two.
+std::string CutName(const std::string& name) {
+    if (name.size() <= kIBNameLength)
+        return name;
+    std::size_t end = kIBNameLength;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+        --end;
+    return name.substr(0, end);
+}
+
 // Firebird 2.0 to 2.5 name it UTF8; the others know only UNICODE_FSS.
 std::string UnicodeCharset(V version) {
     return AtLeast(version, V::st_Firebird_20) && !AtLeast(version, V::st_Firebird_30)
@@ -127,12 +137,7 @@ void ConvertToInterBase(TObjs& master, TIBSQLServerVersionType targetVersion) {
                     SetDefault(*field, c->Source);
         c->SetExists(true);
     }
-    conversion::RenameObjects(
-        master,
-        [](const std::string& name) {
-            return name.size() > kIBNameLength ? name.substr(0, kIBNameLength) : name;
-        },
-        false);
+    conversion::RenameObjects(master, CutName, false);
     for (TDbObj::TKindList kind : MatchOrder())
         for (TDbObj* obj : master.List(kind).Items())
             obj->SchemaName.clear();

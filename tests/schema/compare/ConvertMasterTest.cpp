@@ -142,6 +142,8 @@ TEST_F(Converting, AnMSSQLMasterBecomesAnInterBaseOne) {
     TCtrData* foreign = AddConstraint(M(), 2, "FK_CUSTOMER", "CUSTOMER", {"ID"});
     foreign->RefTableName = longName;
     foreign->RefSchemaName = "dbo";
+    // 30 bytes, then a two-byte letter that would stand across the limit.
+    TTblData* accented = AddTable(M(), std::string(30, 'A') + "\xC3\x89TAT");
     TCtrData* placedDefault = AddConstraint(M(), 5, "DF_PLACED", longName, {"PLACED"});
     placedDefault->Source = "(getdate())";
     placedDefault->SetExists(false);
@@ -167,6 +169,7 @@ TEST_F(Converting, AnMSSQLMasterBecomesAnInterBaseOne) {
     EXPECT_EQ(foreign->RefTableName, cut);
     EXPECT_EQ(foreign->RefSchemaName, "");
     EXPECT_EQ(M().Constraints().Find(key->ObjName), key);
+    EXPECT_EQ(accented->ObjName, std::string(30, 'A'));
     // The default constraint's value is the column's default now.
     EXPECT_EQ(placed->CreateSQL(), "PLACED TIMESTAMP DEFAULT CURRENT_DATE");
     EXPECT_TRUE(placedDefault->Exists());
