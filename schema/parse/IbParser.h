@@ -54,9 +54,10 @@ class TIbParser : public TCustomSQLParser {
 
     void ParseScript(const std::vector<std::string>& Lines, TObjs* aObjs) override;
     void ParseStatements() override;
-    // After every file: grant categories, the structural links, and the
-    // links of domain users.
+    // After every file: grant categories, the indices the keys make
+    // themselves, the structural links, and the links of domain users.
     void LinkDependencies() override;
+    void RemoveConstraintIndices();
     std::uint8_t KeywordSymbol() override;
     std::string ErrorPosition() const override;
     std::string NameText(const std::string& Name) const override;

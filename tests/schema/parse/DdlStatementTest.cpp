@@ -554,6 +554,39 @@ TEST(DdlStatement, LinkingAfterTheScript) {
 
 // A rejected object leaves nothing behind: the IBE$ rule drops the table
 // and with it its constraints and their links.
+// An index beside a key of the same name, table and columns is the key's own
+// index written twice: it goes, with a log line; any other index stays.
+TEST(DdlStatement, IndicesTheKeysMakeThemselvesAreRemoved) {
+    Parsed p(
+        "CREATE TABLE P (ID INTEGER NOT NULL, CODE INTEGER NOT NULL,\n"
+        "  CONSTRAINT PK_P PRIMARY KEY (ID), CONSTRAINT UQ_P UNIQUE (CODE));\n"
+        "CREATE TABLE T (ID INTEGER, P_ID INTEGER,\n"
+        "  CONSTRAINT FK_T FOREIGN KEY (P_ID) REFERENCES P (ID), CHECK (ID > 0));\n"
+        "CREATE INDEX PK_P ON P (ID);\n"
+        "CREATE INDEX UQ_P ON P (ID);\n"
+        "CREATE INDEX FK_T ON T (P_ID);\n"
+        "CREATE INDEX IX_T ON T (P_ID);\n"
+        "CREATE INDEX CODE_ON_T ON T (ID);\n");
+    std::vector<std::string> log;
+    p.parser.OnLogNextLine = [&log](TObject*, const std::string& text) { log.push_back(text); };
+    p.parser.LinkDependencies();
+    EXPECT_EQ(Errors(p.parser), std::vector<std::string>{});
+    std::vector<std::string> kept;
+    for (TDbObj* index : p.List(L::Indices).Items())
+        kept.push_back(index->ObjName);
+    EXPECT_EQ(kept, (std::vector<std::string>{"CODE_ON_T", "IX_T", "UQ_P"}));
+    // From the last index to the first.
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "Remove index: CREATE INDEX PK_P ON P(ID)\r\n"
+                       "for constraint: ALTER TABLE P ADD CONSTRAINT PK_P PRIMARY KEY (ID)",
+                       "Remove index: CREATE INDEX FK_T ON T(P_ID)\r\n"
+                       "for constraint: ALTER TABLE T ADD CONSTRAINT FK_T FOREIGN KEY (P_ID) "
+                       "REFERENCES P (ID)"}));
+    // The keys and their links stay.
+    EXPECT_NE(p.List(L::Constraints).Find("PK_P"), nullptr);
+    EXPECT_NE(p.List(L::Constraints).Find("FK_T"), nullptr);
+}
+
 TEST(DdlStatement, RejectedObjectsLeaveNoLinks) {
     TDBStructure structure;
     structure.SetDatabaseType(TDatabaseType::dbInterBase);
