@@ -97,7 +97,7 @@ void TOtherServerAlteration::Oracle() {
 }
 
 void TOtherServerAlteration::MSSQL() {
-    // Rows get the default of a column made NOT NULL.
+    // A column made NOT NULL has its DEFAULT constraints before the change.
     if (!m_.Nullable && t_.Nullable)
         for (const auto& link : m_.UseIn)
             if (auto* constraint = dynamic_cast<TCtrData*>(link->DependObj);

@@ -178,14 +178,9 @@ TEST(ColumnAlterationOtherServers, MySQLReordersThenModifies) {
     EXPECT_EQ(notes[0].Statement, c.exec.Statements(3));
 }
 
-// An MSSQL column made NOT NULL gets its DEFAULT constraint before the
-// ALTER COLUMN, and the constraint pass does not add it again.
-TEST(ColumnAlterationOtherServers, MSSQLNotNullBringsItsDefaultConstraintFirst) {
-    OtherServerComparison c(D::dbMSSQL);
-    ThreeColumns(c.Target(), {"ID", "QTY"});
-    TFldData* qty = ThreeColumns(c.Master(), {"ID", "QTY"}).FindField("QTY");
-    qty->Nullable = false;
-    auto owned = std::make_unique<TCtrData>(&c.Master());
+// A DEFAULT constraint DF_QTY on ORDERS.QTY, linked to the column.
+void DefaultConstraint(TObjs& objs, TFldData& column) {
+    auto owned = std::make_unique<TCtrData>(&objs);
     TCtrData* constraint = owned.get();
     constraint->SetObjName("DF_QTY");
     constraint->SetConstraintType(5);
@@ -193,12 +188,34 @@ TEST(ColumnAlterationOtherServers, MSSQLNotNullBringsItsDefaultConstraintFirst) 
     constraint->Fields = {"QTY"};
     constraint->Source = "(0)";
     std::unique_ptr<TDbObj> base = std::move(owned);
-    ASSERT_TRUE(c.Master().AddObject(base, true));
-    c.Master().LinkDependency(constraint, qty, {}, 0, 0);
+    ASSERT_TRUE(objs.AddObject(base, true));
+    objs.LinkDependency(constraint, &column, {}, 0, 0);
+}
+
+// An MSSQL column made NOT NULL gets its DEFAULT constraint before the
+// ALTER COLUMN, and the constraint pass does not add it again.
+TEST(ColumnAlterationOtherServers, MSSQLNotNullBringsItsDefaultConstraintFirst) {
+    OtherServerComparison c(D::dbMSSQL);
+    ThreeColumns(c.Target(), {"ID", "QTY"});
+    TFldData* qty = ThreeColumns(c.Master(), {"ID", "QTY"}).FindField("QTY");
+    qty->Nullable = false;
+    DefaultConstraint(c.Master(), *qty);
     ASSERT_EQ(c.Run(), "");
     EXPECT_EQ(c.Script(),
               "ALTER TABLE ORDERS ADD CONSTRAINT DF_QTY DEFAULT (0) FOR QTY\r\nGO\r\n"
               "ALTER TABLE ORDERS ALTER COLUMN QTY INTEGER NOT NULL\r\nGO\r\n");
+}
+
+// A default the master takes away goes with the column's dependents; no
+// ADD DEFAULT without a value follows.
+TEST(ColumnAlterationOtherServers, MSSQLDefaultTakenAwayIsDroppedOnly) {
+    OtherServerComparison c(D::dbMSSQL);
+    ThreeColumns(c.Master(), {"ID", "QTY"});
+    TFldData* qty = ThreeColumns(c.Target(), {"ID", "QTY"}).FindField("QTY");
+    qty->DefaultValue = "(0)";
+    DefaultConstraint(c.Target(), *qty);
+    ASSERT_EQ(c.Run(), "");
+    EXPECT_EQ(c.Script(), "ALTER TABLE ORDERS DROP CONSTRAINT DF_QTY\r\nGO\r\n");
 }
 
 TEST(ColumnAlterationOtherServers, MSSQLImplicitConversions) {

@@ -20,8 +20,9 @@ void ItemsAndOrders(TObjs& objs, std::vector<const char*> order) {
     id->IdentitySeed = 1;
     id->IdentityIncrement = 1;
     id->Nullable = false;
-    for (const char* name : order)
-        items.AddField(name)->DataType = dtInteger;
+    // VER is the row version, which the server fills itself.
+    for (const std::string name : order)
+        items.AddField(name)->DataType = name == "VER" ? dtTimestamp : dtInteger;
     TFldData* total = items.AddField("TOTAL");
     total->DataType = dtInteger;
     total->Source = "(QTY * PRICE)";
@@ -89,6 +90,21 @@ TEST(TablePassesOtherServers, MSSQLRecreatesATableForColumnPositions) {
                                       "ReCreate table (upd. column position): ITEMS") != log.end();
         EXPECT_EQ(logged, c.UpdateColumnPosition);
     }
+}
+
+// The row version takes no value of its own: the copies leave it out.
+TEST(TablePassesOtherServers, MSSQLRecreationCopiesNoRowVersion) {
+    OtherServerComparison comparison(TDatabaseType::dbMSSQL);
+    ItemsAndOrders(comparison.Master(), {"PRICE", "QTY", "VER"});
+    ItemsAndOrders(comparison.Target(), {"VER", "QTY", "PRICE"});
+    comparison.comparer.MSSQLServerOptions().MSSQLCompareOptions.UpdateColumnPosition = true;
+    ASSERT_EQ(comparison.Run(), "");
+    const std::string script = comparison.Script();
+    EXPECT_NE(script.find("QTY INTEGER NULL,\r\nVER TIMESTAMP NULL,"), std::string::npos);
+    for (const char* copy :
+         {"insert into dbc$ITEMS(ID, PRICE, QTY)\r\nselect ID, PRICE, QTY from ITEMS\r\n",
+          "insert into ITEMS(ID, PRICE, QTY)\r\nselect ID, PRICE, QTY from dbc$ITEMS\r\n"})
+        EXPECT_NE(script.find(copy), std::string::npos) << copy << "\n" << script;
 }
 
 }  // namespace
