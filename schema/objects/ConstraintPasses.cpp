@@ -41,7 +41,7 @@ void DropConstraints(TCompareContext& comparer) {
             continue;
         if (!ctr->Exists())
             continue;
-        if (ctr->Nameless()) {
+        if (ctr->Undroppable()) {
             AddWarning(comparer,
                        "constraint " + ctr->CreateSQL() + " has no name to drop it by; it stays");
             continue;

@@ -144,21 +144,23 @@ std::string TCtrData::IndexClause() const {
         case TDatabaseType::dbMySQL:
             return {};
         default:
-            return " " + IndexName;
+            return " " + QuoteName(IndexName);
     }
 }
 
-// Only the InterBase form of the referenced table is built.
 std::string TCtrData::ClauseText(bool inlineClause) const {
+    const TDatabaseType type = GetDatabaseType();
     std::string text = ObjName.empty() ? "" : "CONSTRAINT " + QuoteName(ObjName) + " ";
     switch (ConstraintType) {
         case 2: {
-            text += "FOREIGN KEY (" + FieldListText() + ") REFERENCES " + QuoteName(RefTableName);
+            text += "FOREIGN KEY ";
+            if (type == TDatabaseType::dbSybaseASA && !RoleName.empty())
+                text += QuoteName(RoleName) + " ";
+            text += "(" + FieldListText() + ") REFERENCES " + RefTableText();
             if (!RefFields.empty())
                 text += " (" + RefFieldListText() + ")";
             const int ods = Objs ? Objs->TargetODSMajorVersion() : 0;
-            const bool noRules =
-                GetDatabaseType() == TDatabaseType::dbInterBase && ods > 0 && ods <= 8;
+            const bool noRules = type == TDatabaseType::dbInterBase && ods > 0 && ods <= 8;
             if (!noRules) {
                 if (UpdateRule != 0)
                     text += std::string(" ON UPDATE ") + RuleWord(UpdateRule);
@@ -177,14 +179,23 @@ std::string TCtrData::ClauseText(bool inlineClause) const {
                 std::string("CHECK") + (NotForReplication ? " NOT FOR REPLICATION" : "") + Source;
             break;
         case 0:
-            text += "PRIMARY KEY (" + FieldListText() + ")" + IndexClause();
+            text += "PRIMARY KEY ";
+            if (type == TDatabaseType::dbSybaseASA && Clustered)
+                text += "CLUSTERED ";
+            if (type == TDatabaseType::dbMSSQL && !Clustered)
+                text += "NONCLUSTERED ";
+            text += "(" + FieldListText() + ")" + IndexClause();
             break;
         case 1:
-            text += "UNIQUE (" + FieldListText() + ")" + IndexClause();
+            text += "UNIQUE ";
+            if (type == TDatabaseType::dbMSSQL && Clustered)
+                text += "CLUSTERED ";
+            if (type == TDatabaseType::dbMySQL && !IndexName.empty())
+                text += QuoteName(IndexName) + " ";
+            text += "(" + FieldListText() + ")" + IndexClause();
             break;
         case 5:
-            if (GetDatabaseType() == TDatabaseType::dbMSSQL ||
-                GetDatabaseType() == TDatabaseType::dbSybaseASE) {
+            if (type == TDatabaseType::dbMSSQL || type == TDatabaseType::dbSybaseASE) {
                 text += "DEFAULT " + Source;
                 if (!Fields.empty() && (!inlineClause || Fields.size() > 1))
                     text += " FOR " + FieldListText();
@@ -207,7 +218,12 @@ std::string TCtrData::ClauseText(bool inlineClause) const {
 }
 
 std::string TCtrData::CreateSQL() const {
-    return "ALTER TABLE " + QuoteName(TableName) + " ADD " + ClauseText(false);
+    const std::string table = "ALTER TABLE " + TableText();
+    if (GetDatabaseType() != TDatabaseType::dbOracle || ConstraintType != 6)
+        return table + " ADD " + ClauseText(false);
+    // Oracle's NOT NULL is a change of its column.
+    return table + " MODIFY (" + QuoteName(Fields.empty() ? std::string() : Fields.front()) +
+           (ObjName.empty() ? "" : " CONSTRAINT " + QuoteName(ObjName)) + " NOT NULL)";
 }
 
 std::string TCtrData::CreateStatement() {
@@ -244,20 +260,23 @@ std::string TCtrData::KeyName() const {
 }
 
 std::string TCtrData::DropStatement() const {
-    const std::string prefix = "ALTER TABLE " + QuoteName(TableName);
+    if (GetDatabaseType() == TDatabaseType::dbMySQL && !Undroppable())
+        return MySQLDropStatement();
+    const std::string prefix = "ALTER TABLE " + TableText();
     if (!Nameless())
         return prefix + " DROP CONSTRAINT " + QuoteName(ObjName.empty() ? FallbackName : ObjName);
     std::string text = "/* drop constraint: " + CommentPayload(CreateSQL()) + " */";
-    if (GetDatabaseType() == TDatabaseType::dbInterBase && ConstraintType == 0)
+    if (HasNamelessDrop())
+        text += CRLF + NamelessDropText();
+    else if (GetDatabaseType() == TDatabaseType::dbInterBase && ConstraintType == 0)
         text += CRLF + std::string("/* WARNING: an unnamed primary key of ") +
                 CommentPayload(TableName) + " is not dropped */";
     return text;
 }
 
-// A constraint without any name cannot be dropped by DDL: its drop is a
-// comment and it stays.
+// A constraint that no DDL can drop: its drop is a comment and it stays.
 void TCtrData::DropFromTarget() {
-    if (!Nameless() || !Exists()) {
+    if (!Undroppable() || !Exists()) {
         TDbObj::DropFromTarget();
         return;
     }

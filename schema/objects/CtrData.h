@@ -55,6 +55,8 @@ class TCtrData : public TDbObj {
     std::string ClauseText(bool inlineClause) const;
     // Neither a name nor a server name to drop it by.
     bool Nameless() const { return ObjName.empty() && FallbackName.empty(); }
+    // Nameless, and the server has no drop without a name either.
+    bool Undroppable() const { return Nameless() && !HasNamelessDrop(); }
 
     // Slot operations.
     std::string DisplayName() const override;
@@ -72,6 +74,13 @@ class TCtrData : public TDbObj {
 
   private:
     std::string IndexClause() const;
+    // The texts that differ by server: the constrained and the referenced
+    // table with their schema or owner, and the drops without a name.
+    std::string TableText() const;
+    std::string RefTableText() const;
+    std::string MySQLDropStatement() const;
+    bool HasNamelessDrop() const;
+    std::string NamelessDropText() const;
 };
 
 // While a scope lives, the drops of keys find the foreign keys that reference
