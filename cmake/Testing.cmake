@@ -1,11 +1,12 @@
-# qv_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
+# qv_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>]
+#             [TIMEOUT <seconds>])
 #
 # One GoogleTest executable registered with ctest. A test that needs a running
 # test server is labelled "server"; every other test keeps "unit". The
 # sanitizer pass runs both.
 # Tests that need a display run with the offscreen Qt platform.
 function(qv_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -14,9 +15,12 @@ function(qv_add_test name)
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 600)
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    TIMEOUT 600
+    TIMEOUT ${T_TIMEOUT}
     LABELS "${T_LABELS}"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
