@@ -69,7 +69,7 @@ TEST(TablePassesOtherServers, MSSQLRecreatesATableForColumnPositions) {
          "insert into ITEMS(ID, PRICE, QTY)\r\nselect ID, PRICE, QTY from dbc$ITEMS\r\nGO\r\n"
          "SET IDENTITY_INSERT ITEMS OFF\r\nGO\r\n"
          "DROP TABLE dbc$ITEMS\r\nGO\r\n"
-         "ALTER TABLE ITEMS ADD CONSTRAINT PK_ITEMS PRIMARY KEY (ID)\r\nGO\r\n"
+         "ALTER TABLE ITEMS ADD CONSTRAINT PK_ITEMS PRIMARY KEY NONCLUSTERED (ID)\r\nGO\r\n"
          "ALTER TABLE ORDERS ADD CONSTRAINT FK_ORDERS_ITEMS FOREIGN KEY (ITEM_ID) REFERENCES "
          "ITEMS (ID)\r\nGO\r\n"},
     };
