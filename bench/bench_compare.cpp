@@ -5,6 +5,10 @@
 // to isql-fb -x of the same database in the same run. The 250-table
 // database shows the growth.
 //
+// It also gives the peak memory of the phase (the process's VmHWM, reset
+// before each run) beside the peak of isql-fb -x; the target is at most
+// 100 MB at 1000 tables.
+//
 // The master is the generated script edited line by line, the same way on
 // every run: every 20th table gets a new column, every 20th procedure and
 // every 20th trigger a new first statement, and five new tables with a view
@@ -19,6 +23,7 @@
 
 #include "bench/BenchFirebird.h"
 #include "bench/BenchMaster.h"
+#include "bench/BenchMemory.h"
 #include "bench/BenchTiming.h"
 #include "schema/compare/DBComparer.h"
 #include "schema/connect/DBCConnectionIBX.h"
@@ -49,6 +54,7 @@ struct LiveSide {
 struct Phases {
     double total = 0, live = 0, parse = 0, compare = 0, render = 0;
     std::size_t statements = 0, lines = 0, errors = 0;
+    long peak = 0, before = 0;  // the process's peak during the phase, its size before
     std::string firstError;
     std::vector<std::string> script;
 };
@@ -60,6 +66,9 @@ Phases CompareOnce(const bench::GeneratedDatabase& db, const std::string& master
         return std::chrono::duration<double>(Clock::now() - t).count();
     };
     Phases p;
+    if (!bench::ResetPeak())
+        throw std::runtime_error("the peak memory cannot be reset here");
+    p.before = bench::Resident("VmRSS:");
     LiveSide live(db.name());
     TDBStructure masterStructure, targetStructure;
     TIBScriptExtract script;
@@ -98,6 +107,7 @@ Phases CompareOnce(const bench::GeneratedDatabase& db, const std::string& master
     exec.GetScript(lines, false);
     p.render = since(phase);
     p.total = since(start);
+    p.peak = bench::Resident("VmHWM:");
 
     p.statements = static_cast<std::size_t>(exec.Count());
     p.lines = lines.size();
@@ -111,6 +121,7 @@ Phases CompareOnce(const bench::GeneratedDatabase& db, const std::string& master
 struct Figures {
     Phases median;
     double isql = 0;
+    long peak = 0, before = 0, isqlPeak = 0;
     bench::MasterEdits edits;
 };
 
@@ -133,6 +144,11 @@ Figures Measure(int tables) {
         runs.push_back(CompareOnce(db, master));
     }
     f.isql = bench::MedianOf(isql);
+    f.isqlPeak = bench::ChildrenPeak();
+    for (const Phases& run : runs) {
+        f.peak = std::max(f.peak, run.peak);
+        f.before = std::max(f.before, run.before);
+    }
     std::sort(runs.begin(), runs.end(),
               [](const Phases& a, const Phases& b) { return a.total < b.total; });
     f.median = runs[1];
@@ -143,7 +159,9 @@ Figures Measure(int tables) {
     return f;
 }
 
-void Report(int tables, const Figures& f) {
+// The peak of isql-fb -x is the children's largest so far: right for the
+// first size measured only.
+void Report(int tables, const Figures& f, bool isqlPeak) {
     const Phases& p = f.median;
     std::printf("%5d tables: compare phase %.3f s, isql-fb -x %.3f s, ratio %.2f\n", tables,
                 p.total, f.isql, p.total / f.isql);
@@ -158,6 +176,12 @@ void Report(int tables, const Figures& f) {
         p.statements, p.lines, p.errors);
     if (p.errors)
         std::printf("       first error: %s\n", p.firstError.c_str());
+    const double mb = 1024.0 * 1024.0;
+    std::printf("       peak memory %.0f MB (%.0f MB before the phase)", f.peak / mb,
+                f.before / mb);
+    if (isqlPeak)
+        std::printf(", isql-fb -x %.0f MB", f.isqlPeak / mb);
+    std::printf("%s\n", f.peak <= 100 * mb ? "" : " (target <= 100 MB: MISSED)");
 }
 
 }  // namespace
@@ -168,8 +192,8 @@ int main(int argc, char** argv) {
     try {
         const Figures large = Measure(tables);
         const Figures quarter = Measure(small);
-        Report(tables, large);
-        Report(small, quarter);
+        Report(tables, large, true);
+        Report(small, quarter, false);
         std::printf("growth %d -> %d tables: ours x %.2f, isql-fb -x x %.2f\n", small, tables,
                     large.median.total / quarter.median.total, large.isql / quarter.isql);
     } catch (const std::exception& e) {
