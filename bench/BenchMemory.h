@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sys/resource.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -26,11 +26,10 @@ inline bool ResetPeak() {
     return static_cast<bool>(clear.flush());
 }
 
-// The largest peak of the child processes waited for so far, in bytes.
-inline long ChildrenPeak() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_maxrss * 1024;
+// Hands back to the system what the allocator kept of earlier runs, so the
+// size before a run is its own starting point.
+inline void HandBackFreed() {
+    malloc_trim(0);
 }
 
 }  // namespace bench

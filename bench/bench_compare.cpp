@@ -6,8 +6,7 @@
 // database shows the growth.
 //
 // It also gives the peak memory of the phase (the process's VmHWM, reset
-// before each run) beside the peak of isql-fb -x; the target is at most
-// 100 MB at 1000 tables.
+// before each run); the target is at most 100 MB at 1000 tables.
 //
 // The master is the generated script edited line by line, the same way on
 // every run: every 20th table gets a new column, every 20th procedure and
@@ -66,6 +65,7 @@ Phases CompareOnce(const bench::GeneratedDatabase& db, const std::string& master
         return std::chrono::duration<double>(Clock::now() - t).count();
     };
     Phases p;
+    bench::HandBackFreed();
     if (!bench::ResetPeak())
         throw std::runtime_error("the peak memory cannot be reset here");
     p.before = bench::Resident("VmRSS:");
@@ -121,7 +121,7 @@ Phases CompareOnce(const bench::GeneratedDatabase& db, const std::string& master
 struct Figures {
     Phases median;
     double isql = 0;
-    long peak = 0, before = 0, isqlPeak = 0;
+    long peak = 0, before = 0;
     bench::MasterEdits edits;
 };
 
@@ -144,7 +144,6 @@ Figures Measure(int tables) {
         runs.push_back(CompareOnce(db, master));
     }
     f.isql = bench::MedianOf(isql);
-    f.isqlPeak = bench::ChildrenPeak();
     for (const Phases& run : runs) {
         f.peak = std::max(f.peak, run.peak);
         f.before = std::max(f.before, run.before);
@@ -159,9 +158,7 @@ Figures Measure(int tables) {
     return f;
 }
 
-// The peak of isql-fb -x is the children's largest so far: right for the
-// first size measured only.
-void Report(int tables, const Figures& f, bool isqlPeak) {
+void Report(int tables, const Figures& f) {
     const Phases& p = f.median;
     std::printf("%5d tables: compare phase %.3f s, isql-fb -x %.3f s, ratio %.2f\n", tables,
                 p.total, f.isql, p.total / f.isql);
@@ -177,11 +174,8 @@ void Report(int tables, const Figures& f, bool isqlPeak) {
     if (p.errors)
         std::printf("       first error: %s\n", p.firstError.c_str());
     const double mb = 1024.0 * 1024.0;
-    std::printf("       peak memory %.0f MB (%.0f MB before the phase)", f.peak / mb,
-                f.before / mb);
-    if (isqlPeak)
-        std::printf(", isql-fb -x %.0f MB", f.isqlPeak / mb);
-    std::printf("%s\n", f.peak <= 100 * mb ? "" : " (target <= 100 MB: MISSED)");
+    std::printf("       peak memory %.0f MB (%.0f MB before the phase)%s\n", f.peak / mb,
+                f.before / mb, f.peak <= 100 * mb ? "" : " (target <= 100 MB: MISSED)");
 }
 
 }  // namespace
@@ -192,8 +186,8 @@ int main(int argc, char** argv) {
     try {
         const Figures large = Measure(tables);
         const Figures quarter = Measure(small);
-        Report(tables, large, true);
-        Report(small, quarter, false);
+        Report(tables, large);
+        Report(small, quarter);
         std::printf("growth %d -> %d tables: ours x %.2f, isql-fb -x x %.2f\n", small, tables,
                     large.median.total / quarter.median.total, large.isql / quarter.isql);
     } catch (const std::exception& e) {
