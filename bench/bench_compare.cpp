@@ -5,6 +5,9 @@
 // to isql-fb -x of the same database in the same run. The 250-table
 // database shows the growth.
 //
+// It also gives the peak memory of the phase (the process's VmHWM, reset
+// before each run); the target is at most 100 MB at 1000 tables.
+//
 // The master is the generated script edited line by line, the same way on
 // every run: every 20th table gets a new column, every 20th procedure and
 // every 20th trigger a new first statement, and five new tables with a view
@@ -19,6 +22,7 @@
 
 #include "bench/BenchFirebird.h"
 #include "bench/BenchMaster.h"
+#include "bench/BenchMemory.h"
 #include "bench/BenchTiming.h"
 #include "schema/compare/DBComparer.h"
 #include "schema/connect/DBCConnectionIBX.h"
@@ -49,6 +53,7 @@ struct LiveSide {
 struct Phases {
     double total = 0, live = 0, parse = 0, compare = 0, render = 0;
     std::size_t statements = 0, lines = 0, errors = 0;
+    long peak = 0, before = 0;  // the process's peak during the phase, its size before
     std::string firstError;
     std::vector<std::string> script;
 };
@@ -60,6 +65,10 @@ Phases CompareOnce(const bench::GeneratedDatabase& db, const std::string& master
         return std::chrono::duration<double>(Clock::now() - t).count();
     };
     Phases p;
+    bench::HandBackFreed();
+    if (!bench::ResetPeak())
+        throw std::runtime_error("the peak memory cannot be reset here");
+    p.before = bench::Resident("VmRSS:");
     LiveSide live(db.name());
     TDBStructure masterStructure, targetStructure;
     TIBScriptExtract script;
@@ -98,6 +107,7 @@ Phases CompareOnce(const bench::GeneratedDatabase& db, const std::string& master
     exec.GetScript(lines, false);
     p.render = since(phase);
     p.total = since(start);
+    p.peak = bench::Resident("VmHWM:");
 
     p.statements = static_cast<std::size_t>(exec.Count());
     p.lines = lines.size();
@@ -111,6 +121,7 @@ Phases CompareOnce(const bench::GeneratedDatabase& db, const std::string& master
 struct Figures {
     Phases median;
     double isql = 0;
+    long peak = 0, before = 0;
     bench::MasterEdits edits;
 };
 
@@ -133,6 +144,10 @@ Figures Measure(int tables) {
         runs.push_back(CompareOnce(db, master));
     }
     f.isql = bench::MedianOf(isql);
+    for (const Phases& run : runs) {
+        f.peak = std::max(f.peak, run.peak);
+        f.before = std::max(f.before, run.before);
+    }
     std::sort(runs.begin(), runs.end(),
               [](const Phases& a, const Phases& b) { return a.total < b.total; });
     f.median = runs[1];
@@ -158,6 +173,9 @@ void Report(int tables, const Figures& f) {
         p.statements, p.lines, p.errors);
     if (p.errors)
         std::printf("       first error: %s\n", p.firstError.c_str());
+    const double mb = 1024.0 * 1024.0;
+    std::printf("       peak memory %.0f MB (%.0f MB before the phase)%s\n", f.peak / mb,
+                f.before / mb, f.peak <= 100 * mb ? "" : " (target <= 100 MB: MISSED)");
 }
 
 }  // namespace

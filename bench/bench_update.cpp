@@ -27,6 +27,7 @@
 
 #include "bench/BenchFirebird.h"
 #include "bench/BenchMaster.h"
+#include "bench/BenchMemory.h"
 #include "bench/BenchRows.h"
 #include "bench/BenchTiming.h"
 #include "platform/ui/Button.h"
@@ -63,24 +64,6 @@ Phases MedianPhases(std::vector<Phases> runs) {
     };
     return {median(&Phases::backup), median(&Phases::compare), median(&Phases::run),
             median(&Phases::whole)};
-}
-
-// A size of /proc/self/status ("VmHWM:", the peak since the last reset;
-// "VmRSS:", the present one), in bytes.
-long Resident(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with(key))
-            return std::atol(line.c_str() + key.size()) * 1024;
-    return 0;
-}
-
-// Sets the peak back to the present size, so each step has its own.
-bool ResetPeak() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    return static_cast<bool>(clear.flush());
 }
 
 // The installation the updater runs in: the main window with the row of the
@@ -233,11 +216,11 @@ Figures Measure(int tables, Store& store) {
     };
     auto ours = [&](Phases& p) {
         bench::CopyDatabase(kept.file, work.file);
-        if (!ResetPeak())
+        if (!bench::ResetPeak())
             throw std::runtime_error("the peak memory cannot be reset here");
-        f.before = std::max(f.before, Resident("VmRSS:"));
+        f.before = std::max(f.before, bench::Resident("VmRSS:"));
         f.updated = store.Step(master, p) && f.updated;
-        f.peak = std::max(f.peak, Resident("VmHWM:"));
+        f.peak = std::max(f.peak, bench::Resident("VmHWM:"));
     };
 
     // A first step warms the server's cache and saves the script isql runs.

@@ -65,7 +65,8 @@ void TIBDBExtract::ExtractDomains() {
                            HasFieldPrecision ? FieldOptInt(q, "RDB$FIELD_PRECISION") : std::nullopt,
                            FieldOptInt(q, "RDB$FIELD_SCALE"), t, HasFieldPrecision);
         t.SubType = subType;
-        t.SubTypeName = subType == 1 ? "TEXT" : subType == 2 ? "BLR" : "";
+        if (subType == 1 || subType == 2)
+            t.EditRare().SubTypeName = subType == 1 ? "TEXT" : "BLR";
         t.SegmentSize = FieldInt(q, "RDB$SEGMENT_LENGTH");
         t.SetCharsetCollation(FieldInt(q, "RDB$CHARACTER_SET_ID"),
                               FieldName(q, "RDB$CHARACTER_SET_NAME"),

@@ -185,8 +185,8 @@ void TIBDBExtract::ReadParameter(TPrcData& prc, TDBCQuery& p) {
             const std::string table = FieldName(p, "RDB$RELATION_NAME");
             const std::string column = FieldName(p, "RDB$FIELD_NAME");
             if (!table.empty() && !column.empty()) {
-                fld->TypeOfTable = table;
-                fld->TypeOfColumn = column;
+                fld->EditRare().TypeOfTable = table;
+                fld->EditRare().TypeOfColumn = column;
             }
         }
     }

@@ -18,13 +18,14 @@ class TDependObj {
     std::string DisplayName() const;
     void SetObjName(const std::string& value) { ObjName = value; }
 
-    TDbObject ObjType = TDbObject::dboDepend;  // the linked object's kind
-    std::string ObjName;                       // the linked object's name
+    // Largest members first: no padding between them (a link is 88 bytes).
+    std::string ObjName;  // the linked object's name
     std::string FieldName;
     TDbObj* DependObj = nullptr;  // not owned
-    bool Active = true;
     int SourceLine = 0;
     int SourcePosition = 0;
+    TDbObject ObjType = TDbObject::dboDepend;  // the linked object's kind
+    bool Active = true;
 };
 
 }  // namespace dbc

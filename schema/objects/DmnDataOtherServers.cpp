@@ -119,8 +119,9 @@ void AlterPostgreSQLDomain(TCompareContext& comparer, TDmnData& master, TDmnData
         comparer.ConversionNotes().push_back({"Domain " + name + ": Alter constraint", st});
     };
     if (!t.CheckSource.empty()) {
-        if (!t.CheckName.empty()) {
-            add("ALTER DOMAIN " + name + " DROP CONSTRAINT " + master.QuoteName(t.CheckName));
+        if (!t.Rare().CheckName.empty()) {
+            add("ALTER DOMAIN " + name + " DROP CONSTRAINT " +
+                master.QuoteName(t.Rare().CheckName));
         } else {
             const std::string warning =
                 "the check of domain " + name + " has no name to drop it by";
@@ -130,8 +131,9 @@ void AlterPostgreSQLDomain(TCompareContext& comparer, TDmnData& master, TDmnData
     }
     if (!m.CheckSource.empty())
         add("ALTER DOMAIN " + name + " ADD " +
-            (m.CheckName.empty() ? std::string()
-                                 : "CONSTRAINT " + master.QuoteName(m.CheckName) + " ") +
+            (m.Rare().CheckName.empty()
+                 ? std::string()
+                 : "CONSTRAINT " + master.QuoteName(m.Rare().CheckName) + " ") +
             "CHECK" + m.CheckSource);
 }
 

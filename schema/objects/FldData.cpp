@@ -44,6 +44,17 @@ TFldData::TFldData(TObjs* objs) : TDbObj(objs) {
 
 TFldData::~TFldData() = default;
 
+const TFldRareTexts& TFldData::Rare() const {
+    static const TFldRareTexts none;
+    return rare_ ? *rare_ : none;
+}
+
+TFldRareTexts& TFldData::EditRare() {
+    if (!rare_)
+        rare_ = std::make_unique<TFldRareTexts>();
+    return *rare_;
+}
+
 std::string TFldData::GetDefaultValue() const {
     if (DefaultValue.size() >= 2 && DefaultValue.front() == '"' && DefaultValue.back() == '"')
         return SingleQuoted(DefaultValue.substr(1, DefaultValue.size() - 2));
@@ -148,19 +159,16 @@ void TFldData::Assign(const TFldData& s) {
     Matched = s.Matched;
     Unchanged = s.Unchanged;
     DomainName = s.DomainName;
-    DomainSchema = s.DomainSchema;
     CharSetName = s.CharSetName;
     CharSetID = s.CharSetID;
     Source = s.Source;
     CheckSource = s.CheckSource;
     DefaultClause = s.DefaultClause;
     CheckClause = s.CheckClause;
-    CheckName = s.CheckName;
     CollationName = s.CollationName;
     CollationID = s.CollationID;
     Description = s.Description;
     SubType = s.SubType;
-    SubTypeName = s.SubTypeName;
     SegmentSize = s.SegmentSize;
     ParamDirection = s.ParamDirection;
     ByValue = s.ByValue;
@@ -168,8 +176,6 @@ void TFldData::Assign(const TFldData& s) {
     ReturnParamNo = s.ReturnParamNo;
     SortOrder = s.SortOrder;
     TypeOf = s.TypeOf;
-    TypeOfTable = s.TypeOfTable;
-    TypeOfColumn = s.TypeOfColumn;
     BinaryFlag = s.BinaryFlag;
     AutoIncrement = s.AutoIncrement;
     StoredPosition = s.StoredPosition;
@@ -177,21 +183,31 @@ void TFldData::Assign(const TFldData& s) {
     IdentitySeed = s.IdentitySeed;
     IdentityIncrement = s.IdentityIncrement;
     GeneratedKind = s.GeneratedKind;
-    GeneratedExpression = s.GeneratedExpression;
     SpareFlag = s.SpareFlag;
-    SpareText = s.SpareText;
     RowGuidCol = s.RowGuidCol;
     Persisted = s.Persisted;
-    XmlSchemaCollection = s.XmlSchemaCollection;
     IsRef = s.IsRef;
     WithTimeZone = s.WithTimeZone;
     WithLocalTimeZone = s.WithLocalTimeZone;
-    MySQLKeyName = s.MySQLKeyName;
     Logged = s.Logged;
     Compact = s.Compact;
     ForBitData = s.ForBitData;
     IsJavaType = s.IsJavaType;
-    JavaClassName = s.JavaClassName;
+    // The rename and the enumeration stay this column's own.
+    if (s.rare_ || rare_) {
+        TFldRareTexts& rare = EditRare();
+        const TFldRareTexts& from = s.Rare();
+        rare.DomainSchema = from.DomainSchema;
+        rare.CheckName = from.CheckName;
+        rare.SubTypeName = from.SubTypeName;
+        rare.TypeOfTable = from.TypeOfTable;
+        rare.TypeOfColumn = from.TypeOfColumn;
+        rare.GeneratedExpression = from.GeneratedExpression;
+        rare.SpareText = from.SpareText;
+        rare.XmlSchemaCollection = from.XmlSchemaCollection;
+        rare.MySQLKeyName = from.MySQLKeyName;
+        rare.JavaClassName = from.JavaClassName;
+    }
 }
 
 std::string TFldData::TypeText() const {
@@ -200,8 +216,9 @@ std::string TFldData::TypeText() const {
     const TDatabaseType dbType = GetDatabaseType();
     if (DataType == dtDomain) {
         std::string text = TypeOf ? "TYPE OF " : "";
-        if (!TypeOfTable.empty() && !TypeOfColumn.empty())
-            return text + "COLUMN " + QuoteName(TypeOfTable) + "." + QuoteName(TypeOfColumn);
+        if (!Rare().TypeOfTable.empty() && !Rare().TypeOfColumn.empty())
+            return text + "COLUMN " + QuoteName(Rare().TypeOfTable) + "." +
+                   QuoteName(Rare().TypeOfColumn);
         return text + QuoteName(DomainName);
     }
     if (IsComputed())

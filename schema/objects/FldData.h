@@ -22,6 +22,25 @@ struct TDimension {
     bool operator==(const TDimension&) const = default;
 };
 
+// The texts few columns have, kept apart: a large schema holds tens of
+// thousands of columns, and these empty strings were a third of each.
+struct TFldRareTexts {
+    // Master side: the column's name in the database before the script
+    // renamed it (empty when not renamed).
+    std::string RenamedFrom;
+    std::string DomainSchema;
+    std::string CheckName;
+    std::string SubTypeName;
+    std::string TypeOfTable;
+    std::string TypeOfColumn;
+    std::vector<std::string> EnumValues;
+    std::string GeneratedExpression;
+    std::string SpareText;  // copied by Assign only
+    std::string XmlSchemaCollection;
+    std::string MySQLKeyName;  // the KEY name a MySQL column writes
+    std::string JavaClassName;
+};
+
 // One typed column: a table field, a view column, a routine parameter, an
 // external-function argument or result, or the type of a domain. Its type is
 // a data-type code with length, precision, scale, sub type, character set,
@@ -52,11 +71,7 @@ class TFldData : public TDbObj {
     bool Matched = false;
     bool Unchanged = false;
     std::string DomainName;
-    // Master side: the column's name in the database before the script
-    // renamed it (empty when not renamed).
-    std::string RenamedFrom;
     bool RenamedInTarget = false;  // the comparison renames the target's column
-    std::string DomainSchema;
     std::string TableName;
     TDbObj* Owner = nullptr;  // not owned
     std::string CharSetName;
@@ -66,22 +81,17 @@ class TFldData : public TDbObj {
     // the server stores what it is given, keyword case and spacing included.
     std::string DefaultClause;
     std::string CheckClause;
-    std::string CheckName;
     std::string CollationName;
     int CollationID = 0;
     int SubType = 0;
-    std::string SubTypeName;
     int SegmentSize = 0;
     bool TypeOf = false;
-    std::string TypeOfTable;
-    std::string TypeOfColumn;
     std::vector<TDimension> Dimensions;
     std::uint8_t ParamDirection = 0;  // 0 none, 1 in, 2 out, 3 inout
     bool ByValue = false;
     bool ByDescriptor = false;
     int ReturnParamNo = 0;
     int SortOrder = 0;  // 2: descending index column
-    std::vector<std::string> EnumValues;
     bool Identity = false;
     int IdentitySeed = 0;
     int IdentityIncrement = 0;
@@ -90,22 +100,22 @@ class TFldData : public TDbObj {
     std::unique_ptr<TGnrData> IdentityGenerator;
     TGnrData& IdentitySequence();
     char GeneratedKind = 0;
-    std::string GeneratedExpression;
     bool SpareFlag = false;  // copied by Assign only
-    std::string SpareText;   // copied by Assign only
     bool RowGuidCol = false;
     bool Persisted = false;
-    std::string XmlSchemaCollection;
     bool IsRef = false;
     bool WithTimeZone = false;
     bool WithLocalTimeZone = false;
-    std::string MySQLKeyName;  // the KEY name a MySQL column writes
     std::unique_ptr<TTblData> TableType;
     int Logged = -1;
     int Compact = -1;
     bool ForBitData = false;
     bool IsJavaType = false;
-    std::string JavaClassName;
+
+    // The rare texts: empty ones when the column has none; EditRare makes
+    // them on the first write.
+    const TFldRareTexts& Rare() const;
+    TFldRareTexts& EditRare();
 
     // Interfaces.
     std::string GetDefaultValue() const;
@@ -155,6 +165,8 @@ class TFldData : public TDbObj {
     TDbObj* OwnerObj() const override { return Owner; }
 
   private:
+    std::unique_ptr<TFldRareTexts> rare_;
+
     std::string DatabaseCharSet() const;
     // A routine's or external function's parameter.
     bool IsParameter() const;

@@ -52,8 +52,9 @@ bool TFldData::IsParameter() const {
 }
 
 std::string TFldData::DomainTypeName() const {
-    return DomainSchema.empty() ? QuoteName(DomainName)
-                                : QuoteName(DomainSchema) + "." + QuoteName(DomainName);
+    return Rare().DomainSchema.empty()
+               ? QuoteName(DomainName)
+               : QuoteName(Rare().DomainSchema) + "." + QuoteName(DomainName);
 }
 
 std::string TFldData::DefaultSuffix() const {
@@ -92,8 +93,9 @@ std::string TFldData::MySQLDefinition() const {
         case kEnum:
         case kSet: {
             text += "(";
-            for (std::size_t i = 0; i < EnumValues.size(); ++i)
-                text += (i ? ", " : "") + QuotedLiteral(EnumValues[i], TDatabaseType::dbMySQL);
+            for (std::size_t i = 0; i < Rare().EnumValues.size(); ++i)
+                text +=
+                    (i ? ", " : "") + QuotedLiteral(Rare().EnumValues[i], TDatabaseType::dbMySQL);
             text += ")";
             break;
         }
@@ -141,7 +143,8 @@ std::string TFldData::PGDefinition() const {
     if (const std::string value = GetDefaultValue(); !value.empty())
         text += " default " + value;
     if (!CheckSource.empty())
-        text += (CheckName.empty() ? std::string() : " CONSTRAINT " + QuoteName(CheckName)) +
+        text += (Rare().CheckName.empty() ? std::string()
+                                          : " CONSTRAINT " + QuoteName(Rare().CheckName)) +
                 " CHECK" + CheckSource;
     return text;
 }
@@ -152,7 +155,7 @@ std::string TFldData::MSSQLTypeText() const {
     if (IsComputed())
         return "AS " + Source + (Persisted ? " PERSISTED" : "");
     if (DataType == kXml)
-        return "XML" + (XmlSchemaCollection.empty() ? "" : " " + XmlSchemaCollection);
+        return "XML" + (Rare().XmlSchemaCollection.empty() ? "" : " " + Rare().XmlSchemaCollection);
     if (DataType == kTableType)
         return TableTypeText();
     return TypeText();
@@ -201,7 +204,7 @@ std::string TFldData::ASADefinition() const {
 std::string TFldData::ASEDefinition() const {
     std::string text;
     if (IsJavaType)
-        text = "java.lang." + JavaClassName + PrecisionScale(Precision, Scale);
+        text = "java.lang." + Rare().JavaClassName + PrecisionScale(Precision, Scale);
     else if (DataType == dtDomain)
         text = QuoteName(DomainName);
     else if (IsComputed())
@@ -278,7 +281,7 @@ std::string TFldData::DB2Definition() const {
             text += "AS IDENTITY" + (IdentityGenerator ? IdentityGenerator->IdentityOptions()
                                                        : TGnrData(Objs).IdentityOptions());
         else
-            text += "AS(" + GeneratedExpression + ")";
+            text += "AS(" + Rare().GeneratedExpression + ")";
     }
     if (const std::string value = GetDefaultValue(); !value.empty())
         text += " WITH DEFAULT " + value;

@@ -69,10 +69,10 @@ bool ColumnIsUsed(TObjs* target, const TTblData& table, const TFldData& column,
 // and an add, which would lose them.
 void CarryRenames(TTblData& m, TTblData& t) {
     for (const auto& field : m.Fields()) {
-        if (field->RenamedFrom.empty() || t.FindField(field->ObjName) ||
-            m.FindField(field->RenamedFrom))
+        if (field->Rare().RenamedFrom.empty() || t.FindField(field->ObjName) ||
+            m.FindField(field->Rare().RenamedFrom))
             continue;
-        TFldData* old = t.FindField(field->RenamedFrom);
+        TFldData* old = t.FindField(field->Rare().RenamedFrom);
         if (!old)
             continue;
         old->ObjName = field->ObjName;
@@ -93,11 +93,11 @@ void RenameColumns(TCompareContext& comparer) {
             auto* old = dynamic_cast<TFldData*>(field->Counterpart);
             if (!field->RenamedInTarget || !old)
                 continue;
-            if (ColumnIsUsed(comparer.TargetObjs(), *t, *old, field->RenamedFrom))
+            if (ColumnIsUsed(comparer.TargetObjs(), *t, *old, field->Rare().RenamedFrom))
                 old->DropDependents();
             comparer.SQLExec()->AddStatement(
                 "ALTER TABLE " + comparer.QuoteName(m->ObjName) + " ALTER COLUMN " +
-                    comparer.QuoteName(field->RenamedFrom) + " TO " +
+                    comparer.QuoteName(field->Rare().RenamedFrom) + " TO " +
                     comparer.QuoteName(field->ObjName),
                 TStatType::stStatement, field->ObjName, TDbObject::dboField, TDbOperation::odbAlter,
                 m->ObjName);

@@ -26,9 +26,9 @@ std::string TTblData::MySQLKeyLines() const {
         return {};
     std::string text;
     for (const auto& field : fields_)
-        if (!field->MySQLKeyName.empty())
-            text += "KEY " + QuoteName(field->MySQLKeyName) + "(" + QuoteName(field->ObjName) +
-                    ")" + "," + CRLF;
+        if (!field->Rare().MySQLKeyName.empty())
+            text += "KEY " + QuoteName(field->Rare().MySQLKeyName) + "(" +
+                    QuoteName(field->ObjName) + ")" + "," + CRLF;
     return text;
 }
 

@@ -292,10 +292,10 @@ void TIbParser::ParseAlterColumn(TTblData& Table, TFldData& Field) {
 
 void TIbParser::RenameField(TFldData& Field, const std::string& NewName) {
     const std::string oldName = Field.ObjName;
-    if (Field.RenamedFrom.empty())
-        Field.RenamedFrom = oldName;
-    else if (Field.RenamedFrom == NewName)
-        Field.RenamedFrom.clear();
+    if (Field.Rare().RenamedFrom.empty())
+        Field.EditRare().RenamedFrom = oldName;
+    else if (Field.Rare().RenamedFrom == NewName)
+        Field.EditRare().RenamedFrom.clear();
     Field.ObjName = NewName;
     if (!Objs)
         return;

@@ -123,12 +123,12 @@ void TIbParser::ParseTypeOf(TFldData* Field, TDmnData* Domain) {
     }
     Field->DataType = dtDomain;
     NextAndExpect(tk::Ident);
-    Field->TypeOfTable = TokenText;
+    Field->EditRare().TypeOfTable = TokenText;
     NextAndExpect(tk::Dot);
     NextAndExpect(tk::Ident);
-    Field->TypeOfColumn = TokenText;
+    Field->EditRare().TypeOfColumn = TokenText;
     if (Objs)
-        if (TDbObj* table = Objs->FindTable(Field->TypeOfTable))
+        if (TDbObj* table = Objs->FindTable(Field->Rare().TypeOfTable))
             Field->Owner = table;
     NextToken();
     ReadArrayBounds(Field);

@@ -1,5 +1,7 @@
 #include "updater/dbupdate/DatabaseUpdateWindow.h"
 
+#include <malloc.h>
+
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -106,6 +108,14 @@ TFrmAtualizadorBanco_IBX::~TFrmAtualizadorBanco_IBX() {
     IBScriptExtract2.reset();
     IBDBExtract1.reset();
     IBDBExtract2.reset();
+    IBSQLExec.reset();
+    DBStructure1.reset();
+    DBStructure2.reset();
+    for (ui::TMemo* memo : {MemoResult, MemoExtr, Erros})
+        memo->Clear();
+    // The allocator keeps what the two structures freed: handed back, the
+    // next database's step does not start from this one's peak.
+    malloc_trim(0);
     if (FrmAtualizadorBanco_IBX == this)
         FrmAtualizadorBanco_IBX = nullptr;
 }

@@ -131,7 +131,7 @@ TEST(DmnDataOtherServers, PostgreSQLDomainChecksAreDroppedByNameAndAdded) {
     auto domain = [&c](TObjs& side, const char* name, const char* checkName, const char* check) {
         c.Add<TDmnData>(side, name, "acc", [&](TDmnData& d) {
             d.DomainType->DataType = dtInteger;
-            d.DomainType->CheckName = checkName;
+            d.DomainType->EditRare().CheckName = checkName;
             d.DomainType->CheckSource = check;
         });
     };

@@ -141,8 +141,8 @@ TEST_F(FldDataTypes, TypeTextAndDefinitionOfEveryKindOfType) {
          [](TFldData& f) {
              f.DataType = dtDomain;
              f.TypeOf = true;
-             f.TypeOfTable = "Orders";
-             f.TypeOfColumn = "ID";
+             f.EditRare().TypeOfTable = "Orders";
+             f.EditRare().TypeOfColumn = "ID";
          },
          "TYPE OF COLUMN \"Orders\".ID", "TYPE OF COLUMN \"Orders\".ID"},
         {"computed",
@@ -281,6 +281,29 @@ TEST_F(FldDataTypes, AssignCopiesTheTypeButNotTheOwner) {
     copy.Assign(source);
     EXPECT_EQ(copy.CreateSQL(), "A VARCHAR(20) CHARACTER SET UTF8 DEFAULT 'x'");
     EXPECT_EQ(copy.Owner, nullptr);
+}
+
+// The TYPE OF reference travels with the type; the rename stays the
+// column's own, and a source without those texts clears the copied ones.
+TEST_F(FldDataTypes, AssignCopiesTheRareTextsButNotTheRename) {
+    TFldData source(objs.get());
+    source.ObjName = "P";
+    source.DataType = dtDomain;
+    source.EditRare().TypeOfTable = "ORDERS";
+    source.EditRare().TypeOfColumn = "ID";
+    TFldData copy(objs.get());
+    copy.EditRare().RenamedFrom = "OLD_P";
+    copy.Assign(source);
+    EXPECT_EQ(copy.TypeText(), "COLUMN ORDERS.ID");
+    EXPECT_EQ(copy.Rare().RenamedFrom, "OLD_P");
+
+    TFldData plain(objs.get());
+    plain.DataType = dtInteger;
+    copy.Assign(plain);
+    EXPECT_EQ(copy.Rare().TypeOfTable, "");
+    EXPECT_EQ(copy.TypeText(), "INTEGER");
+    EXPECT_EQ(copy.Rare().RenamedFrom, "OLD_P");
+    EXPECT_EQ(TFldData(objs.get()).Rare().TypeOfTable, "");
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ TEST(PrcData, ParametersOfEveryForm) {
     b->TypeOf = true;
     TFldData* c = Typed(p->AddInputParam("C"), dtDomain);
     c->TypeOf = true;
-    c->TypeOfTable = "ITEMS";
-    c->TypeOfColumn = "QTY";
+    c->EditRare().TypeOfTable = "ITEMS";
+    c->EditRare().TypeOfColumn = "QTY";
     Typed(p->AddInputParam("D"), dtInteger)->DefaultValue = "0";
     Typed(p->AddInputParam("E"), dtInteger)->Nullable = false;
     TFldData* f = Typed(p->AddInputParam("F"), dtVarChar, 20);

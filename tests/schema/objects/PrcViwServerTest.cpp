@@ -78,8 +78,8 @@ void BuildShop(TObjs& objs) {
                                 "END");
     TFldData* id = Typed(itemQty->AddInputParam("ITEM_ID"), dtDomain);
     id->TypeOf = true;
-    id->TypeOfTable = "ITEMS";
-    id->TypeOfColumn = "ID";
+    id->EditRare().TypeOfTable = "ITEMS";
+    id->EditRare().TypeOfColumn = "ID";
     TFldData* min = Typed(itemQty->AddInputParam("MIN_QTY"), dtDomain);
     min->DomainName = "D_QTY";
     min->TypeOf = true;

@@ -64,8 +64,8 @@ inline void ReadParam(const fb::Statement& q, unsigned at, dbc::TFldData& param)
     if (!Text(q, at + 4).empty()) {
         param.DataType = dbc::dtDomain;
         param.TypeOf = true;
-        param.TypeOfTable = Text(q, at + 4);
-        param.TypeOfColumn = Text(q, at + 5);
+        param.EditRare().TypeOfTable = Text(q, at + 4);
+        param.EditRare().TypeOfColumn = Text(q, at + 5);
     }
     param.Nullable = q.Fields(at + 2).AsInteger() == 0;
     std::string value = Text(q, at + 3);

@@ -80,7 +80,7 @@ TEST(TblDataOtherServers, MySQLCreateTableCarriesItsKeys) {
     TObjs objs;
     objs.SetDatabaseType(D::dbMySQL);
     TTblData& table = TwoColumnTable(objs);
-    table.Field(1)->MySQLKeyName = "BY_CODE";
+    table.Field(1)->EditRare().MySQLKeyName = "BY_CODE";
     table.TableOptions.Engine = "InnoDB";
     table.TableOptions.DefaultCharset = "utf8mb4";
     auto* pk = Listed<TCtrData>(objs, "PK_ITEMS");

@@ -218,8 +218,8 @@ TEST(ScriptState, ARenamedColumnRemembersItsFirstName) {
     auto* u = dynamic_cast<TTblData*>(p.List(L::Tables).Find("U"));
     ASSERT_TRUE(t && u);
     EXPECT_EQ(t->Field(0)->ObjName, "C");
-    EXPECT_EQ(t->Field(0)->RenamedFrom, "A");
-    EXPECT_EQ(u->Field(0)->RenamedFrom, "");
+    EXPECT_EQ(t->Field(0)->Rare().RenamedFrom, "A");
+    EXPECT_EQ(u->Field(0)->Rare().RenamedFrom, "");
 }
 
 // A quoted name is a name, whatever word it spells.
