@@ -103,9 +103,7 @@ class TAlterProcedures {
                 // go before the change and come back after it.
                 if (auto* view = dynamic_cast<TViwData*>(user))
                     view->SetRecreate(true);
-                if (user->Exists() && user->Counterpart)
-                    dropped_.push_back(user->Counterpart);
-                user->DropFromTarget();
+                DropForLater(user);
                 link.Active = false;
             }
         }
@@ -141,6 +139,8 @@ class TAlterProcedures {
                 // A new body alone leaves the callers valid.
                 if (ParamsDiffer(m, t))
                     EmptyCallers(m, t);
+                if (type_ == TDatabaseType::dbMSSQL)
+                    DropUsingConstraints(t);
             }
             CreateUsed(m);
             if (t && !SameRoutineText(m->CreateSQL(), t->CompareText)) {
@@ -201,6 +201,20 @@ class TAlterProcedures {
             td->EmptyBody(true);
             td->CompareText = td->CreateSQL();
         }
+    }
+
+    // MSSQL alters no routine that a constraint uses: the constraint goes
+    // first and comes back once the routine has its new text.
+    void DropUsingConstraints(TPrcData* t) {
+        for (std::size_t i = 0; i < t->UseIn.size(); ++i)
+            if (TDbObj* user = t->UseIn[i]->DependObj; user && IsConstraintKind(user->ObjType))
+                DropForLater(user);
+    }
+
+    void DropForLater(TDbObj* user) {
+        if (user->Exists() && user->Counterpart)
+            dropped_.push_back(user->Counterpart);
+        user->DropFromTarget();
     }
 
     // Step 4: what the master routine uses is there before its body.
