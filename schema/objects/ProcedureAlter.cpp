@@ -11,6 +11,7 @@
 #include "schema/model/TextHelpers.h"
 #include "schema/objects/CompareContext.h"
 #include "schema/objects/PrcData.h"
+#include "schema/objects/SameObjectIn.h"
 #include "schema/objects/TrgData.h"
 #include "schema/objects/ViwData.h"
 
@@ -20,6 +21,10 @@ namespace {
 
 TPrcData* RoutineIn(TObjs* objs, const std::string& key) {
     return objs ? dynamic_cast<TPrcData*>(objs->FindProcedure(key)) : nullptr;
+}
+
+TPrcData* RoutineIn(TObjs* objs, const TDbObj& routine) {
+    return dynamic_cast<TPrcData*>(SameObjectIn(objs, routine));
 }
 
 bool ParamsDiffer(const TPrcData* a, const TPrcData* b) {
@@ -170,8 +175,8 @@ class TAlterProcedures {
             const TDbObj* used = t->UseOf[i]->DependObj;
             if (!IsRoutine(used))
                 continue;
-            TPrcData* mu = RoutineIn(master_, used->ObjName);
-            TPrcData* tu = RoutineIn(target_, used->ObjName);
+            TPrcData* mu = RoutineIn(master_, *used);
+            TPrcData* tu = RoutineIn(target_, *used);
             if (!mu || !tu || !ParamsDiffer(mu, tu) || t->HasEmptyBody())
                 continue;
             exec_->AddComment(mu->CommentText("Params list changed into " +
@@ -191,7 +196,7 @@ class TAlterProcedures {
             TPrcData* td = RoutineIn(target_, user->KeyName());
             if (!td)
                 throw std::logic_error("Procedure not found: " + user->ObjName);
-            TPrcData* md = RoutineIn(master_, td->ObjName);
+            TPrcData* md = RoutineIn(master_, *td);
             if (!md || td->HasEmptyBody())
                 continue;
             const std::string clear = "Clear: " + td->ObjName + " for: " + m->ObjName;
@@ -228,7 +233,7 @@ class TAlterProcedures {
                 !used->Exists()) {
                 used->CreateInTarget();
             } else if (auto* mu = dynamic_cast<TPrcData*>(used)) {
-                TPrcData* tu = RoutineIn(target_, mu->ObjName);
+                TPrcData* tu = RoutineIn(target_, *mu);
                 if (tu && ParamsDiffer(tu, mu) &&
                     !SameRoutineText(tu->CompareText, mu->CompareText)) {
                     AddRoutineStatement(exec_, mu, mu->AlterStatement(), TDbOperation::odbAlter);

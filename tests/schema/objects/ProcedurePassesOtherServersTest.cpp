@@ -8,6 +8,7 @@
 #include "schema/objects/CtrData.h"
 #include "schema/objects/DataTypes.h"
 #include "schema/objects/PrcData.h"
+#include "schema/objects/TrgData.h"
 #include "tests/schema/objects/OtherKindsContext.h"
 
 namespace otherkinds {
@@ -117,6 +118,30 @@ TEST(ProcedurePassesOtherServers, MSSQLConstraintUsingAChangedFunctionComesBackA
     };
     EXPECT_EQ(Steps(c), expected) << c.Script();
     EXPECT_TRUE(check->Exists());
+}
+
+// Emptying a target routine or trigger marks the master one for its body
+// again, also where the server keys them by schema or signature.
+TEST(ProcedurePassesOtherServers, EmptyingMarksTheMasterWhereKeysCarryTheSchema) {
+    for (const D type : {D::dbMSSQL, D::dbPostgreSQL, D::dbOracle}) {
+        OtherKindsComparer c(type);
+        TPrcData& master = AddFunction(c, c.Master, "BEGIN RETURN n; END");
+        TPrcData& target = AddFunction(c, c.Target, "BEGIN RETURN n + 1; END");
+        TTrgData* triggers[2] = {};
+        for (int side = 0; side < 2; ++side)
+            triggers[side] =
+                c.Add<TTrgData>(side ? c.Target : c.Master, "items_bi", "sales", [](TTrgData& t) {
+                    t.SetTableName("items");
+                    t.TriggerEvents = 2;
+                    t.Source = "BEGIN x; END";
+                });
+        c.Prepare();
+        target.EmptyBody(true);
+        triggers[1]->EmptyBody(true);
+        EXPECT_TRUE(master.BodyEmptied) << static_cast<int>(type);
+        EXPECT_TRUE(triggers[0]->BodyEmptied) << static_cast<int>(type);
+        EXPECT_EQ(c.Exec.Count(), 2) << static_cast<int>(type);
+    }
 }
 
 }  // namespace
