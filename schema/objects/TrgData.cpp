@@ -178,6 +178,9 @@ void TTrgData::SetTableName(const std::string& name) {
 }
 
 std::string TTrgData::TypeError() const {
+    // The other servers' texts build from the time and events, not the code.
+    if (WritesOwnTexts())
+        return {};
     bool known = false;
     if ((TriggerType & TriggerClassMask) == TriggerClassDDL)
         TriggerTypeWords(TriggerType, known);
