@@ -91,6 +91,45 @@ TEST(ProcedurePassesOtherServers, MissingRoutinesAreCreated) {
     }
 }
 
+// A changed routine: replaced where the server has no ALTER for it (ASE,
+// MySQL), else altered with the server's own text; PostgreSQL replaces it
+// in its own schema.
+TEST(ProcedurePassesOtherServers, ChangedRoutinesAreAlteredOrReplaced) {
+    struct Case {
+        D Type;
+        const char* OldBody;
+        const char* NewBody;
+        const char* Script;
+    } const cases[] = {
+        {D::dbSybaseASE, "AS RETURN @n", "AS RETURN @n + 1",
+         "DROP FUNCTION calc\r\ngo\r\n"
+         "CREATE FUNCTION calc (@n INTEGER NULL)\r\n RETURNS INTEGER NULL\r\n AS RETURN @n + 1"
+         "\r\ngo\r\n"},
+        {D::dbMySQL, "BEGIN RETURN n; END", "BEGIN RETURN n + 1; END",
+         "DROP FUNCTION  IF EXISTS `calc`;\r\n"
+         "CREATE FUNCTION `calc`(`n` INTEGER)\r\nRETURNS INTEGER\r\nBEGIN RETURN n + 1; END;\r\n"},
+        {D::dbOracle, "BEGIN RETURN n; END;", "BEGIN RETURN n + 1; END;",
+         "/* Alter Procedure... */\r\n/* Alter (calc) */\r\n"
+         "CREATE OR REPLACE FUNCTION \"sales\".\"calc\"(\"n\" INTEGER)\r\n RETURNS INTEGER\r\n"
+         "\r\nBEGIN RETURN n + 1; END;;\r\n"},
+        {D::dbPostgreSQL, "BEGIN RETURN n; END", "BEGIN RETURN n + 1; END",
+         "/* Alter Procedure... */\r\n/* Alter (calc) */\r\n"
+         "CREATE OR REPLACE FUNCTION sales.calc(n integer)\r\nRETURNS integer\r\n"
+         "AS $$BEGIN RETURN n + 1; END$$;\r\n"},
+    };
+    for (const Case& c : cases) {
+        OtherKindsComparer comparer(c.Type);
+        AddFunction(comparer, comparer.Master, c.NewBody);
+        AddFunction(comparer, comparer.Target, c.OldBody);
+        comparer.Prepare();
+        comparer.Run({"AlterProcedures", "AlterProcedures"});
+        EXPECT_EQ(comparer.Script(), c.Script) << static_cast<int>(c.Type);
+        if (c.Type == D::dbPostgreSQL) {
+            EXPECT_EQ(comparer.Exec.CurrentSchema, "sales");
+        }
+    }
+}
+
 // MSSQL alters no function a check constraint uses: the constraint is
 // dropped before the ALTER and made again after it.
 TEST(ProcedurePassesOtherServers, MSSQLConstraintUsingAChangedFunctionComesBackAfterIt) {
