@@ -128,6 +128,11 @@ class Statement::Impl : public detail::Child {
         }
     }
 
+    std::uint64_t AffectedRecords() const {
+        detail::Status st;
+        return Handle()->getAffectedRecords(&st);
+    }
+
     const detail::Row& Row() const { return row_; }
     detail::Input& Input() { return input_; }
     const std::string& Sql() const { return sql_; }
@@ -208,6 +213,9 @@ bool Statement::Fetch() {
 }
 void Statement::Close() {
     detail::Guard([&] { impl_->CloseCursor(); });
+}
+std::uint64_t Statement::AffectedRecords() const {
+    return detail::Guard([&] { return impl_->AffectedRecords(); });
 }
 bool Statement::IsOpen() const {
     return impl_->IsOpen();

@@ -50,6 +50,8 @@ class Statement {
     void Close();
     bool IsOpen() const;
     bool HasRow() const;
+    // The rows the last Execute inserted, changed or deleted.
+    std::uint64_t AffectedRecords() const;
 
     unsigned FieldCount() const;
     const Column& ColumnInfo(unsigned index) const;

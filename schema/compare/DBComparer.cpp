@@ -120,14 +120,8 @@ bool TDBComparer::Extract() {
         IBServerOptions().SQLDialect = target.IBServerOptions.SQLDialect;
         IBServerOptions().SetDBCharSet(target.IBServerOptions.DBCharSet());
     }
-    // Converting a master of another server type is not built: comparing
-    // across types would turn every difference of form into a change.
-    TObjs& master = *DBStructureMaster()->Objs();
     bool result = extracted;
-    if (extracted && master.DatabaseType() != target.DatabaseType()) {
-        DoError(
-            "The master structure is of another database type than the target; "
-            "converting it is not supported.");
+    if (extracted && !ConvertMaster()) {
         CompareAllowed = false;
         result = false;
     }
@@ -272,6 +266,4 @@ void TDBComparer::MarkExists() {
     MarkExistingObjects(*MasterObjs(), *TargetObjs());
 }
 
-// MySQL and Oracle tables carry options that only their table kinds hold;
-// no such kind is built, so there is nothing to harmonise yet.
 }  // namespace dbc

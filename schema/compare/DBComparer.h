@@ -40,6 +40,10 @@ class TDBComparer : public TCustomDBComparer {
     void MatchStructures();
     void MarkExists();
     void HarmoniseOptions();
+    // A master of another server type than the target's is converted to the
+    // target's; false (with an error) when the target's type has no
+    // conversion.
+    bool ConvertMaster();
 
   private:
     bool PrepareExtractor(TCustomExtract* extractor, TCustomDBStructure* structure, bool master);

@@ -59,6 +59,22 @@ void TDBCConnectionIBX::SetReadOnly(bool value) {
         FTransaction->SetOptions(TransactionOptions());
 }
 
+TDBCCapabilities TDBCConnectionIBX::Capabilities() const {
+    using C = TDBCCapability;
+    return {C::dcQueries,        C::dcParams,
+            C::dcTransactions,   C::dcReadOnlyTransactions,
+            C::dcCreateDatabase, C::dcReconnectWithCharset,
+            C::dcServerInfo,     C::dcRowsAffected,
+            C::dcBlobText,       C::dcDatabaseInfo,
+            C::dcAdoptsCharset,  C::dcSQLDialects};
+}
+
+TDBCServerCapabilities TDBCConnectionIBX::ServerCapabilities() {
+    if (!GetConnected())
+        return {};
+    return IBServerCapabilities(IBServerOptions.SQLServerVersion);
+}
+
 bool TDBCConnectionIBX::GetConnected() {
     return FDatabase && FDatabase->Connected();
 }

@@ -33,6 +33,9 @@ class TDBCConnectionIBX : public TDBCCustomConnection {
     TIBDatabase* Database() const { return FDatabase; }
     void SetDatabase(TIBDatabase* value);
 
+    TDBCCapabilities Capabilities() const override;
+    // By the server version read at connect.
+    TDBCServerCapabilities ServerCapabilities() override;
     bool GetConnected() override;
     void SetConnected(bool value) override;
     void DoBeforeConnect() override;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "schema/connect/DBCCapabilities.h"
 #include "schema/connect/DBCQuery.h"
 #include "schema/connect/FreeNotifier.h"
 #include "schema/model/ASAOptions.h"
@@ -59,6 +60,10 @@ class TDBCCustomConnection : public TPersistent {
     // Virtual operations, in slot order.
     virtual void SetDatabaseType(TDatabaseType value) { FDatabaseType = value; }
     virtual void SetConnectionType(std::uint8_t value) { FConnectionType = value; }
+    // What the binding can do; none in the base.
+    virtual TDBCCapabilities Capabilities() const { return {}; }
+    // What the connected server accepts; none while not connected.
+    virtual TDBCServerCapabilities ServerCapabilities() { return {}; }
     virtual bool GetConnected() { return false; }
     virtual void SetConnected(bool /*value*/) {}
     virtual void DoBeforeConnect();

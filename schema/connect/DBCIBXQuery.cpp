@@ -1,5 +1,7 @@
 #include "schema/connect/DBCIBXQuery.h"
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "platform/fb/FbStatement.h"
@@ -67,6 +69,7 @@ void T_IBQuery::SetParamCheck(bool value) {
 void T_IBQuery::SQLChanged() {
     Close();
     statement_.reset();
+    rowsAffected_ = 0;
     if (!paramCheck_)
         return;
     TDBCParams fresh;
@@ -153,14 +156,21 @@ void T_IBQuery::Close() {
 }
 
 void T_IBQuery::ExecSQL() {
+    rowsAffected_ = 0;
     Close();
     PrepareIfNeeded();
     detail::FbGuard([&] {
         BindParams();
         statement_->Execute();
+        rowsAffected_ = statement_->AffectedRecords();
         if (statement_->IsOpen())
             statement_->Close();
     });
+}
+
+std::int32_t T_IBQuery::RowsAffected() const {
+    constexpr std::uint64_t most = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::min(rowsAffected_, most));
 }
 
 // Forward only: going back to the first record runs the query again.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,8 @@ class T_IBQuery {
     void Open();
     void Close();
     void ExecSQL();
+    // Saturates at the largest 32-bit count.
+    std::int32_t RowsAffected() const;
     void First();
     void Last();
     void Next();
@@ -56,6 +59,7 @@ class T_IBQuery {
     std::unique_ptr<fb::Statement> statement_;
     bool eof_ = true;
     bool paramCheck_ = true;
+    std::uint64_t rowsAffected_ = 0;
 };
 
 // The Firebird binding's query: forwards every operation to its T_IBQuery.
@@ -70,6 +74,7 @@ class TDBCIBXQuery : public TDBCQuery {
     void SetParamCheck(bool value) override { query_.SetParamCheck(value); }
     bool ParamCheck() const override { return query_.ParamCheck(); }
     TDBCParams* Params() override { return &query_.Params; }
+    std::int32_t RowsAffected() override { return query_.RowsAffected(); }
     TDBCFields* Fields() override { return &query_.Fields; }
     void SetDatabase(TDBCDatabase* database) override;
     void First() override { query_.First(); }

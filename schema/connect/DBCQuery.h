@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "schema/connect/DBCParams.h"
@@ -27,6 +28,8 @@ class TDBCQuery : public TObject {
     virtual void SetParamCheck(bool /*value*/) {}
     virtual bool ParamCheck() const { return true; }
     virtual TDBCParams* Params() { return nullptr; }
+    // The rows the last ExecSQL inserted, changed or deleted.
+    virtual std::int32_t RowsAffected() { return 0; }
     virtual TDBCFields* Fields() { return nullptr; }
     virtual void SetDatabase(TDBCDatabase* database) { Database = database; }
     virtual void First() {}

@@ -256,4 +256,31 @@ void TIBDBExtract::CloseQuery() {
     query_->SQL()->Clear();
 }
 
+std::vector<std::string> TIBDBExtract::CountQueryOver(const std::vector<std::string>& from) {
+    std::vector<std::string> lines = {"select count(*) CNT"};
+    AppendLines(lines, from);
+    return lines;
+}
+
+void TIBDBExtract::AppendLines(std::vector<std::string>& lines,
+                               const std::vector<std::string>& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+}
+
+int TIBDBExtract::AnnounceStepCount(const char* stepName,
+                                    const std::vector<std::string>& countLines) {
+    if (!OnExtractStep)
+        return 0;
+    OpenQuery(countLines);
+    const int count = query_->Eof() ? 0 : FieldInt(*query_, "CNT");
+    CloseQuery();
+    DoProgressStep(1, stepName, 0, count);
+    return count;
+}
+
+void TIBDBExtract::AnnounceObject(int count, int row, const std::string& name) {
+    if (OnExtractStep)
+        DoProgressStep(1, name, row, count);
+}
+
 }  // namespace dbc

@@ -106,6 +106,13 @@ class TIBDBExtract : public TCustomExtract {
     static std::vector<std::string> AllIndexSegmentsQueryLines();
     std::vector<std::string> RolesQueryLines() const;
     std::vector<std::string> GrantsQueryLines() const;
+    // The count(*) queries run for a step listener: the same tables and
+    // conditions as the step's own query.
+    std::vector<std::string> TablesCountQueryLines() const;
+    std::vector<std::string> GeneratorsCountQueryLines() const;
+    std::vector<std::string> TriggersCountQueryLines() const;
+    std::vector<std::string> PrimaryKeysCountQueryLines() const;
+    std::string ForeignKeyCountQueryText() const;
 
     // The steps, in the order ExtractSteps runs them.
     void ExtractFunctions();
@@ -152,6 +159,16 @@ class TIBDBExtract : public TCustomExtract {
     // Runs `lines` on the main query.
     void OpenQuery(const std::vector<std::string>& lines);
     void CloseQuery();
+    // With a step listener: counts the rows the step will read and announces
+    // (1, count, 0, step name); without one no count query runs and the
+    // result is 0.
+    int AnnounceStepCount(const char* stepName, const std::vector<std::string>& countLines);
+    // With a step listener: the object's name as the `row`th (from 1) of
+    // `count`.
+    void AnnounceObject(int count, int row, const std::string& name);
+    // "select count(*)" over a query's FROM and WHERE lines.
+    static std::vector<std::string> CountQueryOver(const std::vector<std::string>& from);
+    static void AppendLines(std::vector<std::string>& lines, const std::vector<std::string>& more);
     // Sets a query's lines without opening it.
     static void SetQueryLines(TDBCQuery& q, const std::vector<std::string>& lines);
 
@@ -173,6 +190,12 @@ class TIBDBExtract : public TCustomExtract {
     static std::string SourceText(const std::string& text);
 
   private:
+    // The FROM and WHERE parts the step queries share with their counts.
+    std::vector<std::string> TablesFromLines() const;
+    std::vector<std::string> GeneratorsFromLines() const;
+    std::vector<std::string> TriggersFromLines() const;
+    std::vector<std::string> PrimaryKeysFromLines() const;
+    std::string ForeignKeyFromText() const;
     // Constraints: the server's INTEG_ names are no names; the index behind
     // a key is named only where the USING INDEX clause says something.
     static void SetConstraintName(TCtrData& ctr, const std::string& name);

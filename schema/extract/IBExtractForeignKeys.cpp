@@ -14,17 +14,28 @@ std::string TIBDBExtract::ForeignKeyQueryText() const {
     s += "I2.rdb$relation_name PK_RELATION_NAME, "
          "I2.RDB$Index_Name PK_INDEX_NAME, "
          "I1.RDB$Index_Type FK_INDEX_TYPE, "
-         "I2.RDB$Index_Type PK_INDEX_TYPE "
-         "from Rdb$Relation_Constraints C, rdb$ref_constraints R, "
-         "rdb$indices I1, rdb$indices I2 "
-         "where C.Rdb$Constraint_Type='FOREIGN KEY' "
-         "and I1.Rdb$index_name = C.Rdb$index_name "
-         "and I2.Rdb$index_name=I1.Rdb$foreign_key "
-         "and R.rdb$constraint_name=C.rdb$constraint_name ";
+         "I2.RDB$Index_Type PK_INDEX_TYPE ";
+    return s + ForeignKeyFromText() + "Order by C.rdb$relation_name, C.rdb$constraint_name ";
+}
+
+std::string TIBDBExtract::ForeignKeyFromText() const {
+    std::string s =
+        "from Rdb$Relation_Constraints C, rdb$ref_constraints R, "
+        "rdb$indices I1, rdb$indices I2 "
+        "where C.Rdb$Constraint_Type='FOREIGN KEY' "
+        "and I1.Rdb$index_name = C.Rdb$index_name "
+        "and I2.Rdb$index_name=I1.Rdb$foreign_key "
+        "and R.rdb$constraint_name=C.rdb$constraint_name ";
     if (IgnoreIBEObjects())
         s += " and C.rdb$constraint_name not like 'IBE$%' ";
-    s += "Order by C.rdb$relation_name, C.rdb$constraint_name ";
     return s;
+}
+
+std::string TIBDBExtract::ForeignKeyCountQueryText() const {
+    std::string text;
+    for (const std::string& line : CountQueryOver({ForeignKeyFromText()}))
+        text += line + " ";
+    return text;
 }
 
 std::vector<std::string> TIBDBExtract::ForeignKeyColumnsQueryLines() {
@@ -61,8 +72,10 @@ void TIBDBExtract::ExtractForeignKeys() {
     LogLine("Extracting foreign keys...");
     std::unique_ptr<TDBCQuery> keys = dbcConnection_->CreateQuery();
     SetQueryLines(*keys, {ForeignKeyQueryText()});
+    const int count = AnnounceStepCount("Foreign keys", {ForeignKeyCountQueryText()});
     TDBCQuery& q = *keys;
-    for (q.Open(); !q.Eof(); q.Next()) {
+    int row = 1;
+    for (q.Open(); !q.Eof(); q.Next(), ++row) {
         auto ctr = std::make_unique<TCtrData>(Objs());
         ctr->SetConstraintType(2);
         ctr->SetTableName(FieldName(q, "FK_RELATION_NAME"));
@@ -82,6 +95,7 @@ void TIBDBExtract::ExtractForeignKeys() {
         const std::string refTable = ctr->RefTableName;
         const std::vector<std::string> fields = ctr->Fields;
         const std::vector<std::string> refFields = ctr->RefFields;
+        AnnounceObject(count, row, ctr->DisplayName());
         std::unique_ptr<TDbObj> obj = std::move(ctr);
         if (AddConstraint(obj, TDbObject::dboFKey, "---" + listed->CreateSQL())) {
             LinkToTable(listed, table, fields);

@@ -163,7 +163,9 @@ void TIBDBExtract::ExtractGrants() {
                           grant->GrantOption == option;
         if (same && field.empty() && grant->Columns.empty()) {
             grant->Privileges |= privileges;
-        } else if (same && !field.empty() && privileges == grant->Privileges) {
+        } else if (same && !field.empty() && !grant->Columns.empty() &&
+                   privileges == grant->Privileges) {
+            // Never onto the whole-table grant: that would narrow it.
             if (std::find(grant->Columns.begin(), grant->Columns.end(), field) ==
                 grant->Columns.end())
                 grant->Columns.push_back(field);

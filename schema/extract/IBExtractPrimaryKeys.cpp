@@ -4,16 +4,26 @@
 namespace dbc {
 
 std::vector<std::string> TIBDBExtract::PrimaryKeysQueryLines() const {
+    std::vector<std::string> lines = {"Select C.*, I.Rdb$Index_Type"};
+    AppendLines(lines, PrimaryKeysFromLines());
+    lines.push_back("Order by C.rdb$relation_name");
+    return lines;
+}
+
+std::vector<std::string> TIBDBExtract::PrimaryKeysFromLines() const {
     std::vector<std::string> lines = {
-        "Select C.*, I.Rdb$Index_Type", "from Rdb$Relation_Constraints C",
+        "from Rdb$Relation_Constraints C",
         "Left Join Rdb$Indices I on I.RDB$Index_Name = C.Rdb$Index_Name",
         "where C.Rdb$Constraint_Type='PRIMARY KEY'"};
     if (IgnoreIBEObjects()) {
         lines.push_back(" and C.rdb$constraint_name not like 'IBE$%' ");
         lines.push_back(" and C.rdb$Relation_Name not like 'IBE$%' ");
     }
-    lines.push_back("Order by C.rdb$relation_name");
     return lines;
+}
+
+std::vector<std::string> TIBDBExtract::PrimaryKeysCountQueryLines() const {
+    return CountQueryOver(PrimaryKeysFromLines());
 }
 
 std::vector<std::string> TIBDBExtract::PrimaryKeySegmentsQueryLines() {
@@ -23,9 +33,10 @@ std::vector<std::string> TIBDBExtract::PrimaryKeySegmentsQueryLines() {
 
 void TIBDBExtract::ExtractPrimaryKeys() {
     LogLine("Extracting primary keys...");
+    const int count = AnnounceStepCount("Primary keys", PrimaryKeysCountQueryLines());
     OpenQuery(PrimaryKeysQueryLines());
     TDBCQuery& q = *query_;
-    for (; !q.Eof(); q.Next()) {
+    for (int row = 1; !q.Eof(); q.Next(), ++row) {
         auto ctr = std::make_unique<TCtrData>(Objs());
         ctr->SetConstraintType(0);
         ctr->SetTableName(FieldName(q, "RDB$RELATION_NAME"));
@@ -36,6 +47,7 @@ void TIBDBExtract::ExtractPrimaryKeys() {
         TCtrData* listed = ctr.get();
         const std::string table = ctr->TableName;
         const std::vector<std::string> fields = ctr->Fields;
+        AnnounceObject(count, row, ctr->DisplayName());
         std::unique_ptr<TDbObj> obj = std::move(ctr);
         if (AddConstraint(obj, TDbObject::dboPKey, "---" + listed->CreateSQL()))
             LinkToTable(listed, table, fields);

@@ -12,13 +12,23 @@ std::vector<std::string> TIBDBExtract::TablesQueryLines() const {
         " select rdb$Relation_Name, Rdb$Description, rdb$External_File,"};
     if (HasRelationType)
         lines.push_back(" rdb$Relation_Type, ");
-    lines.insert(lines.end(), {" rdb$System_Flag, rdb$View_BLR", " from rdb$relations ",
-                               " where (rdb$system_flag <> 1 or Rdb$System_Flag is null) ",
-                               " and Rdb$View_BLR is null "});
-    if (IgnoreIBEObjects())
-        lines.push_back(" and rdb$relation_name not like 'IBE$%' ");
+    lines.push_back(" rdb$System_Flag, rdb$View_BLR");
+    AppendLines(lines, TablesFromLines());
     lines.push_back(" order by rdb$relation_name ");
     return lines;
+}
+
+std::vector<std::string> TIBDBExtract::TablesFromLines() const {
+    std::vector<std::string> lines = {" from rdb$relations ",
+                                      " where (rdb$system_flag <> 1 or Rdb$System_Flag is null) ",
+                                      " and Rdb$View_BLR is null "};
+    if (IgnoreIBEObjects())
+        lines.push_back(" and rdb$relation_name not like 'IBE$%' ");
+    return lines;
+}
+
+std::vector<std::string> TIBDBExtract::TablesCountQueryLines() const {
+    return CountQueryOver(TablesFromLines());
 }
 
 std::vector<std::string> TIBDBExtract::FieldsQueryLines() const {
@@ -76,9 +86,10 @@ void TIBDBExtract::ExtractTables() {
     SetQueryLines(*fields, FieldsQueryLines());
     fields->Prepare();
     SetQueryLines(*dimensions, DimensionsQueryLines());
+    const int count = AnnounceStepCount("Tables", TablesCountQueryLines());
     OpenQuery(TablesQueryLines());
     TDBCQuery& q = *query_;
-    for (; !q.Eof(); q.Next()) {
+    for (int row = 1; !q.Eof(); q.Next(), ++row) {
         auto tbl = std::make_unique<TTblData>(Objs());
         tbl->SetObjName(FieldName(q, "RDB$RELATION_NAME"));
         const std::string description = FieldText(q, "RDB$DESCRIPTION");
@@ -99,6 +110,7 @@ void TIBDBExtract::ExtractTables() {
         }
         ReadTableFields(*tbl, *fields, *dimensions);
         std::unique_ptr<TDbObj> obj = std::move(tbl);
+        AnnounceObject(count, row, obj->ObjName);
         if (ShowFullLog)
             LogLine("---" + obj->ObjName);
         if (AcceptExtractedObject(obj.get()))

@@ -13,25 +13,36 @@ std::vector<std::string> TIBDBExtract::TriggersQueryLines() const {
     // A short body comes with the row on Firebird 3 (see procedures).
     if (HasPackageName)
         lines.push_back(ShortTextColumn("T.RDB$TRIGGER_SOURCE", "SHORT_SOURCE"));
-    lines.insert(
-        lines.end(),
-        {" from rdb$triggers T ",
-         " left join rdb$relations R on R.rdb$relation_name = T.rdb$relation_name",
-         " where (R.rdb$system_flag <> 1 or R.rdb$system_flag is Null) ",
-         " and NOT EXISTS (SELECT * FROM RDB$CHECK_CONSTRAINTS CHK WHERE ",
-         " T.RDB$TRIGGER_NAME = CHK.RDB$TRIGGER_NAME) ", " and not (R.rdb$view_blr is not null",
-         " and T.rdb$trigger_name like 'CHECK_%' ", " and T.rdb$trigger_source is null)"});
-    if (IgnoreIBEObjects())
-        lines.push_back(" and T.rdb$trigger_name not like 'IBE$%' ");
+    AppendLines(lines, TriggersFromLines());
     lines.push_back(" order by T.rdb$trigger_name ");
     return lines;
 }
 
+std::vector<std::string> TIBDBExtract::TriggersFromLines() const {
+    std::vector<std::string> lines = {
+        " from rdb$triggers T ",
+        " left join rdb$relations R on R.rdb$relation_name = T.rdb$relation_name",
+        " where (R.rdb$system_flag <> 1 or R.rdb$system_flag is Null) ",
+        " and NOT EXISTS (SELECT * FROM RDB$CHECK_CONSTRAINTS CHK WHERE ",
+        " T.RDB$TRIGGER_NAME = CHK.RDB$TRIGGER_NAME) ",
+        " and not (R.rdb$view_blr is not null",
+        " and T.rdb$trigger_name like 'CHECK_%' ",
+        " and T.rdb$trigger_source is null)"};
+    if (IgnoreIBEObjects())
+        lines.push_back(" and T.rdb$trigger_name not like 'IBE$%' ");
+    return lines;
+}
+
+std::vector<std::string> TIBDBExtract::TriggersCountQueryLines() const {
+    return CountQueryOver(TriggersFromLines());
+}
+
 void TIBDBExtract::ExtractTriggers() {
     LogLine("Extracting triggers...");
+    const int count = AnnounceStepCount("Triggers", TriggersCountQueryLines());
     OpenQuery(TriggersQueryLines());
     TDBCQuery& q = *query_;
-    for (; !q.Eof(); q.Next()) {
+    for (int row = 1; !q.Eof(); q.Next(), ++row) {
         auto trg = std::make_unique<TTrgData>(Objs());
         trg->SetObjName(FieldName(q, "RDB$TRIGGER_NAME"));
         trg->SetTableName(FieldName(q, "RDB$RELATION_NAME"));
@@ -56,6 +67,7 @@ void TIBDBExtract::ExtractTriggers() {
             trg->TriggerEvents = static_cast<std::uint8_t>(t <= 2 ? 2 : t <= 4 ? 4 : 8);
         }
         std::unique_ptr<TDbObj> obj = std::move(trg);
+        AnnounceObject(count, row, obj->ObjName);
         AddReadObject(obj, TDbObject::dboTrigger, "---" + obj->ObjName);
         if (StopAfterObject())
             break;

@@ -6,6 +6,7 @@
 #include "schema/model/Objs.h"
 #include "schema/model/StatementSink.h"
 #include "schema/model/TextHelpers.h"
+#include "schema/objects/ColumnAlterationOtherServers.h"
 #include "schema/objects/DmnData.h"
 #include "schema/objects/PassSection.h"
 #include "schema/objects/TblData.h"
@@ -120,8 +121,13 @@ void TColumnAlteration::AlterIBField() {
         ChangeCollation();
     if (m_.DataType == dtBlob && t_.DataType == dtBlob)
         ChangeBlob();
-    // An identity column is NOT NULL by itself and writes no NOT NULL.
-    if (m_.Nullable != t_.Nullable && !m_.Identity && !t_.Identity)
+    // An identity column is NOT NULL by itself and writes no NOT NULL. On
+    // one NOT NULL domain the column's own flag changes nothing: the server
+    // sets it for a key declared in CREATE TABLE but not for one added later.
+    const TFldData* mDomainType = mDomain ? m_.DomainType() : nullptr;
+    const bool sameNotNullDomain = mDomain && tDomain && m_.DomainName == t_.DomainName &&
+                                   mDomainType && !mDomainType->Nullable;
+    if (m_.Nullable != t_.Nullable && !m_.Identity && !t_.Identity && !sameNotNullDomain)
         ChangeNullability();
     if (m_.GetDefaultValue() != t_.GetDefaultValue())
         ChangeDefault();
@@ -404,6 +410,20 @@ void CreateFieldInExistingTable(TCompareContext& comparer, TTblData& table, TFld
         add(alter + " SET NOT NULL");
 }
 
+namespace {
+
+void AlterIBFieldNoted(TCompareContext& comparer, TTblData& table, TFldData& m, TFldData& t,
+                       bool& written) {
+    if (m.DataType == dtUnknown && t.DataType == dtUnknown && m.DomainName != t.DomainName)
+        comparer.ConversionNotes().push_back({"-- Table: " + table.ObjName +
+                                                  " Field: " + m.ObjName +
+                                                  " [Domain-defined Field's difference]",
+                                              nullptr});
+    TColumnAlteration(comparer, table, m, t, written).AlterIBField();
+}
+
+}  // namespace
+
 void AlterColumns(TCompareContext& comparer) {
     const bool describes = comparer.CompareObjects().Contains(TCmpObjType::coDescription);
     const bool interBase = comparer.DatabaseType() == TDatabaseType::dbInterBase;
@@ -415,12 +435,18 @@ void AlterColumns(TCompareContext& comparer) {
         if (!t || (t->GlobalTemporary &&
                    (m->GlobalTemporary != t->GlobalTemporary || m->OnCommit != t->OnCommit)))
             continue;
+        if (comparer.DatabaseType() == TDatabaseType::dbMySQL && m->FieldCount() == t->FieldCount())
+            ReorderMySQLColumns(comparer, *m, *t);
         for (const auto& field : m->Fields()) {
             TFldData* other = t->FindField(field->ObjName);
             if (!other || !other->Exists())
                 continue;
-            if (interBase && field->CreateSQL() != other->CreateSQL())
-                TColumnAlteration(comparer, *m, *field, *other, written).AlterIBField();
+            if (field->CreateSQL() != other->CreateSQL()) {
+                if (interBase)
+                    AlterIBFieldNoted(comparer, *m, *field, *other, written);
+                else
+                    AlterOtherServerField(comparer, *m, *field, *other);
+            }
             if (describes && field->Description != other->Description)
                 comparer.SQLExec()->AddDescription(field.get());
         }

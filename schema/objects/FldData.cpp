@@ -257,8 +257,11 @@ std::string TFldData::TypeText() const {
     if (DataType == dtBlob) {
         if (SubType != 0)
             text += " SUB_TYPE " + std::to_string(SubType);
-        const bool externalFunction = Owner && Owner->ObjType == TDbObject::dboFunction;
-        if (SegmentSize != 0 && SegmentSize != 80 && !externalFunction)
+        // A routine's parameter has no use for a segment size, and the
+        // server's own dump leaves it out.
+        const bool parameter = Owner && (Owner->ObjType == TDbObject::dboFunction ||
+                                         Owner->ObjType == TDbObject::dboProcedure);
+        if (SegmentSize != 0 && SegmentSize != 80 && !parameter)
             text += " SEGMENT SIZE " + std::to_string(SegmentSize);
     }
     if ((DataType == dtNumber || DataType == dtNumeric || DataType == dtDecimal) &&

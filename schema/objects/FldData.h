@@ -133,6 +133,12 @@ class TFldData : public TDbObj {
     std::string PGDefinition() const;
     std::string DB2Definition() const;
     std::string ASEDefinition() const;
+    // The type alone, as the definitions above write it: what the other
+    // servers' column alterations change.
+    std::string ASATypeText() const;
+    std::string OracleTypeText() const;
+    std::string MSSQLTypeText() const;
+    std::string PGTypeText() const;
     bool HasDirectedParams() const;
 
     // Slot operations.

@@ -123,10 +123,15 @@ std::string TFldData::MySQLDefinition() const {
     return text;
 }
 
-std::string TFldData::PGDefinition() const {
+std::string TFldData::PGTypeText() const {
     std::string text = DataType == dtDomain ? DomainTypeName() : TypeText();
     for (const TDimension& dimension : Dimensions)
         text += "[" + std::to_string(dimension.Upper) + "]";
+    return text;
+}
+
+std::string TFldData::PGDefinition() const {
+    std::string text = PGTypeText();
     if (!CharSetName.empty())
         text += " character set " + CharSetName;
     if (!CollationName.empty())
@@ -141,20 +146,20 @@ std::string TFldData::PGDefinition() const {
     return text;
 }
 
+std::string TFldData::MSSQLTypeText() const {
+    if (DataType == dtDomain)
+        return DomainTypeName();
+    if (IsComputed())
+        return "AS " + Source + (Persisted ? " PERSISTED" : "");
+    if (DataType == kXml)
+        return "XML" + (XmlSchemaCollection.empty() ? "" : " " + XmlSchemaCollection);
+    if (DataType == kTableType)
+        return TableTypeText();
+    return TypeText();
+}
+
 std::string TFldData::MSSQLDefinition() const {
-    std::string text;
-    if (DataType == dtDomain) {
-        text = DomainTypeName();
-    } else if (IsComputed()) {
-        text = "AS " + Source + (Persisted ? " PERSISTED" : "");
-    } else if (DataType == kXml) {
-        text = "XML" + (XmlSchemaCollection.empty() ? "" : " " + XmlSchemaCollection);
-    } else if (DataType == kTableType) {
-        text = TableTypeText();
-    } else {
-        text = TypeText();
-    }
-    text += DefaultSuffix();
+    std::string text = MSSQLTypeText() + DefaultSuffix();
     if (IsParameter() && (ParamDirection == 2 || ParamDirection == 3))
         text += " OUTPUT";
     const bool ofDomain = Owner && Owner->ObjType == TDbObject::dboDomain;
@@ -173,9 +178,12 @@ std::string TFldData::MSSQLDefinition() const {
     return text;
 }
 
+std::string TFldData::ASATypeText() const {
+    return DataType == dtDomain ? QuoteName(DomainName) : TypeText();
+}
+
 std::string TFldData::ASADefinition() const {
-    std::string text = DataType == dtDomain ? QuoteName(DomainName) : TypeText();
-    text += DefaultSuffix();
+    std::string text = ASATypeText() + DefaultSuffix();
     if (IsParameter() && (ParamDirection == 2 || ParamDirection == 3))
         text += " OUTPUT";
     if (!CollationName.empty())
@@ -212,7 +220,7 @@ std::string TFldData::ASEDefinition() const {
     return text;
 }
 
-std::string TFldData::OracleDefinition() const {
+std::string TFldData::OracleTypeText() const {
     std::string text = IsRef ? "REF " : "";
     switch (DataType) {
         case dtDomain:
@@ -236,6 +244,11 @@ std::string TFldData::OracleDefinition() const {
         default:
             text += TypeText();
     }
+    return text;
+}
+
+std::string TFldData::OracleDefinition() const {
+    std::string text = OracleTypeText();
     if (const std::string value = GetDefaultValue(); !value.empty())
         text += " DEFAULT " + value;
     if (!Nullable)

@@ -1,17 +1,16 @@
 #include "schema/objects/GntData.h"
 
 #include <algorithm>
-#include <utility>
 #include <vector>
+
+#include "schema/objects/PrivilegeWords.h"
 
 namespace dbc {
 
 namespace {
 
-using Words = std::vector<std::pair<std::size_t, const char*>>;
-
 // Object privileges in the order the texts list them.
-const Words ObjectPrivileges = {
+const TPrivilegeWords ObjectPrivileges = {
     {privilege::Delete, "DELETE"},
     {privilege::Insert, "INSERT"},
     {privilege::Select, "SELECT"},
@@ -22,26 +21,12 @@ const Words ObjectPrivileges = {
     {privilege::DeleteStatistics, "DELETE STATISTICS"},
 };
 
-const Words SystemPrivileges = {
+const TPrivilegeWords SystemPrivileges = {
     {25, "CREATE DATABASE"},  {23, "CREATE DEFAULT"},   {24, "CREATE FUNCTION"},
     {13, "CREATE PROCEDURE"}, {22, "CREATE RULE"},      {19, "CREATE TABLE"},
     {20, "CREATE VIEW"},      {26, "BACKUP DATABASE"},  {27, "BACKUP LOG"},
     {28, "DUMP DATABASE"},    {29, "DUMP TRANSACTION"}, {30, "VIEW ANY DATABASE"},
 };
-
-// A grant's columns are a set the server keeps one row each: written in
-// name order, equal grants have equal texts whatever order they were named in.
-std::vector<std::string> InNameOrder(std::vector<std::string> names) {
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string Join(const std::vector<std::string>& words) {
-    std::string text;
-    for (const std::string& word : words)
-        text += (text.empty() ? "" : ", ") + word;
-    return text;
-}
 
 // The word in front of a routine or package name: Firebird needs it to know
 // what kind of object the name is (a package is never a procedure).
@@ -93,13 +78,10 @@ const std::vector<std::pair<const char*, const char*>> DdlObjects = {
 
 // CREATE, ALTER ANY, DROP ANY and the kind: "CREATE, ALTER ANY TABLE".
 std::string DdlPrivilegeText(const TGntData& grant) {
-    std::vector<std::string> words;
-    for (const auto& [bit, word] : Words{{privilege::Create, "CREATE"},
-                                         {privilege::AlterAny, "ALTER ANY"},
-                                         {privilege::DropAny, "DROP ANY"}})
-        if (grant.Privileges.test(bit))
-            words.push_back(word);
-    return Join(words) + " " + DdlObjectWord(grant.ObjectName);
+    const TPrivilegeWords ddl = {{privilege::Create, "CREATE"},
+                                 {privilege::AlterAny, "ALTER ANY"},
+                                 {privilege::DropAny, "DROP ANY"}};
+    return JoinWords(PresentWords(grant.Privileges, ddl)) + " " + DdlObjectWord(grant.ObjectName);
 }
 
 }  // namespace
@@ -118,6 +100,18 @@ std::string DdlObjectWord(const std::string& name) {
     return {};
 }
 
+// A grant's columns are a set the server keeps one row each: written in
+// name order, equal grants have equal texts whatever order they were named in.
+std::string TGntData::ColumnListText(bool quoted) const {
+    if (Columns.empty())
+        return {};
+    std::vector<std::string> columns = Columns;
+    std::sort(columns.begin(), columns.end());
+    for (std::string& column : columns)
+        column = Quote(column, quoted);
+    return " (" + JoinWords(columns) + ")";
+}
+
 bool TGntData::HasTablePrivilegeSet() const {
     std::bitset<48> set;
     for (std::size_t bit : {privilege::Insert, privilege::Update, privilege::Delete,
@@ -129,6 +123,15 @@ bool TGntData::HasTablePrivilegeSet() const {
 // The GRANT text. Firebird 3 stores WITH ADMIN OPTION as grant option 2, so
 // any option other than 0 is written.
 std::string TGntData::GrantSQL(bool quoted, bool withOption) const {
+    switch (GetDatabaseType()) {
+        case TDatabaseType::dbOracle:
+            return OracleGrantSQL(quoted, withOption);
+        case TDatabaseType::dbMSSQL:
+        case TDatabaseType::dbSybaseASE:
+            return MSSQLGrantSQL(quoted, withOption);
+        default:
+            break;
+    }
     const bool option = withOption && GrantOption != 0;
     if (IsRoleGrant())
         return "GRANT " + Quote(ObjectName, quoted) + " TO " + Quote(Grantee, quoted) +
@@ -147,9 +150,7 @@ std::string TGntData::GrantSQL(bool quoted, bool withOption) const {
         if (HasTablePrivilegeSet())
             words.push_back("ALL");
         else
-            for (const auto& [bit, word] : ObjectPrivileges)
-                if (Privileges.test(bit))
-                    words.push_back(word);
+            words = PresentWords(Privileges, ObjectPrivileges);
     }
     if (Privileges.test(privilege::Connect))
         words.push_back("CONNECT");
@@ -157,13 +158,7 @@ std::string TGntData::GrantSQL(bool quoted, bool withOption) const {
         words.push_back("EXECUTE");
     if (Privileges.test(privilege::Usage))
         words.push_back("USAGE");
-    std::string text = "GRANT " + Join(words);
-    if (!Columns.empty()) {
-        std::vector<std::string> columns;
-        for (const std::string& column : InNameOrder(Columns))
-            columns.push_back(Quote(column, quoted));
-        text += " (" + Join(columns) + ")";
-    }
+    std::string text = "GRANT " + JoinWords(words) + ColumnListText(quoted);
     if (!ObjectName.empty())
         text += " ON " + ObjectWord(ObjectKind, interBase) + Quote(ObjectName, quoted);
     text += " TO " + GranteeWord(GranteeKind) + Quote(Grantee, quoted);
@@ -178,11 +173,11 @@ std::string TGntData::RevokeSQL(bool optionOnly) const {
         return "REVOKE " + std::string(optionOnly ? "GRANT OPTION FOR " : "") +
                DdlPrivilegeText(*this) + " FROM " + GranteeWord(GranteeKind) + QuoteName(Grantee);
     if (ObjectKind == TDbObject::dboUnknown) {
-        std::vector<std::string> words;
-        for (const auto& [bit, word] : SystemPrivileges)
-            if (Privileges.test(bit))
-                words.push_back(word);
-        return "REVOKE " + Join(words) + " FROM " + QuoteName(Grantee);
+        // Oracle's system privileges are words of their own.
+        const std::string words = type == TDatabaseType::dbOracle
+                                      ? OracleSystemPrivilegeText()
+                                      : JoinWords(PresentWords(Privileges, SystemPrivileges));
+        return "REVOKE " + words + " FROM " + QuoteName(Grantee);
     }
     if (IsRoleGrant())
         return "REVOKE " + std::string(optionOnly ? "ADMIN OPTION FOR " : "") +
@@ -193,9 +188,7 @@ std::string TGntData::RevokeSQL(bool optionOnly) const {
          type != TDatabaseType::dbSybaseASE)) {
         words.push_back("ALL");
     } else {
-        for (const auto& [bit, word] : ObjectPrivileges)
-            if (Privileges.test(bit))
-                words.push_back(word);
+        words = PresentWords(Privileges, ObjectPrivileges);
         if (Privileges.test(privilege::Usage))
             words.push_back("USAGE");
     }
@@ -207,7 +200,7 @@ std::string TGntData::RevokeSQL(bool optionOnly) const {
                                                        ObjectKind == TDbObject::dboFunction
                                                    ? ObjectWord(ObjectKind, true)
                                                    : std::string("PROCEDURE ")));
-    std::string text = Join(words);
+    std::string text = JoinWords(words);
     if (execute) {
         // "EXECUTE ON PROCEDURE " already ends with its blank.
         if (text.back() != ' ')
@@ -216,12 +209,7 @@ std::string TGntData::RevokeSQL(bool optionOnly) const {
     } else {
         // A column grant is revoked with its columns: without them the
         // REVOKE would also take the privilege on the whole table.
-        if (!Columns.empty()) {
-            std::vector<std::string> columns;
-            for (const std::string& column : InNameOrder(Columns))
-                columns.push_back(QuoteName(column));
-            text += " (" + Join(columns) + ")";
-        }
+        text += ColumnListText(true);
         // USAGE names the kind of its object; a table's privileges need none.
         const bool usage =
             ObjectKind == TDbObject::dboGenerator || ObjectKind == TDbObject::dboException;

@@ -76,7 +76,14 @@ class TGntData : public TDbObj, public TGrantFields {
 
   private:
     std::string GrantSQL(bool quoted, bool withOption) const;
+    // The GRANT texts of Oracle, and of MSSQL and ASE.
+    std::string OracleGrantSQL(bool quoted, bool withOption) const;
+    std::string MSSQLGrantSQL(bool quoted, bool withOption) const;
     std::string RevokeSQL(bool optionOnly) const;
+    // Oracle's system privileges, for the REVOKE of a grant without object.
+    std::string OracleSystemPrivilegeText() const;
+    // " (A, B)" for a column grant, else empty.
+    std::string ColumnListText(bool quoted) const;
     std::string Quote(const std::string& name, bool quoted) const {
         return quoted ? QuoteName(name) : name;
     }

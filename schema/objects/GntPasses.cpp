@@ -77,6 +77,20 @@ bool LostWithItsObject(TObjs* target, const TGntData* grant) {
     return (object && !object->Exists()) || (grantee && !grantee->Exists());
 }
 
+// The server's REVOKE of a privilege on the whole object takes that
+// privilege on its columns along: those grants are gone, and the master's
+// are written again.
+void ColumnGrantsGoWith(TObjs* target, const TGntData* revoked) {
+    if (!revoked->Columns.empty())
+        return;
+    for (TGntData* grant : GrantsOf(target))
+        if (grant != revoked && !grant->Columns.empty() && grant->Exists() &&
+            grant->ObjectName == revoked->ObjectName && grant->Grantee == revoked->Grantee &&
+            grant->GranteeKind == revoked->GranteeKind &&
+            (grant->Privileges & revoked->Privileges).any())
+            grant->SetExists(false);
+}
+
 }  // namespace
 
 void RevokeGrants(TCompareContext& comparer) {
@@ -104,6 +118,8 @@ void RevokeGrants(TCompareContext& comparer) {
         exec->AddStatement(keepsPrivilege ? grant->RevokeOptionSQL() : grant->DropStatement(),
                            TStatType::stStatement, text, TDbObject::dboGrant,
                            TDbOperation::odbDrop);
+        if (!keepsPrivilege)
+            ColumnGrantsGoWith(target, grant);
     }
     if (any)
         exec->AddComment(CRLF);

@@ -63,29 +63,47 @@ std::string TIdxData::InactiveStatement() const {
 }
 
 std::string TIdxData::CreateSQL() const {
-    // Only the InterBase form of the index name and table is built.
+    const TDatabaseType type = GetDatabaseType();
     std::string text = "CREATE ";
     if (Unique)
         text += "UNIQUE ";
     if (Bitmap)
         text += "BITMAP ";
+    if (type == TDatabaseType::dbMSSQL) {
+        if (Clustered)
+            text += "CLUSTERED ";
+        if (PrimaryXml)
+            text += "PRIMARY ";
+        if (Xml)
+            text += "XML ";
+    }
     if (FullText)
         text += "FULLTEXT ";
     if (Spatial)
         text += "SPATIAL ";
     if (Descending)
         text += "DESC ";
-    text += "INDEX " + QuoteName(ObjName) + " ON " + QuoteName(TableName);
+    text += IndexOnText();
     if (Source.empty())
         text += "(" + SegmentListText() + ")";
+    else if (type == TDatabaseType::dbOracle)
+        text += Source;
     else
         text += " COMPUTED BY" + Source;
     if (!IncludedColumns.empty())
         text += CRLF + std::string("  INCLUDE (") + IncludedColumnsText() + ")";
+    text += ServerClauses();
     const std::string storage = TableSpaceText(TableSpace);
     if (!storage.empty())
         text += CRLF + storage;
+    if (type == TDatabaseType::dbDB2 && AllowReverseScans)
+        text += CRLF + std::string("  ALLOW REVERSE SCANS");
     return text;
+}
+
+std::string TIdxData::DropStatement() const {
+    const std::string text = OtherServerDropStatement();
+    return text.empty() ? TDbObj::DropStatement() : text;
 }
 
 void TIdxData::DropDependents() {

@@ -62,10 +62,18 @@ class TIdxData : public TDbObj {
     std::string CreateSQL() const override;
     std::string InactiveStatement() const override;
     void DropDependents() override;
+    std::string DropStatement() const override;
 
     // Kind hooks.
     TKindList KindList() const override { return TKindList::Indices; }
     std::string OwnerTableName() const override { return TableName; }
+
+  private:
+    // The texts that differ by server: "INDEX name ON table", the clauses
+    // after the columns, and the drop (empty where the base drop serves).
+    std::string IndexOnText() const;
+    std::string ServerClauses() const;
+    std::string OtherServerDropStatement() const;
 };
 
 void RegisterIndexPasses(TPassRegistry& registry);

@@ -25,10 +25,21 @@ class TRolData : public TDbObj {
 
     std::string KeyName() const override;
     std::string CreateSQL() const override;
+    std::string CreateStatement() override;
+    // Empty for a user the server keeps for itself (MSSQL 2005 on).
     std::string DropStatement() const override;
+    // MSSQL: the statement that makes a user's login a user of the database.
+    std::string GrantDbAccessSQL() const;
 
     TKindList KindList() const override { return TKindList::Roles; }
     int GetRoleKind() const override { return RoleKind; }
+
+  private:
+    // The login of an MSSQL or ASE user: its own name when it has none.
+    std::string Login() const { return LoginName.empty() ? ObjName : LoginName; }
+    std::string MSSQLCreateSQL() const;
+    std::string MSSQLDropSQL() const;
+    std::string ASECreateSQL(const std::string& useDatabase) const;
 };
 
 // The compare passes.

@@ -36,6 +36,10 @@ void CreateRoles(TCompareContext& comparer) {
             any = true;
             exec->AddStatement(role->CreateStatement(), TStatType::stStatement, role->ObjName,
                                TDbObject::dboRole, TDbOperation::odbCreate);
+            // An MSSQL user is a login made a user of the database.
+            if (kind == 2 && role->GetDatabaseType() == TDatabaseType::dbMSSQL)
+                exec->AddStatement(role->GrantDbAccessSQL(), TStatType::stStatement, role->ObjName,
+                                   TDbObject::dboRole, TDbOperation::odbCreate);
             if (descriptions && !role->Description.empty())
                 exec->AddDescription(role);
         }
@@ -63,7 +67,8 @@ void DropRoles(TCompareContext& comparer) {
             break;
         bool any = false;
         for (TRolData* role : RolesOf(comparer.TargetObjs(), kind)) {
-            if (role->Counterpart || !role->Exists())
+            // A user the server keeps for itself has no drop.
+            if (role->Counterpart || !role->Exists() || role->DropStatement().empty())
                 continue;
             if (!any)
                 exec->AddComment(header);

@@ -6,6 +6,7 @@
 #include "schema/model/Msg.h"
 #include "schema/model/Objs.h"
 #include "schema/objects/ColumnAlteration.h"
+#include "schema/objects/ColumnAlterationOtherServers.h"
 #include "schema/objects/CtrData.h"
 #include "schema/objects/IdxData.h"
 #include "schema/objects/PassSection.h"
@@ -407,6 +408,9 @@ void FieldPositionStatements(TCompareContext& comparer, TTblData& table) {
 }
 
 void UpdateFieldPositions(TCompareContext& comparer) {
+    if (comparer.DatabaseType() == TDatabaseType::dbMSSQL &&
+        comparer.MSSQLServerOptions().MSSQLCompareOptions.UpdateColumnPosition)
+        RecreateForColumnPositions(comparer);
     if (comparer.DatabaseType() != TDatabaseType::dbInterBase ||
         !comparer.IBServerOptions().IBCompareOptions().UpdateFieldPosition)
         return;

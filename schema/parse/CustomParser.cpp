@@ -7,6 +7,7 @@
 #include "schema/model/DependObj.h"
 #include "schema/model/Msg.h"
 #include "schema/model/Objs.h"
+#include "schema/objects/FldData.h"
 #include "schema/parse/ParserChars.h"
 #include "schema/parse/ParserExtractor.h"
 #include "schema/parse/ScriptCharset.h"
@@ -468,8 +469,16 @@ void TCustomParser::AddDependency(TDbObj* Obj, TDbObj* Other, const std::string&
         if (link->DependObj == Other && link->FieldName == FieldName)
             return;
     TObjs* objs = Objs ? Objs : Obj->Objs;
-    if (objs)
-        objs->LinkDependency(Obj, Other, FieldName, Line, Column);
+    if (!objs)
+        return;
+    objs->LinkDependency(Obj, Other, FieldName, Line, Column);
+    // A view reading a table also rests on the domains of its fields.
+    if (Obj->ObjType != TDbObject::dboView || Other->ObjType != TDbObject::dboTable ||
+        FieldName.empty())
+        return;
+    for (TDbObj* part : Other->Parts())
+        if (auto* field = dynamic_cast<TFldData*>(part); field && field->DataType == dtDomain)
+            AddDependency(Obj, objs->FindDomain(field->DomainName), {});
 }
 
 void TCustomParser::LinkDepend(TDbObj* Obj, const std::string& Name, TEnumSet<TDbObject> Kinds) {

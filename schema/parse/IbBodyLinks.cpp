@@ -1,5 +1,7 @@
 // Column references of bodies resolved through the select contexts, and the
 // links to the routines a body calls.
+#include <algorithm>
+
 #include "platform/text/AsciiCase.h"
 #include "schema/model/Objs.h"
 #include "schema/parse/IbExParser.h"
@@ -23,19 +25,27 @@ void TIbExParser::PopContext() {
 }
 
 // The FROM list of the innermost SELECT is read: the references that waited
-// for it are resolved now. After a recorded error no column is linked any
-// more (relations still are).
+// for it are resolved now. After an error in the same body no column is
+// linked any more (relations still are).
 void TIbExParser::RelationsRead() {
     if (SelectContexts.empty())
         return;
     pending_.resize(SelectContexts.size());
     std::vector<TPendingColumn> waiting = std::move(pending_.back());
     pending_.back().clear();
-    if (HasRecordedError())
+    if (ErrorInThisBody())
         return;
     SelectContexts.back()->RelationsKnown = true;
     for (const TPendingColumn& ref : waiting)
         ResolveColumn(ref.Obj, ref.Qualifier, ref.Column, ref.Line, ref.Column_);
+}
+
+bool TIbExParser::ErrorInThisBody() {
+    const std::size_t count = Messages.Count();
+    for (std::size_t i = std::min(bodyMessageMark_, count); i < count; ++i)
+        if (Messages.Items(i).Kind == TMsgManager::KindError)
+            return true;
+    return false;
 }
 
 void TIbExParser::AddRelation(const std::string& Name, const std::string& Alias) {

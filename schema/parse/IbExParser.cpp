@@ -132,8 +132,10 @@ void TIbExParser::ParseObjectBody(TDbObj* Obj) {
     TDbObj* outerObject = std::exchange(CurrentObject, Obj);
     std::vector<std::string> outerLocals = std::exchange(LocalNames, {});
     std::unordered_set<std::string> outerIndex = std::exchange(localIndex_, {});
-    if (!outerObject)
+    if (!outerObject) {
         members_.clear();
+        bodyMessageMark_ = Messages.Count();
+    }
     switch (Obj ? Obj->ObjType : K::dboUnknown) {
         case K::dboTrigger:
             if (TokenKind == bk::AS)

@@ -180,6 +180,11 @@ class TIbExParser : public TIbParser {
         std::unordered_map<std::string, TDbObj*> Members;
     };
     std::unordered_map<const TDbObj*, TMemberIndex> members_;
+    // Messages.Count() when the outermost body now parsed began.
+    std::size_t bodyMessageMark_ = 0;
+    // The body now parsed recorded an error: its token stream is no longer
+    // trusted for column links. Earlier bodies' errors do not count.
+    bool ErrorInThisBody();
 };
 
 }  // namespace dbc

@@ -54,9 +54,10 @@ class TIbParser : public TCustomSQLParser {
 
     void ParseScript(const std::vector<std::string>& Lines, TObjs* aObjs) override;
     void ParseStatements() override;
-    // After every file: grant categories, the structural links, and the
-    // links of domain users.
+    // After every file: grant categories, the indices the keys make
+    // themselves, the structural links, and the links of domain users.
     void LinkDependencies() override;
+    void RemoveConstraintIndices();
     std::uint8_t KeywordSymbol() override;
     std::string ErrorPosition() const override;
     std::string NameText(const std::string& Name) const override;
@@ -210,6 +211,7 @@ class TIbParser : public TCustomSQLParser {
     void ParseAlterColumn(TTblData& Table, TFldData& Field);
     // A renamed column keeps its rows: the comparer alters its name.
     void RenameField(TFldData& Field, const std::string& NewName);
+    void RenameDomain(TDmnData& Domain, const std::string& NewName);
     // Drops the named constraint of the table; false when none is listed.
     bool DropConstraint(const std::string& TableName, const std::string& Name);
     // Before ALTER TABLE ALTER c TYPE reads the new type into the field.

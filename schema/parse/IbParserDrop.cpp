@@ -5,6 +5,7 @@
 #include "platform/text/AsciiCase.h"
 #include "schema/model/Objs.h"
 #include "schema/objects/GntData.h"
+#include "schema/objects/PkgData.h"
 #include "schema/parse/IbParser.h"
 #include "schema/parse/IbSymbols.h"
 
@@ -194,8 +195,8 @@ void TIbParser::ParseDrop() {
             obj = FindObjectOfKind(K::dboFunction, name);
         if (!obj && ReadsStructure())
             Error("DROP of an object the script does not create: " + NameText(name));
-        else if (packageBody)
-            Error("DROP PACKAGE BODY is not supported: " + NameText(name));
+        else if (auto* package = dynamic_cast<TPkgData*>(obj); packageBody && package)
+            package->Source.clear();  // the header stays
         else
             DropObject(obj);
     }

@@ -3,6 +3,7 @@
 #include "schema/model/Objs.h"
 #include "schema/objects/DmnData.h"
 #include "schema/objects/GntData.h"
+#include "schema/objects/IdxData.h"
 #include "schema/objects/TblData.h"
 #include "schema/parse/IbParser.h"
 
@@ -10,17 +11,6 @@ namespace dbc {
 
 void TIbParser::LinkDependencies() {
     if (!Objs) {
-        // REFERENCES t without columns: the columns of t's primary key.
-        for (TDbObj* obj : Objs->Constraints().Items()) {
-            auto* c = static_cast<TCtrData*>(obj);
-            if (c->ConstraintType != 2 || !c->RefFields.empty())
-                continue;
-            if (const TCtrData* key = FindPrimaryKey(c->RefTableName))
-                c->RefFields = key->Fields;
-            else if (StructureErrors)
-                Error("Foreign key " + NameText(c->ObjName) + " references " +
-                      NameText(c->RefTableName) + ", which has no primary key");
-        }
         TCustomSQLParser::LinkDependencies();
         return;
     }
@@ -38,6 +28,7 @@ void TIbParser::LinkDependencies() {
         else
             grant->GrantCategory = TCmpObjType::coUserGrant;
     }
+    RemoveConstraintIndices();
     TCustomSQLParser::LinkDependencies();
     // Fields on a domain depend on it, and so do the views that use such a
     // field (a link to the field, or to the table under the field's name).
@@ -56,6 +47,28 @@ void TIbParser::LinkDependencies() {
                             break;
                         }
             }
+        }
+    }
+}
+
+// A key makes its own index: one of the same name, table and columns written
+// beside it would be created twice.
+void TIbParser::RemoveConstraintIndices() {
+    TObjList& indices = Objs->Indices();
+    const std::vector<TDbObj*> walk = indices.Items();
+    for (auto it = walk.rbegin(); it != walk.rend(); ++it) {
+        auto* index = dynamic_cast<TIdxData*>(*it);
+        if (!index)
+            continue;
+        for (TDbObj* obj : Objs->Constraints().Items()) {
+            auto* c = static_cast<TCtrData*>(obj);
+            if (c->ConstraintType > 2 || c->ObjName != index->ObjName ||
+                c->TableName != index->TableName || c->FieldListText() != index->SegmentListText())
+                continue;
+            DoLog("Remove index: " + index->CreateSQL() + "\r\n" +
+                  "for constraint: " + c->CreateSQL());
+            indices.Take(index);
+            break;
         }
     }
 }

@@ -1,4 +1,6 @@
 // CREATE / ALTER TABLE, CREATE / ALTER DOMAIN and the constraint clauses.
+#include <algorithm>
+
 #include "platform/text/AsciiCase.h"
 #include "schema/model/Keywords.h"
 #include "schema/model/Objs.h"
@@ -6,6 +8,7 @@
 #include "schema/objects/CtrData.h"
 #include "schema/objects/DmnData.h"
 #include "schema/objects/IdxData.h"
+#include "schema/objects/PrcData.h"
 #include "schema/objects/TblData.h"
 #include "schema/parse/IbParser.h"
 #include "schema/parse/IbSymbols.h"
@@ -420,8 +423,11 @@ void TIbParser::ParseAlterDomain() {
             type->DefaultValue = kept.DefaultValue;
             type->Nullable = kept.Nullable;
             type->CheckSource = kept.CheckSource;
+        } else if (TokenKind == kw::TO || IsWord("TO")) {
+            NextAndExpect(tk::Ident);
+            RenameDomain(*domain, TokenText);
+            NextToken();
         } else {
-            // TO new name: the fields based on the domain would have to follow.
             Error("ALTER DOMAIN clause not supported: " + TokenText);
             break;
         }
@@ -430,6 +436,38 @@ void TIbParser::ParseAlterDomain() {
         SkipUntil({tk::Terminator});
     ReportStatement(TStatType::stStatement, name, K::dboDomain, O::odbAlter);
     ExpectAndNext(tk::Terminator);
+}
+
+// The server renames only a domain that nothing uses, so no column or
+// parameter of the script can name it yet.
+void TIbParser::RenameDomain(TDmnData& Domain, const std::string& NewName) {
+    if (!Objs)
+        return;
+    if (FindObjectOfKind(K::dboDomain, NewName)) {
+        Error("Duplicate CREATE: " + NameText(NewName) + " was created before");
+        return;
+    }
+    auto names = [&](const std::vector<std::unique_ptr<TFldData>>& fields) {
+        return std::any_of(fields.begin(), fields.end(), [&](const auto& f) {
+            return f->DataType == dtDomain && SameTextAscii(f->DomainName, Domain.ObjName);
+        });
+    };
+    bool used = false;
+    for (TDbObj* obj : Objs->Tables().Items())
+        if (const auto* table = dynamic_cast<const TTblData*>(obj))
+            used = used || names(table->Fields());
+    for (TDbObj* obj : Objs->Procedures().Items())
+        if (const auto* routine = dynamic_cast<const TPrcData*>(obj))
+            used = used || names(routine->InputParams) || names(routine->OutputParams);
+    if (used) {
+        Error("ALTER DOMAIN TO of a domain in use: " + NameText(Domain.ObjName));
+        return;
+    }
+    std::unique_ptr<TDbObj> owned = Objs->Domains().Take(&Domain);
+    if (!owned)
+        return;
+    owned->ObjName = NewName;
+    Objs->Domains().Add(owned->KeyName(), owned);
 }
 
 void TIbParser::ParseNamedConstraint(TFldData* Field, TTblData* Table,

@@ -141,6 +141,7 @@ void TIbParser::ParseDataType(TFldData* Field, TDmnData* Domain) {
         if (symbol != tk::Ident)
             TokenKind = symbol;
     }
+    bool blobSubTypeNamed = true;
     auto computed = [&] {
         NextToken();
         if (TokenKind == kw::BY || IsWord("BY"))
@@ -178,6 +179,7 @@ void TIbParser::ParseDataType(TFldData* Field, TDmnData* Domain) {
         case kw::BLOB:
             Field->DataType = dtBlob;
             Field->SegmentSize = 80;
+            blobSubTypeNamed = false;
             NextToken();
             if (TokenKind == tk::LParen) {
                 NextAndExpect(tk::Integer);
@@ -186,12 +188,14 @@ void TIbParser::ParseDataType(TFldData* Field, TDmnData* Domain) {
                 if (TokenKind == tk::Comma) {
                     NextAndExpect(tk::Integer);
                     Field->SubType = static_cast<int>(IntValue);
+                    blobSubTypeNamed = true;
                     NextToken();
                 }
                 ExpectAndNext(tk::RParen);
             }
             for (;;) {
                 if (IsKeywordOrWord(kw::SUB_TYPE, "SUB_TYPE")) {
+                    blobSubTypeNamed = true;
                     NextToken();
                     if (IsWord("BINARY"))
                         Field->SubType = 0;
@@ -303,6 +307,9 @@ void TIbParser::ParseDataType(TFldData* Field, TDmnData* Domain) {
     }
     ReadArrayBounds(Field);
     if (TokenKind == kw::CHARACTER) {
+        // A blob given a character set and no sub-type holds text.
+        if (Field->DataType == dtBlob && !blobSubTypeNamed)
+            Field->SubType = 1;
         NextAndExpect(kw::SET);
         NextAndExpect(tk::Ident);
         Field->CharSetName = SameTextAscii(TokenText, IBServerOptions.DBCharSet()) ? "" : TokenText;

@@ -6,7 +6,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 
 namespace testsupport {
 
@@ -40,6 +44,32 @@ inline std::string Generated(const std::string& arguments) {
         text.append(buffer, n);
     pclose(pipe);
     return text;
+}
+
+// The generator's script without what isql -x (3.0) cannot write of the
+// database it loads: an inactive index comes out active, and a column UPDATE
+// granted beside the table-wide UPDATE to the same grantee comes out alone,
+// the table-wide one lost. The database then holds what its dump describes.
+inline std::string AsIsqlDumpsIt(const std::string& script) {
+    static const std::regex inactive(R"(ALTER INDEX \S+ INACTIVE;)");
+    static const std::regex tableWide(R"(GRANT ([A-Z, ]+) ON (\S+) TO (.+);)");
+    static const std::regex columns(R"(GRANT UPDATE \([^)]*\) ON (\S+) TO (.+);)");
+    std::set<std::pair<std::string, std::string>> updaters;
+    std::smatch m;
+    std::string line;
+    for (std::istringstream in(script); std::getline(in, line);)
+        if (std::regex_match(line, m, tableWide) &&
+            std::regex_search(m[1].str(), std::regex(R"(\b(UPDATE|ALL)\b)")))
+            updaters.emplace(m[2], m[3]);
+    std::string kept;
+    for (std::istringstream in(script); std::getline(in, line);) {
+        if (std::regex_match(line, inactive))
+            continue;
+        if (std::regex_match(line, m, columns) && updaters.count({m[1], m[2]}))
+            continue;
+        kept += line + "\n";
+    }
+    return kept;
 }
 
 // The employee example script without its CREATE DATABASE, so that it loads

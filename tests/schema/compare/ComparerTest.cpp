@@ -364,9 +364,10 @@ TEST_F(Comparer, AFailedTargetExtractionStopsEverything) {
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(Comparer, AMasterOfAnotherServerTypeIsNotCompared) {
+TEST_F(Comparer, AMasterOfATypeWithoutConversionIsNotCompared) {
     FakeExtract targetReader, masterReader;
     targetReader.Tables = {"CUSTOMER"};
+    targetReader.DatabaseType = TDatabaseType::dbOracle;
     masterReader.Tables = {"CUSTOMER"};
     masterReader.DatabaseType = TDatabaseType::dbMySQL;
     comparer.SetExtractorTarget(&targetReader);
@@ -375,7 +376,27 @@ TEST_F(Comparer, AMasterOfAnotherServerTypeIsNotCompared) {
     EXPECT_FALSE(comparer.CompareAllowed);
     EXPECT_EQ(errors, std::vector<std::string>{
                           "The master structure is of another database type than the target; "
-                          "converting it is not supported."});
+                          "converting it to the target's type is not supported."});
+}
+
+TEST_F(Comparer, ExtractConvertsAMasterOfAnotherTypeBeforeLinking) {
+    FakeExtract targetReader, masterReader;
+    targetReader.Tables = {"CUSTOMER"};
+    masterReader.Tables = {"CUSTOMER"};
+    masterReader.DatabaseType = TDatabaseType::dbMySQL;
+    comparer.SetExtractorTarget(&targetReader);
+    comparer.SetExtractorMaster(&masterReader);
+    std::vector<std::string> log;
+    comparer.OnLogNextLine = [&log](TObject*, const std::string& t) { log.push_back(t); };
+    EXPECT_TRUE(comparer.Extract());
+    EXPECT_TRUE(comparer.CompareAllowed);
+    EXPECT_EQ(errors, std::vector<std::string>{});
+    EXPECT_NE(std::find(log.begin(), log.end(), "Convert master-database to IB/FB-database..."),
+              log.end());
+    EXPECT_EQ(master.Objs()->DatabaseType(), TDatabaseType::dbInterBase);
+    EXPECT_FALSE(comparer.CompareObjects().Contains(TCmpObjType::coView));
+    EXPECT_EQ(master.Objs()->FindTable("CUSTOMER")->Counterpart,
+              target.Objs()->FindTable("CUSTOMER"));
 }
 
 TEST_F(Comparer, ExtractWithoutExtractorSaysWhich) {

@@ -184,10 +184,10 @@ TEST_F(RoundTrip, ALargeGeneratedPointOfSaleScript) {
     ExpectNoChanges();
 }
 
-// Still differs: a column that names NOT NULL on a NOT NULL domain, some
-// routines and column grants of the dump (see the README's list).
-TEST_F(RoundTrip, DISABLED_TheLargeGeneratedDatabaseDumpedByIsql) {
-    const std::string text = Generated("--tables 250 --seed 1 --charset WIN1252");
+// The database holds only what its dump can describe (see AsIsqlDumpsIt).
+TEST_F(RoundTrip, TheLargeGeneratedDatabaseDumpedByIsql) {
+    const std::string text =
+        testsupport::AsIsqlDumpsIt(Generated("--tables 250 --seed 1 --charset WIN1252"));
     ASSERT_FALSE(text.empty());
     ASSERT_NO_FATAL_FAILURE(Load(text));
     ExpectItsDumpChangesNothing();
@@ -230,6 +230,13 @@ const std::string kPackageBase =
     "RETURN 2 * X; END END^\n"
     "CREATE OR ALTER FUNCTION FN (X INTEGER) RETURNS INTEGER AS BEGIN END^\n"
     "ALTER FUNCTION FN (X INTEGER) RETURNS INTEGER AS BEGIN RETURN PK.TWICE(X); END^\n"
+    "SET TERM ; ^\n";
+
+// A package and its body, used by nothing else.
+const std::string kOnePackage =
+    "SET TERM ^ ;\n"
+    "CREATE PACKAGE PB AS BEGIN FUNCTION ONE RETURNS INTEGER; END^\n"
+    "CREATE PACKAGE BODY PB AS BEGIN FUNCTION ONE RETURNS INTEGER AS BEGIN RETURN 1; END END^\n"
     "SET TERM ; ^\n";
 
 const std::vector<RoundTripCase> kRoundTripCases = [] {
@@ -346,6 +353,55 @@ const std::vector<RoundTripCase> kRoundTripCases = [] {
          typeOf,
          typeOfOther,
          {"ALTER PROCEDURE P(X TYPE OF COLUMN T.D,\r\nY TYPE OF D_TEXT)\r\n AS\r\nBEGIN END"}},
+        // What an isql dump cannot say (an inactive index, a table-wide
+        // UPDATE beside column UPDATEs) the master decides.
+        {"AnInactiveIndexTheMasterHasActive",
+         "CREATE TABLE T (A INTEGER);\nCREATE INDEX IX_T ON T (A);\nALTER INDEX IX_T INACTIVE;\n",
+         "CREATE TABLE T (A INTEGER);\nCREATE INDEX IX_T ON T (A);\n",
+         {"ALTER INDEX IX_T ACTIVE"}},
+        {"ATableWideUpdateTheMasterLacks",
+         kGrantBase + "GRANT UPDATE ON T TO U1;\nGRANT UPDATE (A) ON T TO U1;\n",
+         kGrantBase + "GRANT UPDATE (A) ON T TO U1;\n",
+         // The server's REVOKE takes the column's UPDATE along.
+         {"REVOKE UPDATE ON T FROM U1", "GRANT UPDATE (A) ON TABLE T TO U1"}},
+        {"ADomainRenamedInTheScript",
+         "CREATE DOMAIN D AS INTEGER;\n",
+         "CREATE DOMAIN D AS INTEGER;\nALTER DOMAIN D TO D2;\nCREATE TABLE T (A D2);\n",
+         // A domain holds no rows: made anew under its new name.
+         {"CREATE DOMAIN D2 AS INTEGER", "CREATE TABLE T(A D2)",
+          "/* Drop: D (TDmnData) */\r\nDROP DOMAIN D"}},
+        {"APackageBodyDroppedInTheScript",
+         kOnePackage,
+         kOnePackage + "DROP PACKAGE BODY PB;\n",
+         {"DROP PACKAGE BODY PB"}},
+        // isql writes a blob parameter with its character set only.
+        {"BlobParametersAsIsqlWritesThem",
+         "SET TERM ^ ;\n"
+         "CREATE PROCEDURE P (X BLOB SUB_TYPE TEXT SEGMENT SIZE 16384 CHARACTER SET UTF8,\n"
+         "  Y BLOB SUB_TYPE TEXT SEGMENT SIZE 80 CHARACTER SET WIN1252) AS BEGIN END^\n"
+         "SET TERM ; ^\n",
+         "SET TERM ^ ;\n"
+         "CREATE PROCEDURE P (X BLOB CHARACTER SET UTF8,\n"
+         "  Y BLOB CHARACTER SET WIN1252) AS BEGIN END^\n"
+         "SET TERM ; ^\n",
+         {}},
+        {"ABlobParameterMadeBinary",
+         "SET TERM ^ ;\n"
+         "CREATE PROCEDURE P (X BLOB CHARACTER SET UTF8) AS BEGIN END^\n"
+         "SET TERM ; ^\n",
+         "SET TERM ^ ;\n"
+         "CREATE PROCEDURE P (X BLOB SUB_TYPE BINARY) AS BEGIN END^\n"
+         "SET TERM ; ^\n",
+         {"ALTER PROCEDURE P(X BLOB)\r\n AS\r\nBEGIN END"}},
+        // A key added later leaves the column's own flag unset, one in
+        // CREATE TABLE sets it: on a NOT NULL domain both are NOT NULL.
+        {"AKeyColumnOnANotNullDomain",
+         "CREATE DOMAIN D_ID AS INTEGER NOT NULL;\n"
+         "CREATE TABLE T (ID D_ID);\n"
+         "ALTER TABLE T ADD CONSTRAINT PK_T PRIMARY KEY (ID);\n",
+         "CREATE DOMAIN D_ID AS INTEGER NOT NULL;\n"
+         "CREATE TABLE T (ID D_ID, CONSTRAINT PK_T PRIMARY KEY (ID));\n",
+         {}},
     };
 }();
 

@@ -154,4 +154,31 @@ TEST(DBCConnectionIBX, ForgetsADestroyedDatabase) {
     EXPECT_FALSE(c.GetConnected());
 }
 
+// What each server version accepts: the base knows none, a version gains
+// what its line added.
+TEST(ServerCapabilities, ByVersion) {
+    using C = TDBCServerCapability;
+    using V = TIBSQLServerVersionType;
+    TDBCCustomConnection base;
+    EXPECT_TRUE(base.Capabilities().Empty());
+    EXPECT_TRUE(base.ServerCapabilities().Empty());
+    TDBCConnectionIBX unconnected;
+    EXPECT_TRUE(unconnected.ServerCapabilities().Empty());
+    const struct {
+        V version;
+        TDBCServerCapabilities expected;
+    } cases[] = {
+        {V::st_InterBase_5x, {}},
+        {V::st_InterBase_6x, {C::scDialect3}},
+        {V::st_FireBird_15, {C::scDialect3, C::scRecreate, C::scCreateOrAlter}},
+        {V::st_InterBase_75, {C::scDialect3}},
+        {V::st_Firebird_21,
+         {C::scDialect3, C::scRecreate, C::scCreateOrAlter, C::scExecuteBlock, C::scCommentOn,
+          C::scSequences, C::scGlobalTemporaryTables, C::scDatabaseTriggers}},
+        {V::st_Firebird_30, TDBCServerCapabilities::Full()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IBServerCapabilities(c.version), c.expected) << static_cast<int>(c.version);
+}
+
 }  // namespace

@@ -114,6 +114,24 @@ TEST(IBDBExtract, StepsRunInTheirOrderAndTheConnectionIsClosedAfter) {
     EXPECT_EQ(f.structure.Objs()->DatabaseType(), TDatabaseType::dbInterBase);
 }
 
+// The counts cost a query per step: only a step listener asks for them.
+TEST(IBDBExtract, CountQueriesRunOnlyForAStepListener) {
+    auto counts = [](const fake::Server& server) {
+        int n = 0;
+        for (const std::string& sql : server.Opened)
+            n += sql.starts_with("select count(*) CNT");
+        return n;
+    };
+    Fixture f;
+    ASSERT_TRUE(f.x.ExtractDatabase());
+    EXPECT_EQ(counts(f.server), 5);  // tables, generators, triggers, primary and foreign keys
+    f.x.OnExtractStep = nullptr;
+    f.server.Opened.clear();
+    ASSERT_TRUE(f.x.ExtractDatabase());
+    EXPECT_EQ(counts(f.server), 0);
+    EXPECT_FALSE(f.server.Opened.empty());
+}
+
 TEST(IBDBExtract, ProbeSetsTheFlagsOfTheRowsThatCameBack) {
     struct Case {
         std::vector<int> types;

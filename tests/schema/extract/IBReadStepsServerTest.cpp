@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 
 #include "schema/connect/DBCConnectionIBX.h"
 #include "schema/extract/IBDBExtract.h"
@@ -357,6 +358,86 @@ TEST_F(IBReadStepsServer, AStopWithinAStepEndsItThere) {
     ASSERT_EQ(live.errors.size(), 1u);
     EXPECT_NE(live.errors[0].find("stopped"), std::string::npos);
     EXPECT_FALSE(live.connection.GetConnected());
+}
+
+// A step listener hears, for the counted steps, the number of rows the step
+// reads and then each object with its place among them; the other steps
+// announce no objects.
+TEST_F(IBReadStepsServer, AStepListenerHearsEachCountAndEveryObject) {
+    Live live(database.Name());
+    std::vector<std::string> heard;
+    live.x.OnExtractStep = [&](TObject*, int level, int maxValue, int value,
+                               const std::string& text) {
+        // The server numbers an unnamed key's INTEG_ name itself.
+        const std::string name = std::regex_replace(text, std::regex("^INTEG_[0-9]+$"), "INTEG_n");
+        if (level == 0)
+            heard.push_back(text);
+        else
+            heard.push_back("  " + std::to_string(value) + "/" + std::to_string(maxValue) + " " +
+                            name);
+    };
+    ASSERT_TRUE(live.x.ExtractDatabase());
+    EXPECT_TRUE(live.errors.empty());
+    const std::vector<std::string> expected = {"Starting",
+                                               "Functions",
+                                               "Domains",
+                                               "Tables",
+                                               "  0/3 Tables",
+                                               "  1/3 T_ITEM",
+                                               "  2/3 T_ORDER",
+                                               "  3/3 T_TMP",
+                                               "Views",
+                                               "Generators",
+                                               "  0/2 Generators",
+                                               "  1/2 G_ONE",
+                                               "  2/2 G_TEN",
+                                               "Procedures",
+                                               "Triggers",
+                                               "  0/3 Triggers",
+                                               "  1/3 T_CONNECT",
+                                               "  2/3 T_ITEM_BI",
+                                               "  3/3 T_ITEM_BIU",
+                                               "Indexes",
+                                               "Exceptions",
+                                               "Unique's",
+                                               "Primary keys",
+                                               "  0/2 Primary keys",
+                                               "  1/2 PK_ITEM",
+                                               "  2/2 INTEG_n",
+                                               "Foreign keys",
+                                               "  0/1 Foreign keys",
+                                               "  1/1 FK_ORDER_ITEM",
+                                               "Checks",
+                                               "Roles",
+                                               "Grants",
+                                               "Parsing bodies",
+                                               "Finished"};
+    EXPECT_EQ(heard, expected);
+}
+
+// The count asks the step's own conditions: objects the step's query leaves
+// out are not counted, objects the name filter then rejects are.
+TEST_F(IBReadStepsServer, ACountLeavesOutWhatTheStepsQueryLeavesOut) {
+    const auto r = testsupport::RunIsqlScript(
+        database.Name(), "CREATE GENERATOR IBE$LOG;\nCREATE GENERATOR G_SKIP;\nCOMMIT;\n");
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    Live live(database.Name());
+    // IBE$ objects are left out by default.
+    live.x.SetExcludeObjsNames({"G_S%"});
+    std::vector<std::string> generators;
+    bool inGenerators = false;
+    live.x.OnExtractStep = [&](TObject*, int level, int maxValue, int value,
+                               const std::string& text) {
+        if (level == 0)
+            inGenerators = text == "Generators";
+        else if (inGenerators)
+            generators.push_back(std::to_string(value) + "/" + std::to_string(maxValue) + " " +
+                                 text);
+    };
+    ASSERT_TRUE(live.x.ExtractDatabase());
+    EXPECT_EQ(generators,
+              (std::vector<std::string>{"0/3 Generators", "1/3 G_ONE", "2/3 G_SKIP", "3/3 G_TEN"}));
+    EXPECT_EQ(live.objs().Generators().Count(), 2u);
 }
 
 TEST_F(IBReadStepsServer, TheExtractSetGatesTheSteps) {

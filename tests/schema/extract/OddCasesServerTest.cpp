@@ -18,6 +18,7 @@
 #include "schema/objects/PrcData.h"
 #include "schema/objects/TrgData.h"
 #include "tests/support/Isql.h"
+#include "tests/support/IsqlScript.h"
 #include "tests/support/SchemaRoundTrip.h"
 #include "tests/support/ScratchDatabase.h"
 
@@ -206,6 +207,65 @@ TEST_F(OddCases, PackagesAreComparedWithoutProcedures) {
     EXPECT_EQ(c.Changes(), std::vector<std::string>{}) << c.Script();
     EXPECT_NE(c.masterStructure.Objs()->FindPackage("PK_SAME"), nullptr);
     EXPECT_NE(c.targetStructure.Objs()->FindPackage("PK_SAME"), nullptr);
+}
+
+// A body the parser cannot read (deeper than its nesting cap, which the
+// server takes) costs only its own links: the procedure parsed after it
+// still uses the column the master drops, so it is emptied before the drop
+// and the script runs.
+TEST(BodyLinksServer, ABodyAfterAnUnreadableOneIsEmptiedBeforeItsColumnIsDropped) {
+    const std::string deep = std::string(201, '(') + "1" + std::string(201, ')');
+    auto schema = [&](const std::string& columns, const std::string& used) {
+        return "CREATE TABLE T_STOCK (ID INTEGER NOT NULL" + columns +
+               ");\nSET TERM ^ ;\n"
+               "CREATE PROCEDURE P_A RETURNS (V INTEGER) AS\nBEGIN\n  V = " +
+               deep +
+               ";\n  SUSPEND;\nEND^\n"
+               "CREATE PROCEDURE P_B RETURNS (V INTEGER) AS\nBEGIN\n  SELECT MAX(" +
+               used + ") FROM T_STOCK INTO :V;\n  SUSPEND;\nEND^\nSET TERM ; ^\nCOMMIT;\n";
+    };
+    testsupport::ScratchDatabase masterDb("WIN1252", "master.fdb");
+    testsupport::ScratchDatabase targetDb("WIN1252", "target.fdb");
+    auto load = [](const testsupport::ScratchDatabase& db, const std::string& script) {
+        const auto r = testsupport::RunIsqlScript(db.Name(), script);
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    };
+    load(masterDb, schema(", QTY INTEGER", "QTY"));
+    load(targetDb, schema(", QTY INTEGER, OLD_QTY INTEGER", "OLD_QTY"));
+
+    // Both sides read live; the structures outlive the extractors.
+    struct Run {
+        Run(const std::string& masterName, const std::string& targetName)
+            : masterSide(masterName), targetSide(targetName) {
+            for (TIBDBExtract* x : {&master, &target}) {
+                x->SetDBCConnection(x == &master ? &masterSide.connection : &targetSide.connection);
+                x->SetOnErrorMessage(
+                    [this](TObject*, const std::string& t) { parseErrors.push_back(t); });
+            }
+            c = std::make_unique<Comparison>(master, target, targetSide.connection);
+            EXPECT_EQ(c->Run(), "");
+            // The unreadable body is reported on each side, and is not fatal.
+            EXPECT_EQ(parseErrors.size(), 2u);
+            for (const std::string& error : parseErrors)
+                EXPECT_TRUE(error.starts_with("Procedure P_A: Nesting deeper")) << error;
+        }
+        std::vector<std::string> parseErrors;
+        LiveSide masterSide, targetSide;
+        std::unique_ptr<Comparison> c;
+        TIBDBExtract master, target;
+    };
+    {
+        Run run(masterDb.Name(), targetDb.Name());
+        const std::string script = run.c->Script();
+        const auto emptied = script.find("ALTER PROCEDURE P_B");
+        const auto dropped = script.find("ALTER TABLE T_STOCK DROP OLD_QTY");
+        ASSERT_NE(emptied, std::string::npos) << script;
+        ASSERT_NE(dropped, std::string::npos) << script;
+        EXPECT_LT(emptied, dropped) << script;
+        EXPECT_TRUE(run.c->exec.ExecuteScript()) << script;
+    }
+    Run again(masterDb.Name(), targetDb.Name());
+    EXPECT_EQ(again.c->Changes(), std::vector<std::string>{}) << again.c->Script();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -124,25 +125,51 @@ TEST_F(ScriptCharset, ADumpNamingTheDefaultSetChangesNothing) {
     ExpectNoChanges(Write("dump.sql", dump.Output));
 }
 
-// isql -x of a WIN1252 database loaded from the generator's script in
-// either encoding, read as the master of that database. The dump names no
-// set: it is read in the database's.
-class IsqlDumps : public ScriptCharset, public ::testing::WithParamInterface<std::string> {};
+// isql -x of a database loaded from the generator's script in either
+// encoding, connected in the database's set, read as the master of that
+// database. The dump names no set: it is read in the database's.
+struct DumpCase {
+    std::string scriptCharSet, databaseCharSet;
+};
 
-// Waits for the script reader to take every form of the dump (ALTER FUNCTION
-// bodies after empty-bodied creates).
-TEST_P(IsqlDumps, DISABLED_ADumpAgainstItsOwnDatabaseChangesNothing) {
-    const std::string scriptCharSet = GetParam();
-    Create();
-    ASSERT_NO_FATAL_FAILURE(Load(
-        testsupport::Generated("--tables 250 --seed 1 --charset " + scriptCharSet), scriptCharSet));
+void PrintTo(const DumpCase& c, std::ostream* os) {
+    *os << c.scriptCharSet << " script, " << c.databaseCharSet << " database";
+}
+
+class IsqlDumps : public ScriptCharset, public ::testing::WithParamInterface<DumpCase> {};
+
+TEST_P(IsqlDumps, ADumpAgainstItsOwnDatabaseChangesNothing) {
+    const DumpCase& c = GetParam();
+    Create(c.databaseCharSet);
+    std::string text = testsupport::AsIsqlDumpsIt(
+        testsupport::Generated("--tables 250 --seed 1 --charset " + c.scriptCharSet));
+    // The generator gives its WIN1252 collation to columns of the default
+    // set too, which a UTF8 column cannot take: in a UTF8 database it stays
+    // only where the line names WIN1252.
+    if (c.databaseCharSet != "WIN1252") {
+        std::string kept, line;
+        for (std::istringstream in(text); std::getline(in, line); kept += line + "\n") {
+            const std::string collate = " COLLATE WIN_PTBR";
+            const auto at = line.find(collate);
+            if (at != std::string::npos && line.find("CHARACTER SET WIN1252") == std::string::npos)
+                line.erase(at, collate.size());
+        }
+        text = kept;
+    }
+    ASSERT_NO_FATAL_FAILURE(Load(text, c.scriptCharSet));
     const testsupport::IsqlResult dump =
-        testsupport::RunIsqlArgs({"-x", "-ch", "WIN1252", database->Name()});
+        testsupport::RunIsqlArgs({"-x", "-ch", c.databaseCharSet, database->Name()});
     ASSERT_EQ(dump.ExitCode, 0) << dump.Output;
     ExpectNoChanges(Write("dump.sql", dump.Output));
 }
 
-INSTANTIATE_TEST_SUITE_P(ScriptCharset, IsqlDumps, ::testing::Values("WIN1252", "UTF8"));
+INSTANTIATE_TEST_SUITE_P(ScriptCharset, IsqlDumps,
+                         ::testing::Values(DumpCase{"WIN1252", "WIN1252"},
+                                           DumpCase{"UTF8", "WIN1252"}, DumpCase{"UTF8", "UTF8"}),
+                         [](const auto& info) {
+                             return info.param.scriptCharSet + "ScriptInto" +
+                                    info.param.databaseCharSet;
+                         });
 
 }  // namespace
 }  // namespace dbc

@@ -7,12 +7,11 @@
 
 #include <functional>
 
-#include "schema/compare/DBComparer.h"
-#include "schema/model/DBStructure.h"
 #include "schema/objects/CtrData.h"
 #include "schema/objects/IdxData.h"
 #include "schema/objects/TblData.h"
 #include "tests/schema/objects/IBObjs.h"
+#include "tests/support/InMemoryComparison.h"
 #include "tests/support/IsqlScript.h"
 #include "tests/support/ScratchDatabase.h"
 
@@ -56,24 +55,14 @@ struct Result {
 using TBuild = std::function<void(TObjs&)>;
 
 Result Compare(const TBuild& master, const TBuild& target) {
-    TDBStructure m, t;
-    master(*m.Objs());
-    target(*t.Objs());
-    TDBComparer comparer;
-    TSQLExec exec;
+    testsupport::InMemoryComparison c;
+    master(c.Master());
+    target(c.Target());
     Result result;
-    comparer.OnLogNextLine = [&](TObject*, const std::string& line) { result.log.push_back(line); };
-    comparer.SetDatabaseType(TDatabaseType::dbInterBase);
-    comparer.SetDBStructureMaster(&m);
-    comparer.SetDBStructureTarget(&t);
-    exec.DatabaseType = TDatabaseType::dbInterBase;
-    comparer.SetSQLExec(&exec);
-    result.ok = comparer.Compare();
-    result.script = testsupport::RenderScript(exec);
-    for (int i = 0; i < exec.Count(); ++i)
-        if (exec.Statements(i)->StatType != TStatType::stComment &&
-            exec.Statements(i)->Operation != TDbOperation::odbUnknown)
-            ++result.changes;
+    result.ok = c.Run();
+    result.script = c.IsqlScript();
+    result.changes = static_cast<int>(c.Changes().size());
+    result.log = c.Log;
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include "schema/objects/ColumnAlteration.h"
 #include "schema/objects/DmnData.h"
 #include "schema/objects/TblData.h"
+#include "tests/schema/objects/ColumnSetters.h"
 #include "tests/schema/objects/CompareRun.h"
 
 using namespace dbc;
@@ -15,7 +16,9 @@ using V = TIBSQLServerVersionType;
 
 namespace {
 
-using TColumn = std::function<void(TFldData&)>;
+using columnsetters::TColumn;
+using columnsetters::Type;
+using columnsetters::With;
 
 struct AlterRun {
     std::unique_ptr<kindtests::CompareRun> run;
@@ -44,20 +47,6 @@ AlterRun Alter(V version, bool allow, const TColumn& target, const TColumn& mast
         r.texts.push_back(text);
     }
     return r;
-}
-
-TColumn Type(std::uint8_t code, int length = 0) {
-    return [=](TFldData& f) {
-        f.DataType = code;
-        f.CharLength = length;
-    };
-}
-
-TColumn With(TColumn base, std::function<void(TFldData&)> more) {
-    return [=](TFldData& f) {
-        base(f);
-        more(f);
-    };
 }
 
 const char* kSelector =

@@ -3,8 +3,6 @@
 // master, and a second comparison changes nothing.
 #include <gtest/gtest.h>
 
-#include "schema/compare/DBComparer.h"
-#include "schema/model/DBStructure.h"
 #include "schema/objects/CtrData.h"
 #include "schema/objects/DmnData.h"
 #include "schema/objects/ExcData.h"
@@ -12,6 +10,7 @@
 #include "schema/objects/IdxData.h"
 #include "schema/objects/TblData.h"
 #include "tests/schema/objects/IBObjs.h"
+#include "tests/support/InMemoryComparison.h"
 #include "tests/support/IsqlScript.h"
 #include "tests/support/ScratchDatabase.h"
 
@@ -68,29 +67,16 @@ void Build(TObjs& objs, bool master) {
     AddTo<TExcData>(objs, "E_ITEM")->Message = master ? "Item missing" : "No item";
 }
 
-std::string Compare(TDBStructure& master, TDBStructure& target, TSQLExec& exec,
-                    TDBComparer& comparer) {
-    comparer.SetDatabaseType(TDatabaseType::dbInterBase);
-    comparer.SetDBStructureMaster(&master);
-    comparer.SetDBStructureTarget(&target);
-    exec.DatabaseType = TDatabaseType::dbInterBase;
-    comparer.SetSQLExec(&exec);
-    EXPECT_TRUE(comparer.Compare());
-    return testsupport::RenderScript(exec);
-}
-
 void RunOk(const testsupport::ScratchDatabase& db, const std::string& script) {
     const auto result = testsupport::RunIsqlScript(db.Name(), script);
     ASSERT_EQ(result.ExitCode, 0) << result.Output << "\n--- script:\n" << script;
 }
 
 std::string CreateScript(bool master) {
-    TDBStructure from, empty;
-    Build(*from.Objs(), master);
-    Prepare(*empty.Objs());
-    TDBComparer comparer;
-    TSQLExec exec;
-    return Compare(from, empty, exec, comparer);
+    testsupport::InMemoryComparison c;
+    Build(c.Master(), master);
+    EXPECT_TRUE(c.Run()) << c.Errors();
+    return c.IsqlScript();
 }
 
 TEST(ComparerServer, TheComparerRunsTheKindsPasses) {
@@ -100,12 +86,11 @@ TEST(ComparerServer, TheComparerRunsTheKindsPasses) {
     RunOk(changed, CreateScript(false));
 
     {
-        TDBStructure master, target;
-        Build(*master.Objs(), true);
-        Build(*target.Objs(), false);
-        TDBComparer comparer;
-        TSQLExec exec;
-        const std::string script = Compare(master, target, exec, comparer);
+        testsupport::InMemoryComparison c;
+        Build(c.Master(), true);
+        Build(c.Target(), false);
+        EXPECT_TRUE(c.Run()) << c.Errors();
+        const std::string script = c.IsqlScript();
         EXPECT_NE(script.find("ALTER DOMAIN D_CODE TYPE VARCHAR(20) CHARACTER SET WIN1252"),
                   std::string::npos)
             << script;
@@ -113,15 +98,13 @@ TEST(ComparerServer, TheComparerRunsTheKindsPasses) {
     }
     EXPECT_EQ(testsupport::ExtractDdl(changed.Name()), testsupport::ExtractDdl(expected.Name()));
 
-    TDBStructure master, again;
-    Build(*master.Objs(), true);
-    Build(*again.Objs(), true);
-    TDBComparer comparer;
-    TSQLExec exec;
-    Compare(master, again, exec, comparer);
-    for (int i = 0; i < exec.Count(); ++i)
-        EXPECT_EQ(exec.Statements(i)->Operation, TDbOperation::odbUnknown)
-            << exec.Statements(i)->SQL.front();
+    testsupport::InMemoryComparison again;
+    Build(again.Master(), true);
+    Build(again.Target(), true);
+    EXPECT_TRUE(again.Run()) << again.Errors();
+    for (int i = 0; i < again.exec.Count(); ++i)
+        EXPECT_EQ(again.exec.Statements(i)->Operation, TDbOperation::odbUnknown)
+            << again.exec.Statements(i)->SQL.front();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "schema/objects/CompareContext.h"
 #include "schema/objects/GntData.h"
 #include "schema/objects/RolData.h"
+#include "tests/schema/objects/GrantFacts.h"
 #include "tests/schema/objects/TrgGntPkgContext.h"
 
 namespace dbc {
@@ -14,34 +15,6 @@ namespace {
 
 using trggntpkg::TestComparer;
 namespace pv = privilege;
-
-struct GrantFacts {
-    std::vector<std::size_t> privileges;
-    std::vector<std::string> columns;
-    TDbObject objectKind;
-    std::string object;
-    TDbObject granteeKind;
-    std::string grantee;
-    int option = 0;
-    TCmpObjType category = TCmpObjType::coGrant;
-};
-
-TGntData* AddGrant(TObjs& objs, const GrantFacts& facts) {
-    auto grant = std::make_unique<TGntData>(&objs);
-    TGntData* raw = grant.get();
-    for (std::size_t bit : facts.privileges)
-        raw->Privileges.set(bit);
-    raw->Columns = facts.columns;
-    raw->ObjectKind = facts.objectKind;
-    raw->ObjectName = facts.object;
-    raw->GranteeKind = facts.granteeKind;
-    raw->Grantee = facts.grantee;
-    raw->GrantOption = facts.option;
-    raw->GrantCategory = facts.category;
-    std::unique_ptr<TDbObj> obj = std::move(grant);
-    EXPECT_TRUE(objs.AddGrant(obj));
-    return raw;
-}
 
 TRolData* AddRole(TObjs& objs, const std::string& name, const std::string& owner = {}) {
     auto role = std::make_unique<TRolData>(&objs);

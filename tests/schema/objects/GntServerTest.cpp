@@ -12,14 +12,14 @@
 #include "schema/model/TextHelpers.h"
 #include "schema/objects/GntData.h"
 #include "schema/objects/RolData.h"
+#include "tests/schema/objects/GrantFacts.h"
 #include "tests/schema/objects/TrgGntPkgContext.h"
-#include "tests/schema/objects/TrgGntPkgIsql.h"
+#include "tests/support/IsqlScript.h"
 #include "tests/support/ScratchDatabase.h"
 
 namespace dbc {
 namespace {
 
-using trggntpkg::RunIsql;
 using trggntpkg::TestComparer;
 namespace pv = privilege;
 
@@ -162,16 +162,6 @@ void ReadStructure(const testsupport::ScratchDatabase& db, TObjs& objs) {
     objs.RekeyGrants();
 }
 
-struct GrantFacts {
-    std::vector<std::size_t> privileges;
-    std::vector<std::string> columns;
-    TDbObject objectKind;
-    std::string object;
-    TDbObject granteeKind;
-    std::string grantee;
-    int option = 0;
-};
-
 void BuildMaster(TObjs& master) {
     for (const char* name : {"R", "R_NEW"}) {
         auto role = std::make_unique<TRolData>(&master);
@@ -197,19 +187,8 @@ void BuildMaster(TObjs& master) {
         {{pv::Select}, {}, T, "T", TDbObject::dboRole, "R_NEW"},
         {{pv::Select}, {}, TDbObject::dboView, "V", TDbObject::dboView, "V2"},
     };
-    for (const GrantFacts& s : grants) {
-        auto grant = std::make_unique<TGntData>(&master);
-        for (std::size_t bit : s.privileges)
-            grant->Privileges.set(bit);
-        grant->Columns = s.columns;
-        grant->ObjectKind = s.objectKind;
-        grant->ObjectName = s.object;
-        grant->GranteeKind = s.granteeKind;
-        grant->Grantee = s.grantee;
-        grant->GrantOption = s.option;
-        std::unique_ptr<TDbObj> obj = std::move(grant);
-        master.AddGrant(obj);
-    }
+    for (const GrantFacts& facts : grants)
+        AddGrant(master, facts);
 }
 
 // Tables, routines and a package for the grants; T2 has a column grant and
@@ -253,16 +232,16 @@ void RunPasses(TestComparer& c) {
 
 TEST(GntServerTest, GrantsConvergeOnTheServer) {
     testsupport::ScratchDatabase db;
-    std::string output;
-    ASSERT_EQ(RunIsql(db, Fixture, output, "fixture.sql"), 0) << output;
+    const auto fixture = testsupport::RunIsqlScript(db.Name(), Fixture);
+    ASSERT_EQ(fixture.ExitCode, 0) << fixture.Output;
 
     TestComparer c;
     ReadStructure(db, c.Target);
     BuildMaster(c.Master);
     RunPasses(c);
     const std::string script = c.IsqlScript();
-    output.clear();
-    ASSERT_EQ(RunIsql(db, script, output), 0) << output << "\n" << script;
+    const auto run = testsupport::RunIsqlScript(db.Name(), script);
+    ASSERT_EQ(run.ExitCode, 0) << run.Output << "\n" << script;
     EXPECT_NE(script.find("REVOKE GRANT OPTION FOR UPDATE ON T FROM U_OPT"), std::string::npos)
         << script;
     EXPECT_NE(script.find("REVOKE ADMIN OPTION FOR R FROM U_ADM"), std::string::npos) << script;
@@ -283,19 +262,17 @@ TEST(GntServerTest, GrantsConvergeOnTheServer) {
 // with them: the script runs without naming them.
 TEST(GntServerTest, GrantsOfDroppedObjectsAreNotRevoked) {
     testsupport::ScratchDatabase db;
-    std::string output;
-    ASSERT_EQ(RunIsql(db,
-                      "CREATE TABLE T (A INTEGER);\n"
-                      "CREATE TABLE T_OLD (A INTEGER);\n"
-                      "SET TERM ^ ;\n"
-                      "CREATE PROCEDURE P AS DECLARE N INTEGER; BEGIN N = 1; END^\n"
-                      "SET TERM ; ^\n"
-                      "GRANT SELECT ON T_OLD TO U;\n"
-                      "GRANT SELECT ON T TO PROCEDURE P;\n"
-                      "COMMIT;\n",
-                      output, "fixture.sql"),
-              0)
-        << output;
+    const auto fixture = testsupport::RunIsqlScript(db.Name(),
+                                                    "CREATE TABLE T (A INTEGER);\n"
+                                                    "CREATE TABLE T_OLD (A INTEGER);\n"
+                                                    "SET TERM ^ ;\n"
+                                                    "CREATE PROCEDURE P AS DECLARE N INTEGER; "
+                                                    "BEGIN N = 1; END^\n"
+                                                    "SET TERM ; ^\n"
+                                                    "GRANT SELECT ON T_OLD TO U;\n"
+                                                    "GRANT SELECT ON T TO PROCEDURE P;\n"
+                                                    "COMMIT;\n");
+    ASSERT_EQ(fixture.ExitCode, 0) << fixture.Output;
     TestComparer c;
     ReadStructure(db, c.Target);
     using TKindList = TDbObj::TKindList;
@@ -319,8 +296,8 @@ TEST(GntServerTest, GrantsOfDroppedObjectsAreNotRevoked) {
     RevokeGrants(c);
     CreateGrants(c);
     const std::string script = c.IsqlScript();
-    output.clear();
-    ASSERT_EQ(RunIsql(db, script, output), 0) << output << "\n" << script;
+    const auto run = testsupport::RunIsqlScript(db.Name(), script);
+    ASSERT_EQ(run.ExitCode, 0) << run.Output << "\n" << script;
     EXPECT_EQ(script.find("REVOKE"), std::string::npos) << script;
     EXPECT_TRUE(ReadRows(db).empty());
 }

@@ -10,13 +10,12 @@
 #include "schema/model/TextHelpers.h"
 #include "schema/objects/PkgData.h"
 #include "tests/schema/objects/TrgGntPkgContext.h"
-#include "tests/schema/objects/TrgGntPkgIsql.h"
+#include "tests/support/IsqlScript.h"
 #include "tests/support/ScratchDatabase.h"
 
 namespace dbc {
 namespace {
 
-using trggntpkg::RunIsql;
 using trggntpkg::TestComparer;
 
 std::string CrLfTrimmed(const std::string& text) {
@@ -95,8 +94,8 @@ int SelectInt(fb::Attachment& a, const std::string& sql) {
 
 TEST(PkgServerTest, ChangedPackageIsRewrittenAndRuns) {
     testsupport::ScratchDatabase db;
-    std::string output;
-    ASSERT_EQ(RunIsql(db, Fixture, output, "fixture.sql"), 0) << output;
+    const auto fixture = testsupport::RunIsqlScript(db.Name(), Fixture);
+    ASSERT_EQ(fixture.ExitCode, 0) << fixture.Output;
 
     TestComparer c;
     ReadPackages(db, c.Target);
@@ -107,8 +106,8 @@ TEST(PkgServerTest, ChangedPackageIsRewrittenAndRuns) {
     AlterPackages(c);
     CreatePackages(c);
     const std::string script = c.IsqlScript();
-    output.clear();
-    ASSERT_EQ(RunIsql(db, script, output), 0) << output << "\n" << script;
+    const auto run = testsupport::RunIsqlScript(db.Name(), script);
+    ASSERT_EQ(run.ExitCode, 0) << run.Output << "\n" << script;
 
     {
         fb::Attachment a;
@@ -137,8 +136,8 @@ TEST(PkgServerTest, ChangedPackageIsRewrittenAndRuns) {
 // may call a function that only the new header declares.
 TEST(PkgServerTest, HeaderComesBeforeTheRoutinesThatCallIt) {
     testsupport::ScratchDatabase db;
-    std::string output;
-    ASSERT_EQ(RunIsql(db, Fixture, output, "fixture.sql"), 0) << output;
+    const auto fixture = testsupport::RunIsqlScript(db.Name(), Fixture);
+    ASSERT_EQ(fixture.ExitCode, 0) << fixture.Output;
 
     TestComparer c;
     ReadPackages(db, c.Target);
@@ -154,8 +153,8 @@ TEST(PkgServerTest, HeaderComesBeforeTheRoutinesThatCallIt) {
     AlterPackages(c);
     CreatePackages(c);
     const std::string script = c.IsqlScript();
-    output.clear();
-    ASSERT_EQ(RunIsql(db, script, output), 0) << output << "\n" << script;
+    const auto run = testsupport::RunIsqlScript(db.Name(), script);
+    ASSERT_EQ(run.ExitCode, 0) << run.Output << "\n" << script;
 
     fb::Attachment a;
     db.Attach(a);

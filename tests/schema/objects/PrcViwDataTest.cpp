@@ -9,13 +9,14 @@
 #include "schema/objects/DmnData.h"
 #include "tests/schema/objects/IBObjs.h"
 #include "tests/schema/objects/RoutineBuild.h"
-#include "tests/schema/objects/RoutineComparison.h"
+#include "tests/support/InMemoryComparison.h"
 
 using namespace dbc;
 using namespace routinetests;
 
 namespace {
 
+using Comparison = testsupport::InMemoryComparison;
 using Ops = std::vector<std::pair<TDbOperation, std::string>>;
 
 TEST(PrcData, TextsOfAProcedureWithoutParameters) {

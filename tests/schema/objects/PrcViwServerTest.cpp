@@ -9,8 +9,8 @@
 #include "platform/fb/FbAttachment.h"
 #include "platform/fb/FbStatement.h"
 #include "tests/schema/objects/RoutineBuild.h"
-#include "tests/schema/objects/RoutineComparison.h"
 #include "tests/schema/objects/RoutineRead.h"
+#include "tests/support/InMemoryComparison.h"
 #include "tests/support/IsqlScript.h"
 #include "tests/support/ScratchDatabase.h"
 
@@ -19,6 +19,7 @@ using namespace routinetests;
 
 namespace {
 
+using Comparison = testsupport::InMemoryComparison;
 using Ops = std::vector<std::pair<TDbOperation, std::string>>;
 
 void RunOk(const testsupport::ScratchDatabase& db, const std::string& script) {

@@ -10,13 +10,12 @@
 #include "schema/model/TextHelpers.h"
 #include "schema/objects/TrgData.h"
 #include "tests/schema/objects/TrgGntPkgContext.h"
-#include "tests/schema/objects/TrgGntPkgIsql.h"
+#include "tests/support/IsqlScript.h"
 #include "tests/support/ScratchDatabase.h"
 
 namespace dbc {
 namespace {
 
-using trggntpkg::RunIsql;
 using trggntpkg::TestComparer;
 
 std::string CrLf(const std::string& text) {
@@ -132,8 +131,8 @@ const char* Fixture =
 
 TEST(TrgServerTest, ScriptConvergesOnTheServer) {
     testsupport::ScratchDatabase db;
-    std::string output;
-    ASSERT_EQ(RunIsql(db, Fixture, output, "fixture.sql"), 0) << output;
+    const auto fixture = testsupport::RunIsqlScript(db.Name(), Fixture);
+    ASSERT_EQ(fixture.ExitCode, 0) << fixture.Output;
 
     TestComparer c;
     ReadTriggers(db, c.Target);
@@ -150,8 +149,8 @@ TEST(TrgServerTest, ScriptConvergesOnTheServer) {
     const auto emptied = script.find("ALTER TRIGGER V_OLD\r\n AS Declare variable I integer;");
     ASSERT_NE(emptied, std::string::npos) << script;
     EXPECT_LT(emptied, script.find("DROP TRIGGER V_OLD")) << script;
-    output.clear();
-    ASSERT_EQ(RunIsql(db, script, output), 0) << output << "\n" << script;
+    const auto run = testsupport::RunIsqlScript(db.Name(), script);
+    ASSERT_EQ(run.ExitCode, 0) << run.Output << "\n" << script;
 
     // Read back, the database's triggers are the master's: a second
     // comparison adds nothing.
@@ -195,8 +194,8 @@ TEST(TrgServerTest, DdlEventWordsRoundTrip) {
     c.Prepare();
     CreateTriggers(c);
     ASSERT_TRUE(c.Errors.empty());
-    std::string output;
-    ASSERT_EQ(RunIsql(db, c.IsqlScript(), output), 0) << output;
+    const auto run = testsupport::RunIsqlScript(db.Name(), c.IsqlScript());
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
 
     TObjs read;
     ReadTriggers(db, read);

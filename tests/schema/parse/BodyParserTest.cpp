@@ -291,17 +291,25 @@ TEST(BodyParser, UnsupportedObjectGivesOneErrorAndNoParse) {
               std::string::npos);
 }
 
-TEST(BodyParser, AfterAnErrorOnlyRelationsAreLinked) {
+// After an error a body's own token stream is no longer trusted for its
+// columns: it keeps only relation links from there on. A later body is
+// read whole, or a column change would not empty it first.
+TEST(BodyParser, AfterAnErrorOnlyThatBodyLinksRelationsAlone) {
     SalesSchema schema;
-    TDbObj* bad = schema.Procedure("BAD", "BEGIN FOO BAR; END");
+    TDbObj* bad = schema.Procedure(
+        "BAD", "DECLARE V INTEGER; BEGIN FOO BAR; SELECT A.TOTAL FROM ORDERS A INTO :V; END");
     schema.parser.ParseObjectSource(bad);
-    ASSERT_FALSE(schema.Errors().empty());
+    const std::size_t errors = schema.Errors().size();
+    ASSERT_GT(errors, 0u);
+    EXPECT_EQ(SalesSchema::Uses(bad), (Uses{"ORDERS"}));
     TDbObj* p = schema.Procedure(
         "P",
         "DECLARE V INTEGER; BEGIN SELECT A.TOTAL FROM ORDERS A JOIN CUSTOMERS B ON A.ID = B.ID "
         "INTO :V; END");
     schema.parser.ParseObjectSource(p);
-    EXPECT_EQ(SalesSchema::Uses(p), (Uses{"ORDERS", "CUSTOMERS"}));
+    EXPECT_EQ(SalesSchema::Uses(p),
+              (Uses{"ORDERS", "CUSTOMERS", "ORDERS.TOTAL", "ORDERS.ID", "CUSTOMERS.ID"}));
+    EXPECT_EQ(schema.Errors().size(), errors);
 }
 
 TEST(BodyParser, SyntaxErrorKeepsTheLinksBeforeAndAfterIt) {

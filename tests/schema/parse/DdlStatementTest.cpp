@@ -206,7 +206,8 @@ TEST(DdlStatement, TypesAndTheirDefaults) {
         "CREATE DOMAIN D0 AS INTEGER DEFAULT 0;\n"
         "CREATE TABLE T (N NUMERIC, M NUMERIC(15,2), B1 BLOB SUB_TYPE TEXT SEGMENT SIZE 1024,\n"
         "  B2 BLOB(1024, 1), B3 BLOB, V VARCHAR(100) CHARACTER SET WIN1252, Z D0 DEFAULT 0,\n"
-        "  NC NCHAR(5), CS CHAR, AR INTEGER[3, 0:5], TY TYPE OF D0);\n");
+        "  NC NCHAR(5), CS CHAR, AR INTEGER[3, 0:5], TY TYPE OF D0, B4 BLOB CHARACTER SET UTF8,\n"
+        "  B5 BLOB SUB_TYPE BINARY);\n");
     EXPECT_EQ(Errors(p.parser), std::vector<std::string>{});
     auto* t = dynamic_cast<TTblData*>(p.Objs().FindTable("T"));
     ASSERT_NE(t, nullptr);
@@ -221,6 +222,10 @@ TEST(DdlStatement, TypesAndTheirDefaults) {
     }
     EXPECT_EQ(f("B3")->SubType, 0);
     EXPECT_EQ(f("B3")->SegmentSize, 80);
+    // A character set makes a blob text unless a sub-type is named.
+    EXPECT_EQ(f("B4")->SubType, 1);
+    EXPECT_EQ(f("B4")->CharSetName, "UTF8");
+    EXPECT_EQ(f("B5")->SubType, 0);
     EXPECT_EQ(f("V")->CharSetName, "");
     EXPECT_EQ(f("Z")->DefaultValue, "");
     EXPECT_EQ(f("NC")->CharSetName, "ISO8859_1");
@@ -549,6 +554,39 @@ TEST(DdlStatement, LinkingAfterTheScript) {
 
 // A rejected object leaves nothing behind: the IBE$ rule drops the table
 // and with it its constraints and their links.
+// An index beside a key of the same name, table and columns is the key's own
+// index written twice: it goes, with a log line; any other index stays.
+TEST(DdlStatement, IndicesTheKeysMakeThemselvesAreRemoved) {
+    Parsed p(
+        "CREATE TABLE P (ID INTEGER NOT NULL, CODE INTEGER NOT NULL,\n"
+        "  CONSTRAINT PK_P PRIMARY KEY (ID), CONSTRAINT UQ_P UNIQUE (CODE));\n"
+        "CREATE TABLE T (ID INTEGER, P_ID INTEGER,\n"
+        "  CONSTRAINT FK_T FOREIGN KEY (P_ID) REFERENCES P (ID), CHECK (ID > 0));\n"
+        "CREATE INDEX PK_P ON P (ID);\n"
+        "CREATE INDEX UQ_P ON P (ID);\n"
+        "CREATE INDEX FK_T ON T (P_ID);\n"
+        "CREATE INDEX IX_T ON T (P_ID);\n"
+        "CREATE INDEX CODE_ON_T ON T (ID);\n");
+    std::vector<std::string> log;
+    p.parser.OnLogNextLine = [&log](TObject*, const std::string& text) { log.push_back(text); };
+    p.parser.LinkDependencies();
+    EXPECT_EQ(Errors(p.parser), std::vector<std::string>{});
+    std::vector<std::string> kept;
+    for (TDbObj* index : p.List(L::Indices).Items())
+        kept.push_back(index->ObjName);
+    EXPECT_EQ(kept, (std::vector<std::string>{"CODE_ON_T", "IX_T", "UQ_P"}));
+    // From the last index to the first.
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "Remove index: CREATE INDEX PK_P ON P(ID)\r\n"
+                       "for constraint: ALTER TABLE P ADD CONSTRAINT PK_P PRIMARY KEY (ID)",
+                       "Remove index: CREATE INDEX FK_T ON T(P_ID)\r\n"
+                       "for constraint: ALTER TABLE T ADD CONSTRAINT FK_T FOREIGN KEY (P_ID) "
+                       "REFERENCES P (ID)"}));
+    // The keys and their links stay.
+    EXPECT_NE(p.List(L::Constraints).Find("PK_P"), nullptr);
+    EXPECT_NE(p.List(L::Constraints).Find("FK_T"), nullptr);
+}
+
 TEST(DdlStatement, RejectedObjectsLeaveNoLinks) {
     TDBStructure structure;
     structure.SetDatabaseType(TDatabaseType::dbInterBase);

@@ -2,8 +2,12 @@
 // select contexts, names of other objects, and grants.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "schema/model/DBStructure.h"
 #include "schema/model/DependObj.h"
+#include "schema/model/TextHelpers.h"
+#include "schema/parse/IbExParser.h"
 #include "tests/schema/model/TestKinds.h"
 #include "tests/schema/parse/ParserTestSupport.h"
 
@@ -100,6 +104,47 @@ TEST_F(Dependencies, GrantsDependOnTheirObjectAndObjectGrantee) {
     ASSERT_EQ(g->UseOf.size(), 2u);
     EXPECT_EQ(g->UseOf[0]->DependObj, t);
     EXPECT_EQ(g->UseOf[1]->DependObj, p);
+}
+
+// A view reading a table rests on the domains of that table's fields, also
+// those of the columns it does not read; a view read by another passes none.
+TEST(ViewDependencies, AViewOnATableDependsOnTheDomainsOfItsFields) {
+    TDBStructure structure;
+    structure.SetDatabaseType(TDatabaseType::dbInterBase);
+    TIbExParser parser;
+    parser.IBServerOptions.SQLServerVersion = TIBSQLServerVersionType::st_Firebird_30;
+    parser.OnErrorMessage = [](TObject*, const std::string&) {};
+    parser.ParseScript(TextToLines("SET SQL DIALECT 3;\n"
+                                   "CREATE DOMAIN D_NAME VARCHAR(20);\n"
+                                   "CREATE DOMAIN D_CODE INTEGER;\n"
+                                   "CREATE DOMAIN D_OTHER SMALLINT;\n"
+                                   "CREATE TABLE T (ID INTEGER, NAME D_NAME, CODE D_CODE);\n"
+                                   "CREATE TABLE U (X D_OTHER);\n"
+                                   "CREATE VIEW V AS SELECT ID FROM T;\n"
+                                   "CREATE VIEW W AS SELECT ID FROM V;\n"),
+                       structure.Objs());
+    parser.LinkDependencies();
+    for (std::size_t i = 0; i < parser.Messages.Count(); ++i)
+        ADD_FAILURE() << parser.Messages.Items(i).Text;
+    auto domainsOf = [&](const std::string& view) {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const auto& link : structure.Objs()->FindView(view)->UseOf)
+            if (link->DependObj->ObjType == K::dboDomain)
+                out.emplace_back(link->DependObj->ObjName, link->FieldName);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    using Uses = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(domainsOf("V"), (Uses{{"D_CODE", ""}, {"D_NAME", ""}}));
+    EXPECT_EQ(domainsOf("W"), Uses{});
+}
+
+// A parser that read into no container has nothing to link.
+TEST(ViewDependencies, WithoutAContainerNothingIsLinked) {
+    TIbExParser parser;
+    parser.OnErrorMessage = [](TObject*, const std::string&) {};
+    parser.LinkDependencies();
+    EXPECT_EQ(parser.Messages.Count(), 0u);
 }
 
 }  // namespace

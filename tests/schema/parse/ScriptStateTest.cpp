@@ -59,6 +59,12 @@ const StateCase kStateCases[] = {
      "ALTER DOMAIN D TYPE BIGINT;\n",
      L::Domains,
      {"CREATE DOMAIN D AS BIGINT DEFAULT 5"}},
+    {"ADomainRenamedBeforeUse",
+     "CREATE DOMAIN D AS INTEGER;\n"
+     "ALTER DOMAIN D TO D2;\n"
+     "CREATE TABLE T (A D2);\n",
+     L::Domains,
+     {"CREATE DOMAIN D2 AS INTEGER"}},
     {"EveryActionOfOneAlterTable",
      "CREATE TABLE T (A INTEGER, B COMPUTED BY (NULL), C COMPUTED BY (NULL));\n"
      "ALTER TABLE T ALTER B TYPE INTEGER COMPUTED BY (A + 1),\n"
@@ -281,8 +287,12 @@ const Unapplied kUnapplied[] = {
      "2:15 ALTER TRIGGER of a trigger the script does not create: NOT_READ"},
     {"ADescribeOfNothing", "DESCRIBE TABLE NOPE 'x';",
      "2:21 DESCRIBE of an object the script does not create: NOPE"},
-    {"ADomainRename", "CREATE DOMAIN D AS INTEGER;\nALTER DOMAIN D TO D2;",
-     "3:16 ALTER DOMAIN clause not supported: TO"},
+    {"ARenameOfADomainInUse",
+     "CREATE DOMAIN D AS INTEGER;\nCREATE TABLE T (A D);\nALTER DOMAIN D TO D2;",
+     "4:19 ALTER DOMAIN TO of a domain in use: D"},
+    {"ARenameOfADomainToATakenName",
+     "CREATE DOMAIN D AS INTEGER;\nCREATE DOMAIN D2 AS INTEGER;\nALTER DOMAIN D TO D2;",
+     "4:19 Duplicate CREATE: D2 was created before"},
 };
 
 struct UnappliedStatement : ::testing::TestWithParam<Unapplied> {};

@@ -1,10 +1,10 @@
 #pragma once
 
 // One comparison by the real comparer of two structures built in memory:
-// Firebird 3, dialect 3, WIN1252 on both sides. The script is what the
-// executor renders, without the CONNECT line (isql connects by itself).
-#include <memory>
+// Firebird 3, dialect 3, WIN1252 on both sides unless a builder says
+// otherwise, one executor, and the script and changes it made.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "schema/compare/DBComparer.h"
@@ -12,12 +12,13 @@
 #include "schema/execute/Statement.h"
 #include "schema/model/DBStructure.h"
 #include "schema/model/Objs.h"
+#include "tests/support/IsqlScript.h"
 
-namespace routinetests {
+namespace testsupport {
 
-class Comparison {
+class InMemoryComparison {
   public:
-    Comparison() {
+    InMemoryComparison() {
         for (dbc::TDBStructure* structure : {&master_, &target_}) {
             dbc::TObjs& objs = *structure->Objs();
             structure->SetDatabaseType(dbc::TDatabaseType::dbInterBase);
@@ -28,6 +29,9 @@ class Comparison {
         comparer.SetDatabaseType(dbc::TDatabaseType::dbInterBase);
         comparer.SetDBStructureMaster(&master_);
         comparer.SetDBStructureTarget(&target_);
+        comparer.OnLogNextLine = [this](dbc::TObject*, const std::string& line) {
+            Log.push_back(line);
+        };
         exec.DatabaseType = dbc::TDatabaseType::dbInterBase;
         comparer.SetSQLExec(&exec);
     }
@@ -45,7 +49,8 @@ class Comparison {
         return text;
     }
 
-    // The rendered script, lines joined by CR LF, ending in a COMMIT.
+    // The rendered script, lines joined by CR LF, ending in a COMMIT,
+    // without the CONNECT line (isql connects by itself).
     std::string Script() {
         for (int i = 0; i < exec.Count(); ++i)
             if (exec.Statements(i)->StatType == dbc::TStatType::stConnect)
@@ -57,6 +62,9 @@ class Comparison {
             text += line + "\r\n";
         return text + "COMMIT;\r\n";
     }
+
+    // The statements one by one, each with its terminator, for isql.
+    std::string IsqlScript() const { return RenderScript(exec); }
 
     // The statements that change something: (operation, object name).
     std::vector<std::pair<dbc::TDbOperation, std::string>> Changes() const {
@@ -84,9 +92,10 @@ class Comparison {
 
     dbc::TDBComparer comparer;
     dbc::TSQLExec exec;
+    std::vector<std::string> Log;  // the comparer's log lines
 
   private:
     dbc::TDBStructure master_, target_;
 };
 
-}  // namespace routinetests
+}  // namespace testsupport

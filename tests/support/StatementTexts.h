@@ -1,0 +1,24 @@
+#pragma once
+
+// The statements an executor holds, as the script writes them: each one's
+// lines joined by CR LF, comments included (a line-break comment is empty).
+#include <string>
+#include <vector>
+
+#include "schema/execute/SQLExec.h"
+
+namespace testsupport {
+
+inline std::vector<std::string> StatementTexts(const dbc::TSQLExec& exec) {
+    std::vector<std::string> out;
+    for (int i = 0; i < exec.Count(); ++i) {
+        std::string text;
+        const auto& lines = exec.Statements(i)->SQL;
+        for (std::size_t l = 0; l < lines.size(); ++l)
+            text += (l ? "\r\n" : "") + lines[l];
+        out.push_back(text);
+    }
+    return out;
+}
+
+}  // namespace testsupport
