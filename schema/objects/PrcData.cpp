@@ -7,6 +7,7 @@
 #include "schema/model/TextHelpers.h"
 #include "schema/objects/DataTypes.h"
 #include "schema/objects/DmnData.h"
+#include "schema/objects/SameObjectIn.h"
 #include "schema/objects/ViwData.h"
 
 namespace dbc {
@@ -190,7 +191,7 @@ void TPrcData::EmptyBody(bool addStatement) {
     for (auto& link : UseOf)
         link->Active = false;
     if (TObjs* master = Objs ? Objs->MasterObjs() : nullptr)
-        if (TDbObj* routine = master->FindProcedure(ObjName))
+        if (TDbObj* routine = SameObjectIn(master, *this))
             routine->SetBodyEmptied(true);
     if (!addStatement)
         return;

@@ -11,6 +11,7 @@
 #include "schema/model/TextHelpers.h"
 #include "schema/objects/CompareContext.h"
 #include "schema/objects/PrcData.h"
+#include "schema/objects/SameObjectIn.h"
 #include "schema/objects/TrgData.h"
 #include "schema/objects/ViwData.h"
 
@@ -20,6 +21,10 @@ namespace {
 
 TPrcData* RoutineIn(TObjs* objs, const std::string& key) {
     return objs ? dynamic_cast<TPrcData*>(objs->FindProcedure(key)) : nullptr;
+}
+
+TPrcData* RoutineIn(TObjs* objs, const TDbObj& routine) {
+    return dynamic_cast<TPrcData*>(SameObjectIn(objs, routine));
 }
 
 bool ParamsDiffer(const TPrcData* a, const TPrcData* b) {
@@ -103,9 +108,7 @@ class TAlterProcedures {
                 // go before the change and come back after it.
                 if (auto* view = dynamic_cast<TViwData*>(user))
                     view->SetRecreate(true);
-                if (user->Exists() && user->Counterpart)
-                    dropped_.push_back(user->Counterpart);
-                user->DropFromTarget();
+                DropForLater(user);
                 link.Active = false;
             }
         }
@@ -141,6 +144,8 @@ class TAlterProcedures {
                 // A new body alone leaves the callers valid.
                 if (ParamsDiffer(m, t))
                     EmptyCallers(m, t);
+                if (type_ == TDatabaseType::dbMSSQL)
+                    DropUsingConstraints(t);
             }
             CreateUsed(m);
             if (t && !SameRoutineText(m->CreateSQL(), t->CompareText)) {
@@ -170,8 +175,8 @@ class TAlterProcedures {
             const TDbObj* used = t->UseOf[i]->DependObj;
             if (!IsRoutine(used))
                 continue;
-            TPrcData* mu = RoutineIn(master_, used->ObjName);
-            TPrcData* tu = RoutineIn(target_, used->ObjName);
+            TPrcData* mu = RoutineIn(master_, *used);
+            TPrcData* tu = RoutineIn(target_, *used);
             if (!mu || !tu || !ParamsDiffer(mu, tu) || t->HasEmptyBody())
                 continue;
             exec_->AddComment(mu->CommentText("Params list changed into " +
@@ -191,7 +196,7 @@ class TAlterProcedures {
             TPrcData* td = RoutineIn(target_, user->KeyName());
             if (!td)
                 throw std::logic_error("Procedure not found: " + user->ObjName);
-            TPrcData* md = RoutineIn(master_, td->ObjName);
+            TPrcData* md = RoutineIn(master_, *td);
             if (!md || td->HasEmptyBody())
                 continue;
             const std::string clear = "Clear: " + td->ObjName + " for: " + m->ObjName;
@@ -201,6 +206,20 @@ class TAlterProcedures {
             td->EmptyBody(true);
             td->CompareText = td->CreateSQL();
         }
+    }
+
+    // MSSQL alters no routine that a constraint uses: the constraint goes
+    // first and comes back once the routine has its new text.
+    void DropUsingConstraints(TPrcData* t) {
+        for (std::size_t i = 0; i < t->UseIn.size(); ++i)
+            if (TDbObj* user = t->UseIn[i]->DependObj; user && IsConstraintKind(user->ObjType))
+                DropForLater(user);
+    }
+
+    void DropForLater(TDbObj* user) {
+        if (user->Exists() && user->Counterpart)
+            dropped_.push_back(user->Counterpart);
+        user->DropFromTarget();
     }
 
     // Step 4: what the master routine uses is there before its body.
@@ -214,7 +233,7 @@ class TAlterProcedures {
                 !used->Exists()) {
                 used->CreateInTarget();
             } else if (auto* mu = dynamic_cast<TPrcData*>(used)) {
-                TPrcData* tu = RoutineIn(target_, mu->ObjName);
+                TPrcData* tu = RoutineIn(target_, *mu);
                 if (tu && ParamsDiffer(tu, mu) &&
                     !SameRoutineText(tu->CompareText, mu->CompareText)) {
                     AddRoutineStatement(exec_, mu, mu->AlterStatement(), TDbOperation::odbAlter);

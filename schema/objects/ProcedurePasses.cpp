@@ -76,20 +76,35 @@ void DropProcedures(TCompareContext& comparer) {
 
 // Missing routines are created with their final parameters and an empty
 // body; AlterProcedures gives them their bodies once what they use exists.
+// ASE and PostgreSQL create them whole, as MSSQL does a table-valued one.
 void CreateProcedures(TCompareContext& comparer) {
     TStatementSink* exec = comparer.SQLExec();
     const bool descriptions = comparer.CompareObjects().Contains(TCmpObjType::coDescription);
+    const TDatabaseType type = comparer.DatabaseType();
+    const bool whole = type == TDatabaseType::dbSybaseASE || type == TDatabaseType::dbPostgreSQL;
     bool any = false;
     for (TPrcData* routine : RoutinesOf(comparer.MasterObjs())) {
         if (routine->Counterpart || routine->Exists())
             continue;
+        if (type == TDatabaseType::dbMSSQL && routine->GetReturnsTable()) {
+            exec->AddComment(routine->CommentText("Create Procedure (returns table)..."));
+            any = true;
+            routine->CreateInTarget();
+            continue;
+        }
         if (!any)
             exec->AddComment(routine->CommentText("Create Procedure..."));
         any = true;
-        exec->AddStatement(routine->EmptyCreateSQL(), TStatType::stProcedure,
-                           routine->QuotedFullName(), TDbObject::dboProcedure,
-                           TDbOperation::odbEmptyCreate);
-        routine->SetBodyEmptied(true);
+        if (whole) {
+            exec->AddStatement(routine->CreateStatement(), TStatType::stProcedure,
+                               routine->QuotedFullName(), TDbObject::dboProcedure,
+                               TDbOperation::odbCreate);
+        } else {
+            exec->AddStatement(routine->EmptyCreateSQL(), TStatType::stProcedure,
+                               routine->QuotedFullName(), TDbObject::dboProcedure,
+                               TDbOperation::odbEmptyCreate);
+            routine->SetBodyEmptied(true);
+        }
         routine->SetExists(true);
         if (descriptions && !routine->Description.empty())
             exec->AddDescription(routine);

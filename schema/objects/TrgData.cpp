@@ -6,6 +6,7 @@
 #include "schema/model/Objs.h"
 #include "schema/model/StatementSink.h"
 #include "schema/model/TextHelpers.h"
+#include "schema/objects/SameObjectIn.h"
 
 namespace dbc {
 
@@ -177,6 +178,9 @@ void TTrgData::SetTableName(const std::string& name) {
 }
 
 std::string TTrgData::TypeError() const {
+    // The other servers' texts build from the time and events, not the code.
+    if (WritesOwnTexts())
+        return {};
     bool known = false;
     if ((TriggerType & TriggerClassMask) == TriggerClassDDL)
         TriggerTypeWords(TriggerType, known);
@@ -281,7 +285,7 @@ void TTrgData::EmptyBody(bool addStatement) {
     for (auto& link : UseOf)
         link->Active = false;
     if (TObjs* master = Objs ? Objs->MasterObjs() : nullptr)
-        if (TDbObj* trigger = master->FindTrigger(ObjName))
+        if (TDbObj* trigger = SameObjectIn(master, *this))
             trigger->SetBodyEmptied(true);
     if (addStatement && Exists())
         if (TStatementSink* exec = GetExecutor())

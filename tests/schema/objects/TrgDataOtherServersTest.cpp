@@ -8,6 +8,7 @@
 #include "schema/model/Objs.h"
 #include "schema/objects/FldData.h"
 #include "schema/objects/TrgData.h"
+#include "tests/schema/objects/OtherKindsContext.h"
 
 using namespace dbc;
 
@@ -195,6 +196,46 @@ TEST(TrgDataOtherServers, EmptyAndReadBodiesKeepTheHeader) {
     EXPECT_EQ(trigger.EmptyBodyCreateSQL(),
               header + " declare @i integer;\r\nbegin set @i = 0; end");
     EXPECT_EQ(trigger.BodyText(), header + "begin x; end");
+}
+
+// A changed trigger of a server without ALTER of a body in place is dropped
+// and created with its own texts; a missing one is created.
+TEST(TrgDataOtherServers, PassesWriteEachServersTexts) {
+    struct Case {
+        D Type;
+        const char* Script;
+    } const cases[] = {
+        {D::dbMSSQL,
+         "/* Drop Trigger... */\r\nDROP TRIGGER DBO.GONE\r\nGO\r\n\r\n"
+         "/* Create trigger... */\r\nCREATE TRIGGER DBO.ITEMS_NEW ON DBO.items\r\n AFTER INSERT\r\n"
+         " AS\r\nBEGIN y; END\r\nGO\r\n\r\n/* Alter exist trigger... */\r\n"
+         "DROP TRIGGER DBO.ITEMS_BI\r\nGO\r\nCREATE TRIGGER DBO.ITEMS_BI ON DBO.items\r\n"
+         " AFTER INSERT\r\n AS\r\nBEGIN x; END\r\nGO\r\n\r\n"},
+        {D::dbMySQL,
+         "/* Drop Trigger... */\r\nDROP TRIGGER `gone`;\r\n\r\n/* Create trigger... */\r\n"
+         "CREATE TRIGGER `items_new` AFTER INSERT ON `items`\r\n     FOR EACH ROW\r\n"
+         "BEGIN y; END;\r\n\r\n/* Alter exist trigger... */\r\nDROP TRIGGER `items_bi`;\r\n"
+         "CREATE TRIGGER `items_bi` AFTER INSERT ON `items`\r\n     FOR EACH ROW\r\n"
+         "BEGIN x; END;\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        otherkinds::OtherKindsComparer comparer(c.Type);
+        auto add = [&comparer](TObjs& objs, const char* name, const char* body) {
+            comparer.Add<TTrgData>(objs, name, "dbo", [body](TTrgData& t) {
+                t.SetTableName("items");
+                t.TriggerTime = kAfter;
+                t.TriggerEvents = kInsert;
+                t.Source = body;
+            });
+        };
+        add(comparer.Master, "items_bi", "BEGIN x; END");
+        add(comparer.Target, "items_bi", "BEGIN x = 0; END");
+        add(comparer.Master, "items_new", "BEGIN y; END");
+        add(comparer.Target, "gone", "BEGIN z; END");
+        comparer.Prepare();
+        comparer.Run({"DropTriggers", "CreateTriggers", "AlterTriggers"});
+        EXPECT_EQ(comparer.Script(), c.Script) << static_cast<int>(c.Type);
+    }
 }
 
 }  // namespace
