@@ -11,7 +11,10 @@
 #include "platform/fb/FbStatement.h"
 #include "schema/model/TextHelpers.h"
 #include "schema/objects/GntData.h"
+#include "schema/objects/PrcData.h"
 #include "schema/objects/RolData.h"
+#include "schema/objects/TblData.h"
+#include "tests/schema/objects/IBObjs.h"
 #include "tests/schema/objects/TrgGntPkgContext.h"
 #include "tests/support/IsqlScript.h"
 #include "tests/support/ScratchDatabase.h"
@@ -295,15 +298,8 @@ TEST(GntServerTest, GrantsOfDroppedObjectsAreNotRevoked) {
     ASSERT_EQ(fixture.ExitCode, 0) << fixture.Output;
     TestComparer c;
     ReadStructure(db, c.Target);
-    using TKindList = TDbObj::TKindList;
-    std::unique_ptr<TDbObj> table = std::make_unique<trggntpkg::ObjectStub>(
-        &c.Target, TDbObject::dboTable, TKindList::Tables, "T_OLD");
-    TDbObj* oldTable = table.get();
-    c.Target.AddObject(table, true);
-    std::unique_ptr<TDbObj> procedure = std::make_unique<trggntpkg::ObjectStub>(
-        &c.Target, TDbObject::dboProcedure, TKindList::Procedures, "P");
-    TDbObj* oldProcedure = procedure.get();
-    c.Target.AddObject(procedure, true);
+    TDbObj* oldTable = kindtests::AddTo<TTblData>(c.Target, "T_OLD");
+    TDbObj* oldProcedure = kindtests::AddTo<TPrcData>(c.Target, "P");
     c.Prepare();
 
     // What the table and procedure passes would have written before.

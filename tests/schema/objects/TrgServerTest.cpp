@@ -9,6 +9,8 @@
 #include "platform/fb/FbStatement.h"
 #include "schema/model/TextHelpers.h"
 #include "schema/objects/TrgData.h"
+#include "schema/objects/ViwData.h"
+#include "tests/schema/objects/IBObjs.h"
 #include "tests/schema/objects/TrgGntPkgContext.h"
 #include "tests/support/IsqlScript.h"
 #include "tests/support/ScratchDatabase.h"
@@ -45,9 +47,7 @@ void ReadTriggers(const testsupport::ScratchDatabase& db, TObjs& objs) {
         "and coalesce(RDB$SYSTEM_FLAG, 0) = 0");
     views.Open();
     while (views.Fetch()) {
-        std::unique_ptr<TDbObj> view =
-            std::make_unique<trggntpkg::ViewStub>(&objs, TrimText(views.Fields(0).AsString()));
-        objs.AddObject(view, true);
+        kindtests::AddTo<TViwData>(objs, TrimText(views.Fields(0).AsString()));
     }
     fb::Statement q(a);
     q.Prepare(
