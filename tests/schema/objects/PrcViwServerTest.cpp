@@ -63,7 +63,7 @@ Ops SecondComparison(const testsupport::ScratchDatabase& db, const Build& build)
 // A domain, a table, procedures with domain, TYPE OF and TYPE OF COLUMN
 // parameters, a PSQL function, and a view on a view.
 void BuildShop(TObjs& objs) {
-    Add<TDmnData>(objs, "D_QTY")->DomainType->DataType = dtInteger;
+    AddTo<TDmnData>(objs, "D_QTY")->DomainType->DataType = dtInteger;
     TTblData* items = Table(objs, "ITEMS", {"ID"});
     items->FindField("ID")->Nullable = false;
     TFldData* qty = items->AddField("QTY");

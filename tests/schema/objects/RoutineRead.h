@@ -92,7 +92,7 @@ inline void ReadStructure(const testsupport::ScratchDatabase& database, dbc::TOb
                   "coalesce(F.RDB$SYSTEM_FLAG, 0) = 0");
         q.Open();
         while (q.Fetch()) {
-            TDmnData* domain = Add<TDmnData>(objs, Text(q, 0));
+            TDmnData* domain = AddTo<TDmnData>(objs, Text(q, 0));
             ReadType(q, 2, *domain->DomainType);
             domain->DomainType->Nullable = q.Fields(1).AsInteger() == 0;
         }
@@ -107,7 +107,7 @@ inline void ReadStructure(const testsupport::ScratchDatabase& database, dbc::TOb
         while (q.Fetch()) {
             const std::string name = Text(q, 0);
             if (q.Fields(1).IsNull()) {
-                Add<TTblData>(objs, name);
+                AddTo<TTblData>(objs, name);
             } else {
                 View(objs, name, CrLfText(q.Fields(1).AsString()));
             }
