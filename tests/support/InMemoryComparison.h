@@ -38,6 +38,7 @@ class InMemoryComparison {
 
     dbc::TObjs& Master() { return *master_.Objs(); }
     dbc::TObjs& Target() { return *target_.Objs(); }
+    dbc::TDBStructure& TargetStructure() { return target_; }
 
     // Runs the comparison; false, with the messages in Errors(), on failure.
     // The comparer first takes the target's database settings, as its
