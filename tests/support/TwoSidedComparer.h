@@ -47,6 +47,9 @@ class TwoSidedComparer {
     std::vector<std::string> Errors;
     std::vector<std::string> Log;
 
+    // The target's structure, for a read of a live database into it.
+    dbc::TDBStructure& TargetStructure() { return target_; }
+
     // Matches the sides, prepares their texts and marks what exists, as the
     // comparer does before its passes.
     void Prepare() { comparer.PrepareCompare(); }
