@@ -38,9 +38,18 @@ class InMemoryComparison {
 
     dbc::TObjs& Master() { return *master_.Objs(); }
     dbc::TObjs& Target() { return *target_.Objs(); }
+    dbc::TDBStructure& TargetStructure() { return target_; }
 
     // Runs the comparison; false, with the messages in Errors(), on failure.
-    bool Run() { return comparer.Compare(); }
+    // The comparer first takes the target's database settings, as its
+    // extraction step hands them over.
+    bool Run() {
+        dbc::TObjs& target = Target();
+        comparer.IBServerOptions().DatabaseOptions().Assign(
+            target.IBServerOptions.DatabaseOptions());
+        comparer.IBServerOptions().SetDBCharSet(target.IBServerOptions.DBCharSet());
+        return comparer.Compare();
+    }
 
     std::string Errors() const {
         std::string text;

@@ -17,22 +17,10 @@
 #include "schema/extract/IBScriptExtract.h"
 #include "schema/model/DBStructure.h"
 #include "tests/support/ExampleScripts.h"
+#include "tests/support/LiveRead.h"
 #include "tests/support/TestSettings.h"
 
 namespace testsupport {
-
-// A live connection to a scratch database, as the update window makes it.
-struct LiveSide {
-    explicit LiveSide(const std::string& name) {
-        db.SetDatabaseName(name);
-        db.Params().Set("user_name", "SYSDBA");
-        db.Params().Set("password", AdminPassword());
-        db.Params().Set("lc_ctype", "WIN1252");
-        connection.SetDatabase(&db);
-    }
-    dbc::TIBDatabase db;
-    dbc::TDBCConnectionIBX connection;
-};
 
 // One comparison: master read by `master`, target read live.
 struct Comparison {

@@ -65,8 +65,8 @@ TEST(ColumnAlteration, OldServerWritesTheLengthInBytes) {
     EXPECT_EQ(r.texts[1], std::string("UPDATE RDB$FIELDS SET\r\n RDB$FIELD_LENGTH=80, "
                                       "RDB$CHARACTER_LENGTH=20,\r\n RDB$FIELD_TYPE=37\r\n") +
                               kSelector);
-    ASSERT_EQ(r.run->context->ConversionNotes().size(), 1u);
-    EXPECT_EQ(r.run->context->ConversionNotes()[0].Statement, r.run->exec.Statements(1));
+    ASSERT_EQ(r.run->ConversionNotes().size(), 1u);
+    EXPECT_EQ(r.run->ConversionNotes()[0].Statement, r.run->exec.Statements(1));
 }
 
 TEST(ColumnAlteration, OldServerLeavingNumericClearsItsScale) {
@@ -133,9 +133,8 @@ TEST(ColumnAlteration, Firebird3WarnsWhereOlderServersUpdateSystemTables) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
         const AlterRun r = Alter(V::st_Firebird_30, true, c.target, c.master, c.charsets);
-        ASSERT_EQ(r.run->context->Warnings.size(), 1u);
-        EXPECT_NE(r.run->context->Warnings[0].find(c.reason), std::string::npos)
-            << r.run->context->Warnings[0];
+        ASSERT_EQ(r.run->Warnings.size(), 1u);
+        EXPECT_NE(r.run->Warnings[0].find(c.reason), std::string::npos) << r.run->Warnings[0];
         for (const auto& text : r.texts)
             EXPECT_EQ(text.find("RDB$"), std::string::npos) << text;
     }
@@ -144,8 +143,8 @@ TEST(ColumnAlteration, Firebird3WarnsWhereOlderServersUpdateSystemTables) {
 TEST(ColumnAlteration, AMissingDomainIsAnError) {
     const AlterRun r = Alter(V::st_Firebird_30, false, Type(dtInteger),
                              With(Type(dtDomain), [](TFldData& f) { f.DomainName = "D_NONE"; }));
-    ASSERT_EQ(r.run->context->Errors.size(), 1u);
-    EXPECT_NE(r.run->context->Errors[0].find("D_NONE"), std::string::npos);
+    ASSERT_EQ(r.run->Errors.size(), 1u);
+    EXPECT_NE(r.run->Errors[0].find("D_NONE"), std::string::npos);
 }
 
 TEST(ColumnAlteration, ConversionKinds) {

@@ -81,7 +81,7 @@ TEST(DmnData, DefaultCheckAndNullabilityKeepTheType) {
                                    "ALTER DOMAIN D_NAME SET DEFAULT 'b'",
                                    "ALTER DOMAIN D_NAME SET NOT NULL",
                                }));
-    EXPECT_TRUE(run.context->ConversionNotes().empty());
+    EXPECT_TRUE(run.ConversionNotes().empty());
 
     CompareRun back(build({dtVarChar, 20, "WIN1252", "", "", "", true}),
                     build({dtVarChar, 20, "WIN1252", "", "'a'", "", false}));
@@ -100,8 +100,8 @@ TEST(DmnData, TypeChangeKeepsTheCharacterSet) {
     EXPECT_EQ(
         Lines(run.exec),
         (std::vector<std::string>{"ALTER DOMAIN D_CITY TYPE VARCHAR(40) CHARACTER SET WIN1252"}));
-    ASSERT_EQ(run.context->ConversionNotes().size(), 1u);
-    EXPECT_EQ(run.context->ConversionNotes()[0].Text,
+    ASSERT_EQ(run.ConversionNotes().size(), 1u);
+    EXPECT_EQ(run.ConversionNotes()[0].Text,
               "Domain D_CITY: DataType conversion VARCHAR(20) CHARACTER SET WIN1252 -> "
               "VARCHAR(40)");
 }
@@ -142,7 +142,7 @@ TEST(DmnData, RefusedChangesWarnAndACollatedDomainIsWidened) {
                   "DROP DOMAIN D_NAME",
                   "CREATE DOMAIN D_NAME AS VARCHAR(40) CHARACTER SET UTF8 COLLATE UNICODE_CI",
                   "DROP DOMAIN IBC$TEMP_D_NAME"}));
-    EXPECT_EQ(run.context->Warnings.size(), 1u);
+    EXPECT_EQ(run.Warnings.size(), 1u);
 }
 
 TEST(DmnData, BeforeFirebird3NullabilityWarnsAndCollationIsWrittenBack) {
@@ -173,23 +173,18 @@ TEST(DmnData, BeforeFirebird3AMissingCharsetMeansTheDatabasesOne) {
             AddDomain(objs, "D_NAME", {dtVarChar, 20, charSet});
         };
     };
-    auto master = MakeIBObjs(TIBSQLServerVersionType::st_Firebird_25);
-    auto target = MakeIBObjs(TIBSQLServerVersionType::st_Firebird_25);
-    build("")(*master);
-    build("WIN1252")(*target);
-    TSQLExec exec;
-    testsupport::TestCompareContext context(*master, *target, exec);
-    context.Prepare();
-    context.IBServerOptions().IBCompareOptions().FldCharsetCompare = true;
-    context.RunPasses();
-    const auto lines = Lines(exec);
+    CompareRun run(build(""), build("WIN1252"), [](TDBComparer& comparer) {
+        comparer.IBServerOptions().IBCompareOptions().FldCharsetCompare = true;
+    });
+    const auto lines = Lines(run.exec);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "ALTER DOMAIN D_NAME TYPE VARCHAR(20) CHARACTER SET UTF8");
     EXPECT_NE(std::find(lines.begin(), lines.end(),
                         "Update Rdb$Fields set Rdb$Character_Set_ID =\n(Select "
                         "C.Rdb$Character_Set_ID from Rdb$Character_Sets C\nwhere "
                         "C.Rdb$Character_Set_Name='UTF8')\nwhere Rdb$Field_Name='D_NAME'"),
-              lines.end());
+              lines.end())
+        << run.Script();
     for (const auto& line : lines)
         EXPECT_EQ(line.find("= NULL"), std::string::npos) << line;
 }

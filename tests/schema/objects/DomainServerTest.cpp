@@ -130,7 +130,7 @@ TEST(DomainServer, ACollatedDomainIsWidenedWithItsCollation) {
     testsupport::ScratchDatabase db("UTF8");
     RunOk(db, CreateScript(build(10)));
     CompareRun run(build(20), build(10));
-    EXPECT_EQ(run.context->Warnings.size(), 0u);
+    EXPECT_EQ(run.Warnings.size(), 0u);
     RunOk(db, run.Script());
     const std::string ddl = testsupport::ExtractDdl(db.Name());
     EXPECT_NE(ddl.find("CREATE DOMAIN D_CODE AS VARCHAR(20) CHARACTER SET WIN1252"),

@@ -68,15 +68,10 @@ TEST(GnrData, PassesCreateAndDropByNameOnly) {
 }
 
 TEST(GnrData, AGeneratorCreatedEarlierIsNotCreatedAgain) {
-    auto master = MakeIBObjs();
-    auto target = MakeIBObjs();
-    AddTo<TGnrData>(*master, "G");
-    TSQLExec exec;
-    testsupport::TestCompareContext context(*master, *target, exec);
-    context.Prepare();
-    master->FindGenerator("G")->SetExists(true);
-    context.RunPasses();
-    EXPECT_EQ(exec.Count(), 0);
+    CompareRun run(
+        [](TObjs& m) { AddTo<TGnrData>(m, "G"); }, nullptr,
+        [](TDBComparer& comparer) { comparer.MasterObjs()->FindGenerator("G")->SetExists(true); });
+    EXPECT_EQ(run.exec.Count(), 0) << run.Script();
 }
 
 TEST(ExcData, TextsAndPasses) {

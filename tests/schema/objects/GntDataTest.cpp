@@ -6,8 +6,11 @@
 
 #include "schema/objects/CompareContext.h"
 #include "schema/objects/GntData.h"
+#include "schema/objects/PrcData.h"
 #include "schema/objects/RolData.h"
 #include "tests/schema/objects/GrantFacts.h"
+#include "schema/objects/TblData.h"
+#include "tests/schema/objects/IBObjs.h"
 #include "tests/schema/objects/TrgGntPkgContext.h"
 
 namespace dbc {
@@ -152,7 +155,9 @@ TEST(GntDataTest, GrantsConvergeByText) {
 
 TEST(GntDataTest, CategoryLeftOutIsNeitherRevokedNorGranted) {
     TestComparer c;
-    c.Compare.Exclude(TCmpObjType::coUserGrant);
+    TCmpObjSetType kinds = AllCmpObjTypes();
+    kinds.Exclude(TCmpObjType::coUserGrant);
+    c.comparer.SetCompareObjects(kinds);
     AddGrant(c.Target, {{pv::Delete}, {}, Table, "T", User, "GONE", 0, TCmpObjType::coUserGrant});
     AddGrant(c.Master, {{pv::Insert}, {}, Table, "T", User, "NEW", 0, TCmpObjType::coUserGrant});
     AddGrant(
@@ -179,15 +184,8 @@ TEST(GntDataTest, GrantOfRecreatedObjectIsWrittenAgain) {
 // were dropped, no REVOKE names them, and the master's grant is written again.
 TEST(GntDataTest, GrantsLostWithTheirObjectAreNotRevoked) {
     TestComparer c;
-    using TKindList = TDbObj::TKindList;
-    std::unique_ptr<TDbObj> table = std::make_unique<trggntpkg::ObjectStub>(
-        &c.Target, TDbObject::dboTable, TKindList::Tables, "T_OLD");
-    TDbObj* oldTable = table.get();
-    c.Target.AddObject(table, true);
-    std::unique_ptr<TDbObj> procedure = std::make_unique<trggntpkg::ObjectStub>(
-        &c.Target, TDbObject::dboProcedure, TKindList::Procedures, "P");
-    TDbObj* oldProcedure = procedure.get();
-    c.Target.AddObject(procedure, true);
+    TDbObj* oldTable = kindtests::AddTo<TTblData>(c.Target, "T_OLD");
+    TDbObj* oldProcedure = kindtests::AddTo<TPrcData>(c.Target, "P");
     AddGrant(c.Target, {{pv::Select}, {}, Table, "T_OLD", User, "U"});
     AddGrant(c.Target, {{pv::Select}, {}, Table, "T", TDbObject::dboProcedure, "P"});
     AddGrant(c.Master, {{pv::Select}, {}, Table, "T", TDbObject::dboProcedure, "P"});

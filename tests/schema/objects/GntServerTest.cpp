@@ -15,6 +15,7 @@
 #include "tests/schema/objects/GrantFacts.h"
 #include "tests/schema/objects/TrgGntPkgContext.h"
 #include "tests/support/IsqlScript.h"
+#include "tests/support/LiveRead.h"
 #include "tests/support/ScratchDatabase.h"
 
 namespace dbc {
@@ -45,29 +46,6 @@ int TypeCode(TDbObject kind) {
             return 8;
         default:
             return 0;
-    }
-}
-
-TDbObject KindOf(int code, bool view) {
-    switch (code) {
-        case 0:
-            return view ? TDbObject::dboView : TDbObject::dboTable;
-        case 1:
-            return TDbObject::dboView;
-        case 2:
-            return TDbObject::dboTrigger;
-        case 5:
-            return TDbObject::dboProcedure;
-        case 8:
-            return TDbObject::dboUser;
-        case 13:
-            return TDbObject::dboRole;
-        case 15:
-            return TDbObject::dboFunction;
-        case 18:
-            return TDbObject::dboPackage;
-        default:
-            return TDbObject::dboUnknown;
     }
 }
 
@@ -120,47 +98,6 @@ std::set<Row> RowsOf(TObjs& master) {
     return rows;
 }
 
-// Reads roles and grants as the live extractor does: one grant per row,
-// merged by the container.
-void ReadStructure(const testsupport::ScratchDatabase& db, TObjs& objs) {
-    fb::Attachment a;
-    db.Attach(a);
-    fb::Statement roles(a);
-    roles.Prepare(
-        "select trim(RDB$ROLE_NAME), trim(RDB$OWNER_NAME) from RDB$ROLES "
-        "where coalesce(RDB$SYSTEM_FLAG, 0) = 0");
-    roles.Open();
-    while (roles.Fetch()) {
-        auto role = std::make_unique<TRolData>(&objs);
-        role->ObjName = roles.Fields(0).AsString();
-        role->Owner = roles.Fields(1).AsString();
-        std::unique_ptr<TDbObj> obj = std::move(role);
-        objs.AddObject(obj, true);
-    }
-    fb::Statement q(a);
-    q.Prepare(RowsQuery);
-    q.Open();
-    while (q.Fetch()) {
-        auto grant = std::make_unique<TGntData>(&objs);
-        grant->Grantee = q.Fields(0).AsString();
-        const int userType = q.Fields(1).AsInteger();
-        grant->GranteeKind = KindOf(userType, false);
-        for (const auto& [bit, letter] : Letters)
-            if (q.Fields(2).AsString()[0] == letter)
-                grant->Privileges.set(bit);
-        grant->GrantOption = q.Fields(3).AsInteger();
-        grant->ObjectName = q.Fields(4).AsString();
-        if (!q.Fields(5).AsString().empty())
-            grant->Columns.push_back(q.Fields(5).AsString());
-        grant->ObjectKind = KindOf(q.Fields(6).AsInteger(), q.Fields(7).AsInteger() > 0);
-        grant->GrantCategory = userType == 8    ? TCmpObjType::coUserGrant
-                               : userType == 13 ? TCmpObjType::coRoleGrant
-                                                : TCmpObjType::coObjGrant;
-        std::unique_ptr<TDbObj> obj = std::move(grant);
-        objs.AddGrant(obj);
-    }
-    objs.RekeyGrants();
-}
 
 void BuildMaster(TObjs& master) {
     for (const char* name : {"R", "R_NEW"}) {
@@ -236,7 +173,7 @@ TEST(GntServerTest, GrantsConvergeOnTheServer) {
     ASSERT_EQ(fixture.ExitCode, 0) << fixture.Output;
 
     TestComparer c;
-    ReadStructure(db, c.Target);
+    ASSERT_EQ(testsupport::ReadLive(db.Name(), c.TargetStructure()), "");
     BuildMaster(c.Master);
     RunPasses(c);
     const std::string script = c.IsqlScript();
@@ -251,7 +188,7 @@ TEST(GntServerTest, GrantsConvergeOnTheServer) {
     EXPECT_EQ(ReadRows(db), RowsOf(expected));
 
     TestComparer again;
-    ReadStructure(db, again.Target);
+    ASSERT_EQ(testsupport::ReadLive(db.Name(), again.TargetStructure()), "");
     BuildMaster(again.Master);
     RunPasses(again);
     EXPECT_EQ(again.Exec.Count(), 0) << again.IsqlScript();
@@ -274,16 +211,11 @@ TEST(GntServerTest, GrantsOfDroppedObjectsAreNotRevoked) {
                                                     "COMMIT;\n");
     ASSERT_EQ(fixture.ExitCode, 0) << fixture.Output;
     TestComparer c;
-    ReadStructure(db, c.Target);
-    using TKindList = TDbObj::TKindList;
-    std::unique_ptr<TDbObj> table = std::make_unique<trggntpkg::ObjectStub>(
-        &c.Target, TDbObject::dboTable, TKindList::Tables, "T_OLD");
-    TDbObj* oldTable = table.get();
-    c.Target.AddObject(table, true);
-    std::unique_ptr<TDbObj> procedure = std::make_unique<trggntpkg::ObjectStub>(
-        &c.Target, TDbObject::dboProcedure, TKindList::Procedures, "P");
-    TDbObj* oldProcedure = procedure.get();
-    c.Target.AddObject(procedure, true);
+    ASSERT_EQ(testsupport::ReadLive(db.Name(), c.TargetStructure()), "");
+    TDbObj* oldTable = c.Target.FindTable("T_OLD");
+    TDbObj* oldProcedure = c.Target.FindProcedure("P");
+    ASSERT_NE(oldTable, nullptr);
+    ASSERT_NE(oldProcedure, nullptr);
     c.Prepare();
 
     // What the table and procedure passes would have written before.

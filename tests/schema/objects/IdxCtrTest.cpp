@@ -168,7 +168,7 @@ TEST(CtrData, ANamelessKeyIsNotDroppedButWarned) {
     EXPECT_EQ(Lines(run.exec), (std::vector<std::string>{
                                    "/* WARNING: constraint ALTER TABLE T ADD PRIMARY KEY (ID) has "
                                    "no name to drop it by; it stays */"}));
-    EXPECT_EQ(run.context->Warnings.size(), 1u);
+    EXPECT_EQ(run.Warnings.size(), 1u);
 }
 
 }  // namespace

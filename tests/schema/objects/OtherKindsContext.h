@@ -1,9 +1,9 @@
 #pragma once
 
-// A small comparer for the passes of the other servers' kinds (defaults,
-// rules, operators, operator classes): two containers of one server type
-// matched by key as the comparer matches them, one executor, the passes
-// taken from the registry by name, and the script the statements make.
+// The real comparer driven pass by pass for the other servers' kinds
+// (defaults, rules, operators, operator classes): two structures of one
+// server type, the passes taken from its registry by name, and the script
+// the statements make.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -22,11 +22,9 @@ using namespace dbc;
 
 class OtherKindsComparer : public testsupport::TwoSidedComparer {
   public:
-    explicit OtherKindsComparer(TDatabaseType type) : TwoSidedComparer(type) {
-        RegisterObjectPasses(Passes);
-    }
+    explicit OtherKindsComparer(TDatabaseType type) : TwoSidedComparer(type) {}
 
-    TPassRegistry Passes;
+    TPassRegistry& Passes = comparer.PassRegistry();
 
     // Adds an object to one side, set up before it is listed (its key may
     // depend on its fields); the container owns it from then on.
@@ -55,7 +53,7 @@ class OtherKindsComparer : public testsupport::TwoSidedComparer {
         for (const char* name : names) {
             const TComparePass* pass = Passes.Find(name);
             ASSERT_NE(pass, nullptr) << name;
-            (*pass)(*this, 0);
+            (*pass)(comparer, 0);
         }
     }
 

@@ -11,44 +11,13 @@
 #include "schema/objects/PkgData.h"
 #include "tests/schema/objects/TrgGntPkgContext.h"
 #include "tests/support/IsqlScript.h"
+#include "tests/support/LiveRead.h"
 #include "tests/support/ScratchDatabase.h"
 
 namespace dbc {
 namespace {
 
 using trggntpkg::TestComparer;
-
-std::string CrLfTrimmed(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue;
-        if (text[i] == '\n' || text[i] == '\r')
-            out += "\r\n";
-        else
-            out += text[i];
-    }
-    return TrimText(out);
-}
-
-// Reads the packages as the live extractor does.
-void ReadPackages(const testsupport::ScratchDatabase& db, TObjs& objs) {
-    fb::Attachment a;
-    db.Attach(a);
-    fb::Statement q(a);
-    q.Prepare(
-        "select trim(RDB$PACKAGE_NAME), RDB$PACKAGE_HEADER_SOURCE, RDB$PACKAGE_BODY_SOURCE "
-        "from RDB$PACKAGES where coalesce(RDB$SYSTEM_FLAG, 0) = 0 order by RDB$PACKAGE_NAME");
-    q.Open();
-    while (q.Fetch()) {
-        auto package = std::make_unique<TPkgData>(&objs);
-        package->ObjName = q.Fields(0).AsString();
-        package->Header = CrLfTrimmed(q.Fields(1).AsString());
-        package->Source = CrLfTrimmed(q.Fields(2).AsString());
-        std::unique_ptr<TDbObj> obj = std::move(package);
-        objs.AddObject(obj, true);
-    }
-}
 
 void AddPackage(TObjs& objs, const std::string& name, const std::string& header,
                 const std::string& body) {
@@ -98,7 +67,7 @@ TEST(PkgServerTest, ChangedPackageIsRewrittenAndRuns) {
     ASSERT_EQ(fixture.ExitCode, 0) << fixture.Output;
 
     TestComparer c;
-    ReadPackages(db, c.Target);
+    ASSERT_EQ(testsupport::ReadLive(db.Name(), c.TargetStructure()), "");
     ASSERT_EQ(c.Target.Packages().Count(), 3u);
     BuildMaster(c.Master);
     c.Prepare();
@@ -123,7 +92,7 @@ TEST(PkgServerTest, ChangedPackageIsRewrittenAndRuns) {
     }
 
     TestComparer again;
-    ReadPackages(db, again.Target);
+    ASSERT_EQ(testsupport::ReadLive(db.Name(), again.TargetStructure()), "");
     BuildMaster(again.Master);
     again.Prepare();
     DropPackages(again);
@@ -140,7 +109,7 @@ TEST(PkgServerTest, HeaderComesBeforeTheRoutinesThatCallIt) {
     ASSERT_EQ(fixture.ExitCode, 0) << fixture.Output;
 
     TestComparer c;
-    ReadPackages(db, c.Target);
+    ASSERT_EQ(testsupport::ReadLive(db.Name(), c.TargetStructure()), "");
     BuildMaster(c.Master);
     c.Prepare();
     CreatePackageHeaders(c);

@@ -393,7 +393,7 @@ TEST(ProcedurePasses, SurplusRoutineLeavesKeptDomain) {
     Comparison cmp;
     for (TObjs* objs : {&cmp.Master(), &cmp.Target()}) {
         Base(*objs);
-        Add<TDmnData>(*objs, "D_POS")->DomainType->DataType = dtInteger;
+        AddTo<TDmnData>(*objs, "D_POS")->DomainType->DataType = dtInteger;
     }
     TPrcData* surplus = Routine(cmp.Target(), "CHECKER", "BEGIN RETURN 1; END", true);
     Typed(surplus->AddOutputParam(""), dtInteger);

@@ -8,10 +8,12 @@
 
 #include "platform/fb/FbAttachment.h"
 #include "platform/fb/FbStatement.h"
+#include "schema/model/TextHelpers.h"
+#include "schema/objects/DmnData.h"
 #include "tests/schema/objects/RoutineBuild.h"
-#include "tests/schema/objects/RoutineRead.h"
 #include "tests/support/InMemoryComparison.h"
 #include "tests/support/IsqlScript.h"
+#include "tests/support/LiveRead.h"
 #include "tests/support/ScratchDatabase.h"
 
 using namespace dbc;
@@ -55,7 +57,7 @@ template <class Build>
 Ops SecondComparison(const testsupport::ScratchDatabase& db, const Build& build) {
     Comparison again;
     build(again.Master());
-    ReadStructure(db, again.Target());
+    EXPECT_EQ(testsupport::ReadLive(db.Name(), again.TargetStructure()), "");
     EXPECT_TRUE(again.Run()) << again.Errors();
     return again.Changes();
 }
@@ -63,7 +65,7 @@ Ops SecondComparison(const testsupport::ScratchDatabase& db, const Build& build)
 // A domain, a table, procedures with domain, TYPE OF and TYPE OF COLUMN
 // parameters, a PSQL function, and a view on a view.
 void BuildShop(TObjs& objs) {
-    Add<TDmnData>(objs, "D_QTY")->DomainType->DataType = dtInteger;
+    AddTo<TDmnData>(objs, "D_QTY")->DomainType->DataType = dtInteger;
     TTblData* items = Table(objs, "ITEMS", {"ID"});
     items->FindField("ID")->Nullable = false;
     TFldData* qty = items->AddField("QTY");
@@ -261,11 +263,12 @@ TEST(PrcViwServer, ParameterChangeKeepsCallersValid) {
     RunOk(db, CallersFixture);
     Comparison cmp;
     BuildCallers(cmp.Master());
-    ReadStructure(db, cmp.Target());
+    ASSERT_EQ(testsupport::ReadLive(db.Name(), cmp.TargetStructure()), "");
     ASSERT_TRUE(cmp.Run()) << cmp.Errors();
-    // The users in the order the dependencies were read (by name).
-    EXPECT_EQ(cmp.Changes(), (Ops{{TDbOperation::odbAlter, "ITEMS_BI"},
-                                  {TDbOperation::odbEmpty, "Q"},
+    // The users in the order the live extractor links them: procedures,
+    // then triggers, then views.
+    EXPECT_EQ(cmp.Changes(), (Ops{{TDbOperation::odbEmpty, "Q"},
+                                  {TDbOperation::odbAlter, "ITEMS_BI"},
                                   {TDbOperation::odbDrop, "V_P"},
                                   {TDbOperation::odbEmpty, "P"},
                                   {TDbOperation::odbAlter, "P"},
@@ -303,7 +306,7 @@ TEST(PrcViwServer, ChangedViewTakesItsDependentViewAlong) {
           "CREATE VIEW V2 AS SELECT ID FROM V1 WHERE QTY > 0;\r\nCOMMIT;\r\n");
     Comparison cmp;
     BuildViewChain(cmp.Master());
-    ReadStructure(db, cmp.Target());
+    ASSERT_EQ(testsupport::ReadLive(db.Name(), cmp.TargetStructure()), "");
     ASSERT_TRUE(cmp.Run()) << cmp.Errors();
     EXPECT_EQ(cmp.Changes(), (Ops{{TDbOperation::odbDrop, "V2"},
                                   {TDbOperation::odbDrop, "V1"},
@@ -342,7 +345,7 @@ TEST(PrcViwServer, ParameterChangeOfFunctionKeepsComputedField) {
           "INSERT INTO ITEMS (ID, QTY) VALUES (1, 4);\r\nCOMMIT;\r\n");
     Comparison cmp;
     BuildComputed(cmp.Master());
-    ReadStructure(db, cmp.Target());
+    ASSERT_EQ(testsupport::ReadLive(db.Name(), cmp.TargetStructure()), "");
     ASSERT_TRUE(cmp.Run()) << cmp.Errors();
     EXPECT_EQ(cmp.Changes(), (Ops{{TDbOperation::odbDrop, "TWICE"},
                                   {TDbOperation::odbAlter, "DOUBLED"},

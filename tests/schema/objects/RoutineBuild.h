@@ -9,16 +9,11 @@
 #include "schema/objects/TblData.h"
 #include "schema/objects/TrgData.h"
 #include "schema/objects/ViwData.h"
+#include "tests/schema/objects/IBObjs.h"
 
 namespace routinetests {
 
-template <class T>
-T* Add(dbc::TObjs& objs, const std::string& name) {
-    std::unique_ptr<dbc::TDbObj> obj = std::make_unique<T>(&objs);
-    obj->ObjName = name;
-    T* raw = static_cast<T*>(obj.get());
-    return objs.AddObject(obj, true) ? raw : nullptr;
-}
+using kindtests::AddTo;
 
 inline dbc::TFldData* Typed(dbc::TFldData* column, std::uint8_t type, int length = 0) {
     column->DataType = type;
@@ -28,14 +23,14 @@ inline dbc::TFldData* Typed(dbc::TFldData* column, std::uint8_t type, int length
 
 inline dbc::TPrcData* Routine(dbc::TObjs& objs, const std::string& name, const std::string& body,
                               bool function = false) {
-    dbc::TPrcData* routine = Add<dbc::TPrcData>(objs, name);
+    dbc::TPrcData* routine = AddTo<dbc::TPrcData>(objs, name);
     routine->Source = body;
     routine->IsFunction = function;
     return routine;
 }
 
 inline dbc::TViwData* View(dbc::TObjs& objs, const std::string& name, const std::string& select) {
-    dbc::TViwData* view = Add<dbc::TViwData>(objs, name);
+    dbc::TViwData* view = AddTo<dbc::TViwData>(objs, name);
     view->Source = select;
     return view;
 }
@@ -43,7 +38,7 @@ inline dbc::TViwData* View(dbc::TObjs& objs, const std::string& name, const std:
 // A table of integer columns.
 inline dbc::TTblData* Table(dbc::TObjs& objs, const std::string& name,
                             std::initializer_list<const char*> columns) {
-    dbc::TTblData* table = Add<dbc::TTblData>(objs, name);
+    dbc::TTblData* table = AddTo<dbc::TTblData>(objs, name);
     for (const char* column : columns)
         Typed(table->AddField(column), dbc::dtInteger);
     return table;
@@ -51,7 +46,7 @@ inline dbc::TTblData* Table(dbc::TObjs& objs, const std::string& name,
 
 inline dbc::TTrgData* Trigger(dbc::TObjs& objs, const std::string& name, const std::string& table,
                               std::int64_t type, const std::string& body) {
-    dbc::TTrgData* trigger = Add<dbc::TTrgData>(objs, name);
+    dbc::TTrgData* trigger = AddTo<dbc::TTrgData>(objs, name);
     trigger->SetTableName(table);
     trigger->TriggerType = type;
     trigger->Source = body;

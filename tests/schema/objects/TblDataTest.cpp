@@ -130,11 +130,11 @@ TEST(TablePasses, AChangedColumnIsAlteredWithItsConversionNote) {
     EXPECT_EQ(run.exec.Statements(0)->SQL.front(),
               "ALTER TABLE ORDERS ALTER COLUMN QTY TYPE BIGINT");
     EXPECT_EQ(run.exec.Statements(0)->ParentName, "ORDERS");
-    ASSERT_EQ(run.context->ConversionNotes().size(), 1u);
-    EXPECT_EQ(run.context->ConversionNotes()[0].Text,
+    ASSERT_EQ(run.ConversionNotes().size(), 1u);
+    EXPECT_EQ(run.ConversionNotes()[0].Text,
               "DataType conversion: INTEGER -> BIGINT /ORDERS(QTY)/");
-    EXPECT_EQ(run.context->ConversionNotes()[0].Statement, run.exec.Statements(0));
-    EXPECT_TRUE(run.context->Warnings.empty());
+    EXPECT_EQ(run.ConversionNotes()[0].Statement, run.exec.Statements(0));
+    EXPECT_TRUE(run.Warnings.empty());
 }
 
 TEST(TablePasses, AnUnsafeColumnChangeIsWarnedNotAltered) {
@@ -144,7 +144,7 @@ TEST(TablePasses, AnUnsafeColumnChangeIsWarnedNotAltered) {
     EXPECT_EQ(run.exec.Statements(0)->SQL.front(),
               "/* WARNING: Column ORDERS.QTY (BIGINT -> SMALLINT): Cannot perform safe conversion "
               "of ORDERS.QTY datatype from BIGINT to SMALLINT */");
-    EXPECT_EQ(run.context->Warnings.size(), 1u);
+    EXPECT_EQ(run.Warnings.size(), 1u);
 }
 
 TEST(TablePasses, ARegularTableIsNotMadeTemporary) {
@@ -153,7 +153,7 @@ TEST(TablePasses, ARegularTableIsNotMadeTemporary) {
     ASSERT_EQ(run.exec.Count(), 1);
     EXPECT_EQ(run.exec.Statements(0)->SQL.front(),
               "/* WARNING: Table ORDERS is not made GLOBAL TEMPORARY: its rows would be lost */");
-    EXPECT_EQ(run.context->Warnings.size(), 1u);
+    EXPECT_EQ(run.Warnings.size(), 1u);
 }
 
 TEST(TablePasses, ATemporaryTableBecomesRegularByDropAndCreate) {
@@ -162,7 +162,7 @@ TEST(TablePasses, ATemporaryTableBecomesRegularByDropAndCreate) {
     ASSERT_GE(run.exec.Count(), 2);
     EXPECT_EQ(run.exec.Statements(0)->SQL.front(), "DROP TABLE ORDERS");
     EXPECT_EQ(run.exec.Statements(1)->SQL.front(), "CREATE TABLE ORDERS(ID INTEGER,");
-    EXPECT_TRUE(run.context->Warnings.empty());
+    EXPECT_TRUE(run.Warnings.empty());
 }
 
 // The fewest moves that give the master's order, each to its place behind

@@ -6,13 +6,14 @@
 
 #include "schema/objects/CompareContext.h"
 #include "schema/objects/TrgData.h"
+#include "schema/objects/ViwData.h"
+#include "tests/schema/objects/IBObjs.h"
 #include "tests/schema/objects/TrgGntPkgContext.h"
 
 namespace dbc {
 namespace {
 
 using trggntpkg::TestComparer;
-using trggntpkg::ViewStub;
 
 TTrgData* AddTrigger(TObjs& objs, const std::string& name, const std::string& table,
                      std::int64_t type, const std::string& source, int position = 0,
@@ -191,8 +192,7 @@ TEST(TrgDataTest, EqualTriggersAddNothing) {
 
 TEST(TrgDataTest, SurplusTriggerOnViewIsEmptiedFirst) {
     TestComparer c;
-    std::unique_ptr<TDbObj> view = std::make_unique<ViewStub>(&c.Target, "V_ITEMS");
-    c.Target.AddObject(view, true);
+    kindtests::AddTo<TViwData>(c.Target, "V_ITEMS");
     AddTrigger(c.Target, "ON_TABLE", "ITEMS", 1, Body);
     AddTrigger(c.Target, "ON_VIEW", "V_ITEMS", 1, Body);
     RunTriggerPasses(c);

@@ -1,8 +1,7 @@
 #pragma once
 
-// A small comparer for the trigger, role, grant and package passes: two
-// containers matched by key as the comparer matches them, one executor, and
-// the script text those statements make for isql.
+// The real comparer driven pass by pass for the trigger, role, grant and
+// package passes, and the script text those statements make for isql.
 #include <string>
 #include <vector>
 
@@ -12,31 +11,6 @@
 namespace trggntpkg {
 
 using namespace dbc;
-
-// A view as far as the trigger passes look at it (the view kind comes later).
-class ViewStub : public TDbObj {
-  public:
-    ViewStub(TObjs* objs, const std::string& name) : TDbObj(objs) {
-        ObjType = TDbObject::dboView;
-        ObjName = name;
-    }
-    TKindList KindList() const override { return TKindList::Views; }
-    std::string CreateSQL() const override { return "CREATE VIEW " + ObjName; }
-};
-
-// A table, procedure or other object that the grant passes only look up.
-class ObjectStub : public TDbObj {
-  public:
-    ObjectStub(TObjs* objs, TDbObject kind, TKindList list, const std::string& name)
-        : TDbObj(objs), list_(list) {
-        ObjType = kind;
-        ObjName = name;
-    }
-    TKindList KindList() const override { return list_; }
-
-  private:
-    TKindList list_;
-};
 
 class TestComparer : public testsupport::TwoSidedComparer {
   public:

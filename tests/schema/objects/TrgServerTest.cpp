@@ -9,73 +9,17 @@
 #include "platform/fb/FbStatement.h"
 #include "schema/model/TextHelpers.h"
 #include "schema/objects/TrgData.h"
+#include "schema/objects/ViwData.h"
+#include "tests/schema/objects/IBObjs.h"
 #include "tests/schema/objects/TrgGntPkgContext.h"
 #include "tests/support/IsqlScript.h"
+#include "tests/support/LiveRead.h"
 #include "tests/support/ScratchDatabase.h"
 
 namespace dbc {
 namespace {
 
 using trggntpkg::TestComparer;
-
-std::string CrLf(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            out += "\r\n";
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else if (text[i] == '\n') {
-            out += "\r\n";
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-// Reads the user triggers as the live extractor does: trimmed names and
-// sources with CR LF, every type above 8191 taken for a database trigger.
-void ReadTriggers(const testsupport::ScratchDatabase& db, TObjs& objs) {
-    fb::Attachment a;
-    db.Attach(a);
-    fb::Statement views(a);
-    views.Prepare(
-        "select RDB$RELATION_NAME from RDB$RELATIONS where RDB$VIEW_BLR is not null "
-        "and coalesce(RDB$SYSTEM_FLAG, 0) = 0");
-    views.Open();
-    while (views.Fetch()) {
-        std::unique_ptr<TDbObj> view =
-            std::make_unique<trggntpkg::ViewStub>(&objs, TrimText(views.Fields(0).AsString()));
-        objs.AddObject(view, true);
-    }
-    fb::Statement q(a);
-    q.Prepare(
-        "select T.RDB$TRIGGER_NAME, T.RDB$RELATION_NAME, T.RDB$TRIGGER_SOURCE, "
-        "T.RDB$TRIGGER_TYPE, T.RDB$TRIGGER_SEQUENCE, T.RDB$TRIGGER_INACTIVE "
-        "from RDB$TRIGGERS T where coalesce(T.RDB$SYSTEM_FLAG, 0) = 0 "
-        "order by T.RDB$TRIGGER_NAME");
-    q.Open();
-    while (q.Fetch()) {
-        auto trigger = std::make_unique<TTrgData>(&objs);
-        trigger->ObjName = TrimText(q.Fields(0).AsString());
-        trigger->SetTableName(TrimText(q.Fields(1).AsString()));
-        trigger->Source = TrimText(CrLf(q.Fields(2).AsString()));
-        trigger->ReadSource = trigger->Source;
-        trigger->TriggerType = q.Fields(3).AsInt64();
-        trigger->Position = q.Fields(4).AsInteger();
-        trigger->Active = q.Fields(5).AsInteger() == 0;
-        if (trigger->TriggerType > 8191) {
-            trigger->SetTableName("DATABASE");
-            if (trigger->TriggerType - 8192 == 0)
-                trigger->DatabaseEvent = "CONNECT";
-            else if (trigger->TriggerType - 8192 == 3)
-                trigger->DatabaseEvent = "TRANSACTION COMMIT";
-        }
-        std::unique_ptr<TDbObj> obj = std::move(trigger);
-        objs.AddObject(obj, true);
-    }
-}
 
 TTrgData* Add(TObjs& objs, const std::string& name, const std::string& table, std::int64_t type,
               const std::string& source, int position = 0, bool active = true) {
@@ -135,7 +79,7 @@ TEST(TrgServerTest, ScriptConvergesOnTheServer) {
     ASSERT_EQ(fixture.ExitCode, 0) << fixture.Output;
 
     TestComparer c;
-    ReadTriggers(db, c.Target);
+    ASSERT_EQ(testsupport::ReadLive(db.Name(), c.TargetStructure()), "");
     ASSERT_EQ(c.Target.Triggers().Count(), 4u);
     BuildMaster(c.Master);
     c.Prepare();
@@ -155,7 +99,7 @@ TEST(TrgServerTest, ScriptConvergesOnTheServer) {
     // Read back, the database's triggers are the master's: a second
     // comparison adds nothing.
     TestComparer again;
-    ReadTriggers(db, again.Target);
+    ASSERT_EQ(testsupport::ReadLive(db.Name(), again.TargetStructure()), "");
     BuildMaster(again.Master);
     EXPECT_EQ(again.Target.Triggers().Count(), again.Master.Triggers().Count());
     again.Prepare();
@@ -197,8 +141,9 @@ TEST(TrgServerTest, DdlEventWordsRoundTrip) {
     const auto run = testsupport::RunIsqlScript(db.Name(), c.IsqlScript());
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
 
-    TObjs read;
-    ReadTriggers(db, read);
+    TDBStructure structure;
+    ASSERT_EQ(testsupport::ReadLive(db.Name(), structure), "");
+    TObjs& read = *structure.Objs();
     ASSERT_EQ(read.Triggers().Count(), types.size());
     for (TDbObj* obj : c.Master.Triggers().Items()) {
         auto* want = static_cast<TTrgData*>(obj);

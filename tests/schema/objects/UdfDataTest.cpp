@@ -113,18 +113,11 @@ TEST(UdfData, ADescriptionAloneIsADescriptionStatement) {
     CompareRun described(build("new words"), build("old words"));
     EXPECT_EQ(described.Script(), "COMMENT ON EXTERNAL FUNCTION F_PI IS\r\n'new words';\r\n\r\n");
 
-    auto master = MakeIBObjs();
-    auto target = MakeIBObjs();
-    build("new words")(*master);
-    build("old words")(*target);
-    TSQLExec exec;
-    testsupport::TestCompareContext context(*master, *target, exec);
     TCmpObjSetType set = AllCmpObjTypes();
     set.Exclude(TCmpObjType::coDescription);
-    context.SetCompareObjects(set);
-    context.Prepare();
-    context.RunPasses();
-    EXPECT_EQ(exec.Count(), 0);
+    CompareRun undescribed(build("new words"), build("old words"),
+                           [&](TDBComparer& comparer) { comparer.SetCompareObjects(set); });
+    EXPECT_EQ(undescribed.exec.Count(), 0) << undescribed.Script();
 }
 
 // A changed function: the trigger that calls it is emptied, its CHECK
@@ -203,20 +196,17 @@ TEST(UdfData, AChangedFunctionReleasesItsUsersFirst) {
 // never run: the users come back as the target had them, right after the
 // function is declared again.
 TEST(UdfData, UsersOfKindsNotComparedAreRestoredAsTheyWere) {
-    auto master = MakeIBObjs();
-    auto target = MakeIBObjs();
-    udftests::AddDiv(*master, true);
-    udftests::AddDivUsers(*master);
-    udftests::AddDiv(*target, false);
-    udftests::AddDivUsers(*target);
-    TSQLExec exec;
-    testsupport::TestCompareContext context(*master, *target, exec);
+    auto build = [](bool master) {
+        return [master](TObjs& objs) {
+            udftests::AddDiv(objs, master);
+            udftests::AddDivUsers(objs);
+        };
+    };
     TCmpObjSetType set;
     set.Include(TCmpObjType::coFunction);
-    context.SetCompareObjects(set);
-    context.Prepare();
-    AlterUdfs(context);
-    EXPECT_EQ(testsupport::RenderScript(exec),
+    CompareRun run(build(true), build(false),
+                   [&](TDBComparer& comparer) { comparer.SetCompareObjects(set); });
+    EXPECT_EQ(run.Script(),
               "/* Alter UDF(Drop/Declare) */\r\n"
               "/* Empty dependent trigger body before Function Alter (Drop/Create) */\r\n"
               "ALTER TRIGGER ITEMS_BI\r\n"

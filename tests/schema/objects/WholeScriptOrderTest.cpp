@@ -80,7 +80,7 @@ TEST(WholeScriptOrder, RoutinesCallingEachOtherStartEmpty) {
 // Package headers before the views and routines, bodies after the routines.
 TEST(WholeScriptOrder, APackageIsWrittenHeaderFirst) {
     auto objs = MakeIBObjs();
-    TPkgData* package = Add<TPkgData>(*objs, "PK");
+    TPkgData* package = AddTo<TPkgData>(*objs, "PK");
     package->Header = "BEGIN\r\n  FUNCTION F RETURNS INTEGER;\r\nEND";
     package->Source = "BEGIN\r\n  FUNCTION F RETURNS INTEGER AS BEGIN RETURN 1; END\r\nEND";
     package->Description = "Tools";
@@ -98,7 +98,7 @@ TEST(WholeScriptOrder, APackageIsWrittenHeaderFirst) {
 TEST(WholeScriptOrder, AnInactiveIndexIsMadeInactive) {
     auto objs = MakeIBObjs();
     Table(*objs, "T", {"A"});
-    TIdxData* index = Add<TIdxData>(*objs, "IX_T_A");
+    TIdxData* index = AddTo<TIdxData>(*objs, "IX_T_A");
     index->TableName = "T";
     index->AddSegment("A");
     index->Active = false;
