@@ -145,7 +145,8 @@ void ConvertToInterBase(TObjs& master, TIBSQLServerVersionType targetVersion) {
         c->RefSchemaName.clear();
     const std::string unicode = UnicodeCharset(targetVersion);
     conversion::ForEachColumnType(master, [&](TFldData& f) {
-        f.DomainSchema.clear();
+        if (!f.Rare().DomainSchema.empty())
+            f.EditRare().DomainSchema.clear();
         if (!f.DefaultValue.empty())
             SetDefault(f, IBDefault(f.DefaultValue, targetVersion));
         ToIBType(f, fromMSSQL, unicode);

@@ -158,7 +158,7 @@ void TOtherServerAlteration::PG() {
         Add(column + (m_.Nullable ? " DROP NOT NULL" : " SET NOT NULL"));
     Leave({{m_.CharSetName != t_.CharSetName, "character set"},
            {m_.CollationName != t_.CollationName, "collation"},
-           {m_.CheckSource != t_.CheckSource || m_.CheckName != t_.CheckName, "CHECK"}});
+           {m_.CheckSource != t_.CheckSource || m_.Rare().CheckName != t_.Rare().CheckName, "CHECK"}});
 }
 
 void TOtherServerAlteration::ASA() {
@@ -186,7 +186,7 @@ void TOtherServerAlteration::ASE() {
         Add(alter_ + " REPLACE " + name_ + " DEFAULT " + (value.empty() ? "NULL" : value));
     }
     const bool typeDiffers = m_.TypeText() != t_.TypeText() || m_.IsJavaType != t_.IsJavaType ||
-                             m_.JavaClassName != t_.JavaClassName || m_.Precision != t_.Precision ||
+                             m_.Rare().JavaClassName != t_.Rare().JavaClassName || m_.Precision != t_.Precision ||
                              m_.Scale != t_.Scale;
     Leave({{typeDiffers, "type"},
            {m_.CollationName != t_.CollationName, "collation"},

@@ -47,6 +47,8 @@ class TwoSidedComparer {
     std::vector<std::string> Errors;
     std::vector<std::string> Log;
 
+    dbc::TDatabaseType DatabaseType() const { return Exec.DatabaseType; }
+
     // The target's structure, for a read of a live database into it.
     dbc::TDBStructure& TargetStructure() { return target_; }
 
