@@ -59,7 +59,8 @@ class InMemoryComparison {
     }
 
     // The rendered script, lines joined by CR LF, ending in a COMMIT,
-    // without the CONNECT line (isql connects by itself).
+    // without the CONNECT line (isql connects by itself); isql cannot
+    // reconnect, so the commit a reconnect stands for does.
     std::string Script() {
         for (int i = 0; i < exec.Count(); ++i)
             if (exec.Statements(i)->StatType == dbc::TStatType::stConnect)
@@ -68,7 +69,7 @@ class InMemoryComparison {
         exec.GetScript(lines, false);
         std::string text;
         for (const std::string& line : lines)
-            text += line + "\r\n";
+            text += (line == "RECONNECT;" ? "COMMIT;" : line) + "\r\n";
         return text + "COMMIT;\r\n";
     }
 

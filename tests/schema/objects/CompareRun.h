@@ -42,6 +42,7 @@ struct CompareRun {
                 beforePasses(comparison.comparer);
             };
         Ok = comparison.Run();
+        comparison.comparer.OnBeforeCompare = nullptr;  // it refers to this call's arguments
         for (std::size_t i = 0; i < comparison.comparer.Messages.Count(); ++i) {
             const auto& msg = comparison.comparer.Messages.Items(i);
             (msg.Kind == dbc::TMsgManager::KindError ? Errors : Warnings).push_back(msg.Text);

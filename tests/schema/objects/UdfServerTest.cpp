@@ -8,13 +8,13 @@
 
 #include "platform/fb/FbAttachment.h"
 #include "platform/fb/FbStatement.h"
-#include "schema/compare/DBComparer.h"
-#include "schema/execute/IBSQLExec.h"
 #include "schema/model/DBStructure.h"
 #include "schema/model/TextHelpers.h"
 #include "schema/objects/DataTypes.h"
 #include "tests/schema/objects/UdfFixtures.h"
+#include "tests/support/InMemoryComparison.h"
 #include "tests/support/IsqlScript.h"
+#include "tests/support/LiveRead.h"
 #include "tests/support/ScratchDatabase.h"
 
 using namespace dbc;
@@ -65,25 +65,17 @@ void Build(TObjs& objs, bool master) {
     udftests::AddDivUsers(objs);
 }
 
-// The change script as the Firebird executor renders it.
-std::string Compare(TDBStructure& master, TDBStructure& target, TIBSQLExec& exec) {
-    TDBComparer comparer;
-    comparer.SetDatabaseType(TDatabaseType::dbInterBase);
-    comparer.SetDBStructureMaster(&master);
-    comparer.SetDBStructureTarget(&target);
+// The change script of the structures `master` and `target` make.
+template <class BuildMaster, class BuildTarget>
+std::string CompareScript(const BuildMaster& master, const BuildTarget& target) {
+    testsupport::InMemoryComparison c;
+    master(c.Master());
+    target(c.Target());
     // Firebird 3 takes descriptions through COMMENT ON only.
-    comparer.IBServerOptions().IBCompareOptions().UpdateDescriptionMode =
+    c.comparer.IBServerOptions().IBCompareOptions().UpdateDescriptionMode =
         TUpdateDescriptionType::udComment;
-    exec.DatabaseType = TDatabaseType::dbInterBase;
-    comparer.SetSQLExec(&exec);
-    EXPECT_TRUE(comparer.Compare());
-    std::vector<std::string> lines;
-    exec.GetScript(lines, false);
-    // isql cannot reconnect: the commit the reconnect stands for does.
-    for (std::string& line : lines)
-        if (line == "RECONNECT;")
-            line = "COMMIT;";
-    return LinesToText(lines);
+    EXPECT_TRUE(c.Run()) << c.Errors();
+    return c.Script();
 }
 
 void RunOk(const testsupport::ScratchDatabase& db, const std::string& script) {
@@ -94,62 +86,12 @@ void RunOk(const testsupport::ScratchDatabase& db, const std::string& script) {
 // Creates the functions, then what calls them: CreateDomains runs before
 // DeclareUdfs, and a domain check is not linked to the function it calls.
 void Create(const testsupport::ScratchDatabase& db, bool master) {
-    {
-        TDBStructure from, empty;
-        Prepare(*from.Objs());
-        BuildUdfs(*from.Objs(), master);
-        Prepare(*empty.Objs());
-        TIBSQLExec exec;
-        RunOk(db, Compare(from, empty, exec));
-    }
-    TDBStructure from, declared;
-    Build(*from.Objs(), master);
-    Prepare(*declared.Objs());
-    BuildUdfs(*declared.Objs(), master);
-    TIBSQLExec exec;
-    RunOk(db, Compare(from, declared, exec));
-}
-
-// Reads the legacy external functions of a database into `objs` (external
-// engine functions and PSQL functions are not legacy ones).
-void ReadUdfs(const testsupport::ScratchDatabase& db, TObjs& objs) {
-    fb::Attachment a;
-    db.Attach(a);
-    fb::Statement functions(a);
-    functions.Prepare(
-        "select trim(RDB$FUNCTION_NAME), trim(RDB$MODULE_NAME), trim(RDB$ENTRYPOINT), "
-        "RDB$RETURN_ARGUMENT, RDB$DESCRIPTION from RDB$FUNCTIONS "
-        "where RDB$LEGACY_FLAG = 1 order by 1");
-    functions.Open();
-    while (functions.Fetch()) {
-        TUdfData* udf =
-            AddUdf(objs, functions.Fields(0).AsString(), functions.Fields(2).AsString());
-        udf->ModuleName = functions.Fields(1).AsString();
-        udf->Description = functions.Fields(4).AsString();
-        const int returnArgument = functions.Fields(3).AsInteger();
-        fb::Statement args(a);
-        args.Prepare(
-            "select RDB$ARGUMENT_POSITION, RDB$MECHANISM, RDB$FIELD_TYPE, "
-            "coalesce(RDB$CHARACTER_LENGTH, RDB$FIELD_LENGTH) from RDB$FUNCTION_ARGUMENTS "
-            "where RDB$FUNCTION_NAME = ? order by 1");
-        args.SetString(0, udf->ObjName);
-        args.Open();
-        while (args.Fetch()) {
-            const int position = args.Fields(0).AsInteger();
-            const int mechanism = args.Fields(1).AsInteger();
-            TFldData* field = position == returnArgument && position == 0 ? udf->ReturnValue.get()
-                                                                          : udf->AddParam();
-            field->DataType = TypeFromIBFieldType(args.Fields(2).AsInteger(), 3);
-            if (IsIBCharType(field->DataType))
-                field->CharLength = field->Length = args.Fields(3).AsInteger();
-            field->ByValue = (mechanism == 0 || mechanism == -0) && position == 0;
-            field->ByDescriptor = mechanism == 2 || mechanism == -2;
-            if (position == 0)
-                udf->FreeIt = mechanism < 0;
-        }
-        if (returnArgument != 0)
-            udf->ReturnValue->ReturnParamNo = returnArgument;
-    }
+    auto udfs = [master](TObjs& objs) {
+        Prepare(objs);
+        BuildUdfs(objs, master);
+    };
+    RunOk(db, CompareScript(udfs, [](TObjs& objs) { Prepare(objs); }));
+    RunOk(db, CompareScript([master](TObjs& objs) { Build(objs, master); }, udfs));
 }
 
 TEST(UdfServer, DeclaredFunctionsReadBackAsTheMaster) {
@@ -158,8 +100,7 @@ TEST(UdfServer, DeclaredFunctionsReadBackAsTheMaster) {
 
     TDBStructure master, again;
     Build(*master.Objs(), true);
-    Prepare(*again.Objs());
-    ReadUdfs(db, *again.Objs());
+    ASSERT_EQ(testsupport::ReadLive(db.Name(), again), "");
     EXPECT_EQ(again.Objs()->UDFs().Count(), 4);
     for (TDbObj* udf : again.Objs()->UDFs().Items()) {
         TDbObj* other = master.Objs()->FindUdf(udf->ObjName);
@@ -179,11 +120,8 @@ TEST(UdfServer, AChangedFunctionConvergesWithItsUsers) {
     testsupport::ScratchDatabase changed("WIN1252", "changed.fdb");
     Create(changed, false);
     {
-        TDBStructure master, target;
-        Build(*master.Objs(), true);
-        Build(*target.Objs(), false);
-        TIBSQLExec exec;
-        const std::string script = Compare(master, target, exec);
+        const std::string script = CompareScript([](TObjs& objs) { Build(objs, true); },
+                                                 [](TObjs& objs) { Build(objs, false); });
         EXPECT_NE(script.find("DROP EXTERNAL FUNCTION F_DIV;"), std::string::npos) << script;
         EXPECT_NE(script.find("DROP EXTERNAL FUNCTION F_OLD;"), std::string::npos) << script;
         RunOk(changed, script);
@@ -212,17 +150,20 @@ TEST(UdfServer, AChangedFunctionConvergesWithItsUsers) {
         EXPECT_EQ(view.Fields(0).AsDouble(), 2.0);
     }
 
-    // The functions as the server now holds them against the master: nothing.
-    TDBStructure master, again;
-    Build(*master.Objs(), true);
-    Prepare(*again.Objs());
-    ReadUdfs(changed, *again.Objs());
-    udftests::AddDivUsers(*again.Objs());
-    TIBSQLExec exec;
-    Compare(master, again, exec);
-    for (int i = 0; i < exec.Count(); ++i)
-        EXPECT_EQ(exec.Statements(i)->Operation, TDbOperation::odbUnknown)
-            << exec.Statements(i)->SQL.front();
+    // The functions as the server now holds them, read live, against the
+    // master's: nothing.
+    testsupport::InMemoryComparison again;
+    TCmpObjSetType functions;
+    functions.Include(TCmpObjType::coFunction);
+    again.comparer.SetCompareObjects(functions);
+    Build(again.Master(), true);
+    ASSERT_EQ(testsupport::ReadLive(changed.Name(), again.TargetStructure()), "");
+    again.comparer.IBServerOptions().IBCompareOptions().UpdateDescriptionMode =
+        TUpdateDescriptionType::udComment;
+    EXPECT_TRUE(again.Run()) << again.Errors();
+    // The live target's header opens with a comment naming its server.
+    EXPECT_EQ(again.Changes(), (std::vector<std::pair<TDbOperation, std::string>>{}))
+        << again.Script();
 }
 
 }  // namespace
