@@ -3,6 +3,7 @@
 // database exactly to the dump's structure and leaves its rows as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -90,22 +91,30 @@ std::map<std::string, TableRows> RowsOf(
     return rows;
 }
 
-TEST(DumpAsMaster, BringsADatabaseOfAnotherStructureToTheDumpWithItsRows) {
+// The generated script and the same script with about 5 % changed: the
+// changed one dumped as the master against the plain one, and the other way
+// round (what the master drops goes, the rows of what it keeps stay).
+struct DumpAsMaster : ::testing::TestWithParam<bool> {};
+
+TEST_P(DumpAsMaster, BringsADatabaseOfAnotherStructureToTheDumpWithItsRows) {
     const std::string generated = testsupport::AsIsqlDumpsIt(
-        testsupport::Generated("--tables 100 --seed 1 --charset WIN1252"));
+        testsupport::Generated("--tables 60 --seed 1 --charset WIN1252"));
     ASSERT_FALSE(generated.empty());
+    const std::string edited = testsupport::MakeFivePercentMaster(generated).text;
+    const bool editedIsMaster = GetParam();
     testsupport::ScratchDatabase target{"WIN1252", "target.fdb"};
     testsupport::ScratchDatabase master{"WIN1252", "master.fdb"};
     {
-        const auto run = testsupport::RunIsqlScript(target.Name(), generated);
+        const auto run =
+            testsupport::RunIsqlScript(target.Name(), editedIsMaster ? generated : edited);
         ASSERT_EQ(run.ExitCode, 0) << run.Output;
         const auto fill =
             testsupport::RunIsqlScript(target.Name(), testsupport::FillRowsScript(300, 10));
         ASSERT_EQ(fill.ExitCode, 0) << fill.Output;
     }
-    const testsupport::FivePercentMaster edited = testsupport::MakeFivePercentMaster(generated);
     {
-        const auto run = testsupport::RunIsqlScript(master.Name(), edited.text);
+        const auto run =
+            testsupport::RunIsqlScript(master.Name(), editedIsMaster ? edited : generated);
         ASSERT_EQ(run.ExitCode, 0) << run.Output;
     }
     const std::string dump = master.FolderPath() + "/dump.sql";
@@ -115,7 +124,15 @@ TEST(DumpAsMaster, BringsADatabaseOfAnotherStructureToTheDumpWithItsRows) {
         ASSERT_EQ(run.exitCode, 0) << run.output;
     }
 
-    const auto columns = StoredColumns(target.Name());
+    // The rows of the columns both sides have.
+    auto columns = StoredColumns(target.Name());
+    const auto kept = StoredColumns(master.Name());
+    std::erase_if(columns, [&](const auto& table) { return !kept.contains(table.first); });
+    for (auto& [table, names] : columns)
+        std::erase_if(names, [&](const std::string& n) {
+            return std::find(kept.at(table).begin(), kept.at(table).end(), n) ==
+                   kept.at(table).end();
+        });
     const auto before = RowsOf(target.Name(), columns);
     std::int64_t total = 0;
     for (const auto& [table, r] : before)
@@ -134,6 +151,12 @@ TEST(DumpAsMaster, BringsADatabaseOfAnotherStructureToTheDumpWithItsRows) {
     EXPECT_EQ(testsupport::ExtractDdl(target.Name()), testsupport::ExtractDdl(master.Name()));
     EXPECT_EQ(RowsOf(target.Name(), columns), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothWays, DumpAsMaster, ::testing::Values(true, false),
+                         [](const auto& info) {
+                             return std::string(info.param ? "TheChangedOneAsMaster"
+                                                           : "ThePlainOneAsMaster");
+                         });
 
 }  // namespace
 }  // namespace dbc
