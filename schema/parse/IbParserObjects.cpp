@@ -178,6 +178,8 @@ void TIbParser::ParseCollation() {
     auto collation = std::make_unique<TCollationData>(Objs);
     collation->ObjName = name;
     collation->StatedAttributes = 0;
+    TDbObj* existing = nullptr;
+    const bool take = CheckDuplicate(K::dboCollation, name, existing) && !existing;
     NextToken();
     if (!is("FOR"))
         Error("Must be: FOR");
@@ -234,8 +236,7 @@ void TIbParser::ParseCollation() {
     }
     DoLog("Collation: " + name);
     ReportStatement(TStatType::stStatement, name, K::dboCollation, O::odbCreate);
-    TDbObj* existing = nullptr;
-    if (CheckDuplicate(K::dboCollation, name, existing) && !existing)
+    if (take)
         AcceptParsedObject(std::move(collation));
     ExpectAndNext(tk::Terminator);
 }

@@ -459,6 +459,26 @@ TEST_P(RoundTripCases, ChangeOnlyWhatDiffers) {
 INSTANTIATE_TEST_SUITE_P(RoundTrip, RoundTripCases, ::testing::ValuesIn(kRoundTripCases),
                          [](const auto& info) { return info.param.name; });
 
+// isql writes a user collation before the domains and columns that use it.
+TEST_F(RoundTrip, ACollationInUseDumpedByIsql) {
+    ASSERT_NO_FATAL_FAILURE(Load(kCollation + kCollationUsers + "COMMIT;\n"));
+    ExpectItsDumpChangesNothing();
+}
+
+// A collation cannot be altered: one in use that the master defines
+// otherwise is an error naming it, and nothing is scripted.
+TEST_F(RoundTrip, ACollationInUseThatDiffersIsRefused) {
+    ASSERT_NO_FATAL_FAILURE(Load(kCollation + kCollationUsers + "COMMIT;\n"));
+    const std::string path = database.FolderPath() + "/other.sql";
+    std::ofstream(path, std::ios::binary)
+        << "CREATE COLLATION C_PTBR FOR UTF8 FROM UNICODE ACCENT INSENSITIVE 'LOCALE=pt_BR';\n"
+        << kCollationUsers;
+    testsupport::ScriptSession s(database.Name(), path);
+    const std::string error = s.c->Run();
+    EXPECT_NE(error.find("C_PTBR"), std::string::npos) << error;
+    EXPECT_EQ(s.c->Changes(), std::vector<std::string>{}) << s.c->Script();
+}
+
 // A column renamed by the script is renamed in the database: its rows stay.
 TEST_F(RoundTrip, ARenameKeepsTheColumnsRows) {
     const std::string table = "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A VARCHAR(5));\n";
