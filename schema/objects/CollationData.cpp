@@ -55,8 +55,10 @@ std::string TCollationData::DropStatement() const {
 
 bool TCollationData::SameDefinition(const TCollationData& other) const {
     const int stated = StatedAttributes & other.StatedAttributes;
+    // Without FROM the server looks the collation up by its own name.
+    auto base = [](const TCollationData& c) { return c.Base.empty() ? c.ObjName : c.Base; };
     return text::UpperAscii(CharacterSet) == text::UpperAscii(other.CharacterSet) &&
-           Base == other.Base && ((Attributes ^ other.Attributes) & stated) == 0 &&
+           base(*this) == base(other) && ((Attributes ^ other.Attributes) & stated) == 0 &&
            WithoutVersion(SpecificAttributes) == WithoutVersion(other.SpecificAttributes);
 }
 
