@@ -102,6 +102,8 @@ std::vector<TComparePassRow> BuildTable() {
     t.push_back(Server(14, "AlterRules", {D::dbMSSQL}));
     t.push_back(Server(15, "AlterDefaults", {D::dbMSSQL}));
     t.push_back(AnyKind(16, "DropConstraints", kConstraints));
+    // Collations go with the domains and columns that name them.
+    t.push_back(Kind(17, "CreateCollations", C::coDomain));
     t.push_back(Kind(17, "CreateDomains", C::coDomain));
     t.push_back(Kind(18, "DeclareUdfs", C::coFunction));
     t.push_back(Kind(19, "EmptyTriggersBeforeDrop", C::coTrigger));
@@ -119,6 +121,7 @@ std::vector<TComparePassRow> BuildTable() {
     t.push_back(Kind(31, "DropFieldsAndTables", C::coTable));
     t.push_back(Kind(32, "CreateProcedures", C::coProcedure));
     t.push_back(Kind(33, "DropDomains", C::coDomain));
+    t.push_back(Kind(33, "DropCollations", C::coDomain));
     t.push_back(Kind(34, "CreateViews", C::coView));
     t.push_back(Kind(35, "AlterViews", C::coView));
     t.push_back(Kind(36, "CreateRules", C::coRule));

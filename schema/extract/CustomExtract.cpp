@@ -227,6 +227,7 @@ bool TCustomExtract::AcceptExtractedObject(TDbObj* Obj) {
         {"TPrcData", TDbObject::dboProcedure, false},
         {"TIdxData", TDbObject::dboTable, true},
         {"TExcData", TDbObject::dboException, false},
+        {"TCollationData", TDbObject::dboCollation, false},
         {"TDefData", TDbObject::dboDefault, false},
         {"TRulData", TDbObject::dboRule, false},
         {"TPkgData", TDbObject::dboPackage, false},

@@ -10,7 +10,7 @@ namespace dbc {
 
 namespace {
 
-constexpr int StepTotal = 16;
+constexpr int StepTotal = 17;
 
 // Runs `done` when the scope ends, also through an exception that is not the
 // database's: the connection must not stay open after a run.
@@ -181,6 +181,7 @@ const std::vector<TIBDBExtract::TExtractStep>& TIBDBExtract::Steps() {
     using C = TCmpObjType;
     static const std::vector<TExtractStep> steps = {
         {"Functions", C::coFunction, &TIBDBExtract::ExtractFunctions},
+        {"Collations", C::coDomain, &TIBDBExtract::ExtractCollations},
         {"Domains", C::coDomain, &TIBDBExtract::ExtractDomains},
         {"Tables", C::coTable, &TIBDBExtract::ExtractTables},
         {"Views", C::coView, &TIBDBExtract::ExtractViews},

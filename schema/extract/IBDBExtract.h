@@ -95,6 +95,7 @@ class TIBDBExtract : public TCustomExtract {
     std::vector<std::string> IndicesQueryLines() const;
     static std::vector<std::string> IndexSegmentsQueryLines();
     static std::vector<std::string> ExceptionsQueryLines();
+    static std::vector<std::string> CollationsQueryLines();
     std::vector<std::string> UniquesQueryLines() const;
     static std::vector<std::string> UniqueSegmentsQueryLines();
     std::vector<std::string> PrimaryKeysQueryLines() const;
@@ -126,6 +127,7 @@ class TIBDBExtract : public TCustomExtract {
     void ExtractTriggers();
     void ExtractIndices();
     void ExtractExceptions();
+    void ExtractCollations();
     void ExtractUniques();
     void ExtractPrimaryKeys();
     void ExtractForeignKeys();

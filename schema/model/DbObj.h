@@ -117,6 +117,7 @@ class TDbObj : public TObject {
         OperatorClasses,
         Conversions,
         Events,
+        Collations,
     };
     virtual TKindList KindList() const { return TKindList::None; }
     // Name of the owning table (or view, routine) of a field, parameter,

@@ -37,7 +37,7 @@ using TAcceptObjectEvent = std::function<void(TObject* Sender, TDbObj* Obj, bool
 class TCustomObjs : public TObject {
   public:
     using TKindList = TDbObj::TKindList;
-    static constexpr std::size_t KindListCount = 21;
+    static constexpr std::size_t KindListCount = 22;
 
     TCustomObjs();
     ~TCustomObjs() override;
@@ -90,6 +90,7 @@ class TCustomObjs : public TObject {
     TObjList& OperatorClasses() { return List(TKindList::OperatorClasses); }
     TObjList& Conversions() { return List(TKindList::Conversions); }
     TObjList& Events() { return List(TKindList::Events); }
+    TObjList& Collations() { return List(TKindList::Collations); }
 
     TDatabaseType DatabaseType() const { return databaseType_; }
     void SetDatabaseType(TDatabaseType value);
@@ -166,6 +167,7 @@ class TObjs : public TCustomObjs {
     TDbObj* FindIndex(const std::string& key) { return Indices().Find(key); }
     TDbObj* FindUdf(const std::string& key) { return UDFs().Find(key); }
     TDbObj* FindPackage(const std::string& key) { return Packages().Find(key); }
+    TDbObj* FindCollation(const std::string& key) { return Collations().Find(key); }
     TDbObj* FindTableField(const std::string& tableKey, const std::string& fieldName);
     TDbObj* FindViewField(const std::string& viewKey, const std::string& columnName);
     TDbObj* FindProcedureParam(const std::string& procedureKey, const std::string& name);

@@ -243,6 +243,8 @@ void TObjs::BuildScript() {
     ScriptLines.emplace_back();
     section(UDFs(), false, true, createSQL);
     ScriptLines.emplace_back();
+    // Domains and columns name their collations.
+    section(Collations(), true, true, createSQL);
     section(Domains(), true, true, createSQL);
     section(Tables(), true, true, createSQL);
     section(Indices(), true, false, createSQL);

@@ -1,4 +1,5 @@
 #include "schema/objects/CnvData.h"
+#include "schema/objects/CollationData.h"
 #include "schema/objects/CompareContext.h"
 #include "schema/objects/CtrData.h"
 #include "schema/objects/DefData.h"
@@ -46,6 +47,7 @@ void RegisterObjectPasses(TPassRegistry& registry) {
     RegisterSchemaPasses(registry);
     RegisterPublicationPasses(registry);
     RegisterConversionPasses(registry);
+    RegisterCollationPasses(registry);
 }
 
 }  // namespace dbc

@@ -353,11 +353,7 @@ void TIbParser::ParseCreate() {
         NextAndExpect(kw::TABLE);
         ParseCreateTable(true);
     } else if (IsWord("COLLATION")) {
-        // No kind of the structure holds a collation: the statement is not
-        // passed over in silence.
-        Error("CREATE COLLATION is not kept by the structure");
-        SkipUntil({tk::Terminator});
-        ExpectAndNext(tk::Terminator);
+        ParseCollation();
     } else {
         Error("Unknown CREATE-statement");
     }

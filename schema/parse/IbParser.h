@@ -169,6 +169,7 @@ class TIbParser : public TCustomSQLParser {
     virtual void ParseAlterSequence();
     virtual void ParseRole();
     virtual void ParseException();
+    void ParseCollation();
     virtual void ParseAlterException();
     virtual void ParseCreateIndex();
     virtual void ParseAlterIndex();

@@ -3,6 +3,7 @@
 #include "schema/model/Keywords.h"
 #include "schema/model/Objs.h"
 #include "schema/model/TextHelpers.h"
+#include "schema/objects/CollationData.h"
 #include "schema/objects/ExcData.h"
 #include "schema/objects/GnrData.h"
 #include "schema/objects/GntData.h"
@@ -162,6 +163,81 @@ void TIbParser::ParseException() {
     ReportStatement(TStatType::stStatement, name, K::dboException, O::odbCreate);
     if (take && made)
         AcceptParsedObject(std::move(made));
+    ExpectAndNext(tk::Terminator);
+}
+
+// On COLLATION: the name, FOR the character set, then FROM a base or
+// FROM EXTERNAL, the pad, case and accent clauses and the attribute string.
+void TIbParser::ParseCollation() {
+    // Some of the words are keywords of the dialect, some are not.
+    auto is = [this](std::string_view word) {
+        return !TokenQuoted && TokenKind != tk::String && SameTextAscii(TokenText, word);
+    };
+    NextAndExpect(tk::Ident);
+    const std::string name = TokenText;
+    auto collation = std::make_unique<TCollationData>(Objs);
+    collation->ObjName = name;
+    collation->StatedAttributes = 0;
+    TDbObj* existing = nullptr;
+    const bool take = CheckDuplicate(K::dboCollation, name, existing) && !existing;
+    NextToken();
+    if (!is("FOR"))
+        Error("Must be: FOR");
+    NextAndExpect(tk::Ident);
+    collation->CharacterSet = TokenText;
+    NextToken();
+    if (is("FROM")) {
+        NextToken();
+        if (is("EXTERNAL")) {
+            NextAndExpect(tk::LParen);
+            NextAndExpect(tk::String);
+            collation->Base = StringValue;
+            collation->ExternalBase = true;
+            NextAndExpect(tk::RParen);
+        } else {
+            Expect(tk::Ident);
+            collation->Base = TokenText;
+        }
+        NextToken();
+    }
+    auto state = [&](int bit, bool on) {
+        collation->StatedAttributes |= bit;
+        if (on)
+            collation->Attributes |= bit;
+        else
+            collation->Attributes &= ~bit;
+        NextToken();
+    };
+    while (TokenKind != tk::Terminator && !AtEnd()) {
+        if (is("NO")) {
+            NextToken();
+            if (!is("PAD"))
+                Error("Must be: PAD");
+            state(TCollationData::PadSpace, false);
+        } else if (is("PAD")) {
+            NextToken();
+            if (!is("SPACE"))
+                Error("Must be: SPACE");
+            state(TCollationData::PadSpace, true);
+        } else if (is("CASE") || is("ACCENT")) {
+            const int bit =
+                is("CASE") ? TCollationData::CaseInsensitive : TCollationData::AccentInsensitive;
+            NextToken();
+            if (!is("SENSITIVE") && !is("INSENSITIVE"))
+                Error("Must be: SENSITIVE or INSENSITIVE");
+            state(bit, is("INSENSITIVE"));
+        } else if (TokenKind == tk::String) {
+            collation->SpecificAttributes = StringValue;
+            NextToken();
+        } else {
+            Error("CREATE COLLATION clause not supported: " + TokenText);
+            SkipUntil({tk::Terminator});
+        }
+    }
+    DoLog("Collation: " + name);
+    ReportStatement(TStatType::stStatement, name, K::dboCollation, O::odbCreate);
+    if (take)
+        AcceptParsedObject(std::move(collation));
     ExpectAndNext(tk::Terminator);
 }
 

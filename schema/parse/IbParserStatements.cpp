@@ -72,6 +72,8 @@ TDbObj* TIbParser::FindObjectOfKind(TDbObject Kind, const std::string& Name) {
             return Objs->FindView(Name);
         case TDbObject::dboPackage:
             return Objs->FindPackage(Name);
+        case TDbObject::dboCollation:
+            return Objs->FindCollation(Name);
         default:
             return nullptr;
     }

@@ -239,6 +239,13 @@ const std::string kOnePackage =
     "CREATE PACKAGE BODY PB AS BEGIN FUNCTION ONE RETURNS INTEGER AS BEGIN RETURN 1; END END^\n"
     "SET TERM ; ^\n";
 
+// A user collation of UTF8 that a domain and a column name.
+const std::string kCollation =
+    "CREATE COLLATION C_PTBR FOR UTF8 FROM UNICODE CASE INSENSITIVE 'LOCALE=pt_BR';\n";
+const std::string kCollationUsers =
+    "CREATE DOMAIN D_NAME AS VARCHAR(20) CHARACTER SET UTF8 COLLATE C_PTBR;\n"
+    "CREATE TABLE T (A D_NAME, B VARCHAR(10) CHARACTER SET UTF8 COLLATE C_PTBR);\n";
+
 const std::vector<RoundTripCase> kRoundTripCases = [] {
     const std::string viewGrants = kGrantBase +
                                    "GRANT ALL ON V TO PUBLIC WITH GRANT OPTION;\n"
@@ -402,6 +409,25 @@ const std::vector<RoundTripCase> kRoundTripCases = [] {
          "CREATE DOMAIN D_ID AS INTEGER NOT NULL;\n"
          "CREATE TABLE T (ID D_ID, CONSTRAINT PK_T PRIMARY KEY (ID));\n",
          {}},
+        {"ACollationADomainAndAColumnUse", kCollation + kCollationUsers, "", {}},
+        {"ACollationAndADomainUsingIt",
+         "CREATE TABLE T0 (A INTEGER);\n",
+         "CREATE TABLE T0 (A INTEGER);\n" + kCollation + kCollationUsers,
+         {"CREATE COLLATION C_PTBR FOR UTF8 FROM UNICODE CASE INSENSITIVE 'LOCALE=pt_BR'",
+          "CREATE DOMAIN D_NAME AS VARCHAR(20) CHARACTER SET UTF8 COLLATE C_PTBR",
+          "CREATE TABLE T(A D_NAME,\r\nB VARCHAR(10) CHARACTER SET UTF8 COLLATE C_PTBR)"}},
+        {"ACollationTheMasterLacks",
+         "CREATE TABLE T0 (A INTEGER);\n" + kCollation,
+         "CREATE TABLE T0 (A INTEGER);\n",
+         {"/* Drop: C_PTBR (TCollationData) */\r\nDROP COLLATION C_PTBR"}},
+        {"AnUnusedCollationChanged",
+         kCollation,
+         "CREATE COLLATION C_PTBR FOR UTF8 FROM EXTERNAL ('UNICODE') PAD SPACE\n"
+         "  ACCENT INSENSITIVE CASE INSENSITIVE 'LOCALE=pt_BR';\n",
+         // Nothing uses it: made anew.
+         {"/* Drop: C_PTBR (TCollationData) */\r\nDROP COLLATION C_PTBR",
+          "CREATE COLLATION C_PTBR FOR UTF8 FROM EXTERNAL ('UNICODE') PAD SPACE CASE INSENSITIVE "
+          "ACCENT INSENSITIVE 'LOCALE=pt_BR'"}},
     };
 }();
 
@@ -432,6 +458,26 @@ TEST_P(RoundTripCases, ChangeOnlyWhatDiffers) {
 
 INSTANTIATE_TEST_SUITE_P(RoundTrip, RoundTripCases, ::testing::ValuesIn(kRoundTripCases),
                          [](const auto& info) { return info.param.name; });
+
+// isql writes a user collation before the domains and columns that use it.
+TEST_F(RoundTrip, ACollationInUseDumpedByIsql) {
+    ASSERT_NO_FATAL_FAILURE(Load(kCollation + kCollationUsers + "COMMIT;\n"));
+    ExpectItsDumpChangesNothing();
+}
+
+// A collation cannot be altered: one in use that the master defines
+// otherwise is an error naming it, and nothing is scripted.
+TEST_F(RoundTrip, ACollationInUseThatDiffersIsRefused) {
+    ASSERT_NO_FATAL_FAILURE(Load(kCollation + kCollationUsers + "COMMIT;\n"));
+    const std::string path = database.FolderPath() + "/other.sql";
+    std::ofstream(path, std::ios::binary)
+        << "CREATE COLLATION C_PTBR FOR UTF8 FROM UNICODE ACCENT INSENSITIVE 'LOCALE=pt_BR';\n"
+        << kCollationUsers;
+    testsupport::ScriptSession s(database.Name(), path);
+    const std::string error = s.c->Run();
+    EXPECT_NE(error.find("C_PTBR"), std::string::npos) << error;
+    EXPECT_EQ(s.c->Changes(), std::vector<std::string>{}) << s.c->Script();
+}
 
 // A column renamed by the script is renamed in the database: its rows stay.
 TEST_F(RoundTrip, ARenameKeepsTheColumnsRows) {

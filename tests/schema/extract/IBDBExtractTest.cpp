@@ -100,14 +100,14 @@ TEST(IBDBExtract, StepsRunInTheirOrderAndTheConnectionIsClosedAfter) {
     EXPECT_TRUE(f.errors.empty());
     EXPECT_EQ(f.steps,
               (std::vector<std::string>{
-                  "Starting@0", "Functions@0", "Domains@1", "Tables@2", "Views@3", "Generators@4",
-                  "Procedures@5", "Triggers@6", "Indexes@7", "Exceptions@8", "Unique's@9",
-                  "Primary keys@10", "Foreign keys@11", "Checks@12", "Roles@13", "Grants@14",
-                  "Parsing bodies@15", "Finished@16"}));
+                  "Starting@0", "Functions@0", "Collations@1", "Domains@2", "Tables@3", "Views@4",
+                  "Generators@5", "Procedures@6", "Triggers@7", "Indexes@8", "Exceptions@9",
+                  "Unique's@10", "Primary keys@11", "Foreign keys@12", "Checks@13", "Roles@14",
+                  "Grants@15", "Parsing bodies@16", "Finished@17"}));
     ASSERT_FALSE(progress.empty());
-    EXPECT_EQ(progress.front(), std::make_pair(0, 16));
-    EXPECT_EQ(progress.back(), std::make_pair(16, 16));
-    EXPECT_EQ(f.x.CurrentStep, 16);
+    EXPECT_EQ(progress.front(), std::make_pair(0, 17));
+    EXPECT_EQ(progress.back(), std::make_pair(17, 17));
+    EXPECT_EQ(f.x.CurrentStep, 17);
     EXPECT_FALSE(f.connection.GetConnected());
     EXPECT_EQ(f.server.Connects, 2);
     EXPECT_EQ(f.x.Query(), nullptr);
@@ -237,7 +237,7 @@ TEST(IBDBExtract, AStopIsAFailure) {
         int currentStep;
     };
     for (const Case& c :
-         {Case{"Starting", 0, 0}, Case{"Tables", 2, 3}, Case{"Parsing bodies", 15, 16}}) {
+         {Case{"Starting", 0, 0}, Case{"Tables", 3, 4}, Case{"Parsing bodies", 16, 17}}) {
         SCOPED_TRACE(c.stopAt);
         Fixture f;
         f.stopAt = c.stopAt;

@@ -380,6 +380,7 @@ TEST_F(IBReadStepsServer, AStepListenerHearsEachCountAndEveryObject) {
     EXPECT_TRUE(live.errors.empty());
     const std::vector<std::string> expected = {"Starting",
                                                "Functions",
+                                               "Collations",
                                                "Domains",
                                                "Tables",
                                                "  0/3 Tables",

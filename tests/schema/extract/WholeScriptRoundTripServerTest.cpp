@@ -86,6 +86,18 @@ struct WholeScriptRoundTrip : ::testing::Test {
     }
 };
 
+// The collation is written before the domain and the column that use it.
+TEST_F(WholeScriptRoundTrip, AUserCollationInUse) {
+    const std::string text =
+        "CREATE COLLATION C_PTBR FOR UTF8 FROM UNICODE CASE INSENSITIVE 'LOCALE=pt_BR';\n"
+        "CREATE DOMAIN D_NAME AS VARCHAR(20) CHARACTER SET UTF8 COLLATE C_PTBR;\n"
+        "CREATE TABLE T (A D_NAME, B VARCHAR(10) CHARACTER SET UTF8 COLLATE C_PTBR);\n"
+        "COMMIT;\n";
+    ASSERT_NO_FATAL_FAILURE(Load(text));
+    ExpectTheCopyEqualsTheOriginal();
+    ExpectTheScriptAsMasterChangesNothing();
+}
+
 TEST_F(WholeScriptRoundTrip, TheEmployeeScriptAsTheMaster) {
     const std::string text = testsupport::EmployeeScript();
     ASSERT_FALSE(text.empty());

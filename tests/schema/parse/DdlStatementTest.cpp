@@ -168,6 +168,12 @@ const Golden kGolden[] = {
     {"GrantColumns", "CREATE TABLE T (A INTEGER, B INTEGER)^\n", L::Grants,
      "GRANT UPDATE (A, B) ON TABLE T TO USER1"},
     {"GrantRole", "CREATE ROLE R^\n", L::Grants, "GRANT R TO USER1"},
+    {"Collation", "", L::Collations,
+     "CREATE COLLATION C_PTBR FOR UTF8 FROM UNICODE CASE INSENSITIVE 'LOCALE=pt_BR'"},
+    {"CollationFromExternal", "", L::Collations,
+     "CREATE COLLATION C2 FOR WIN1252 FROM EXTERNAL ('PXW_INTL') NO PAD CASE SENSITIVE "
+     "ACCENT INSENSITIVE"},
+    {"CollationWithoutBase", "", L::Collations, "CREATE COLLATION PXW_CSY FOR WIN1250 PAD SPACE"},
 };
 
 class GoldenStatement : public ::testing::TestWithParam<Golden> {};
