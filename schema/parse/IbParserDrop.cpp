@@ -174,7 +174,9 @@ void TIbParser::ParseDrop() {
     // The Firebird 3 identifier forms of DOMAIN, EXCEPTION and GENERATOR
     // are read as the keywords.
     K kind = KindOfWord();
-    if (TokenKind == kw::EXTERNAL) {
+    if (kind == K::dboUnknown && IsWord("COLLATION")) {
+        kind = K::dboCollation;
+    } else if (TokenKind == kw::EXTERNAL) {
         NextAndExpect(kw::FUNCTION);
         kind = K::dboFunction;
     } else if (TokenKind == kw::FUNCTION) {

@@ -185,6 +185,12 @@ const StateCase kStateCases[] = {
      L::Views,
      {"CREATE VIEW V\r\n AS \r\nSELECT B FROM T",
       "CREATE VIEW W(\r\nY)\r\n AS \r\nSELECT B FROM T"}},
+    {"ACollationDroppedAfterItsLastUse",
+     "CREATE COLLATION C1 FOR WIN1252 FROM WIN_PTBR CASE INSENSITIVE;\n"
+     "CREATE COLLATION C2 FOR WIN1252 FROM WIN_PTBR;\n"
+     "DROP COLLATION C1;\n",
+     L::Collations,
+     {"CREATE COLLATION C2 FOR WIN1252 FROM WIN_PTBR"}},
     {"SequenceValues",
      "CREATE SEQUENCE S;\n"
      "ALTER SEQUENCE S RESTART WITH 9 INCREMENT BY 3;\n",
