@@ -154,7 +154,7 @@ std::string WithoutEnclosingParentheses(const std::string& text) {
 
 void SetDefault(TFldData& field, const std::string& value) {
     field.DefaultValue = value;
-    field.DefaultClause.clear();
+    field.ClearDefaultClause();
 }
 
 }  // namespace conversion

@@ -26,6 +26,13 @@ void RemoveLinksTo(TDependList& list, const TDbObj* target) {
 
 TDbObj::TDbObj(TObjs* objs) : Objs(objs) {}
 
+void TDbObj::SetPreparedSQL(std::string value) {
+    if (value.empty())
+        preparedSql_.reset();
+    else
+        preparedSql_ = std::make_unique<std::string>(std::move(value));
+}
+
 TDbObj::~TDbObj() {
     UnlinkEverywhere();
 }
@@ -180,7 +187,7 @@ std::string TDbObj::DropStatement() const {
 }
 
 std::string TDbObj::BodyText() const {
-    return PreparedSQL.empty() ? CreateSQL() : PreparedSQL;
+    return preparedSql_ && !preparedSql_->empty() ? *preparedSql_ : CreateSQL();
 }
 
 std::string TDbObj::CommentText(const std::string& text) const {

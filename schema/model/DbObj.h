@@ -44,7 +44,6 @@ class TDbObj : public TObject {
     bool ExistsFlag = true;
     TDependList UseIn;  // links to the objects that use this one
     TDependList UseOf;  // links to the objects this one uses
-    std::string PreparedSQL;
     std::string CompareText;
     std::string Source;
     std::string ObjName;
@@ -62,6 +61,9 @@ class TDbObj : public TObject {
     void SetSchemaName(const std::string& value);
     void SetDescription(const std::string& value) { Description = value; }
     void SetSource(const std::string& value) { Source = value; }
+    // The body text made once before a comparison; only views, procedures
+    // and triggers get one, so it is kept out of every other object.
+    void SetPreparedSQL(std::string value);
     void SetCounterpart(TDbObj* value) { Counterpart = value; }
     TDbObject GetObjType() const { return ObjType; }
     void SetObjType(TDbObject value) { ObjType = value; }
@@ -193,6 +195,8 @@ class TDbObj : public TObject {
     void AddDescriptionOf(TDbObj* obj) const;
 
   private:
+    std::unique_ptr<std::string> preparedSql_;
+
     void UnlinkEverywhere();
 };
 

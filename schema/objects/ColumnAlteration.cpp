@@ -388,9 +388,9 @@ void CreateFieldInExistingTable(TCompareContext& comparer, TTblData& table, TFld
         plain.ObjName = field.ObjName;
         plain.Nullable = true;
         plain.DefaultValue.clear();
-        plain.DefaultClause.clear();
+        plain.ClearDefaultClause();
         plain.CheckSource.clear();
-        plain.CheckClause.clear();
+        plain.ClearCheckClause();
         add("ALTER TABLE " + comparer.QuoteName(table.ObjName) + " ADD " + plain.CreateSQL());
         exec->AddCommit();
         FillNulls(comparer, table.ObjName, field.ObjName, fill);

@@ -55,6 +55,16 @@ TFldRareTexts& TFldData::EditRare() {
     return *rare_;
 }
 
+void TFldData::ClearDefaultClause() {
+    if (rare_)
+        rare_->DefaultClause.clear();
+}
+
+void TFldData::ClearCheckClause() {
+    if (rare_)
+        rare_->CheckClause.clear();
+}
+
 std::string TFldData::GetDefaultValue() const {
     if (DefaultValue.size() >= 2 && DefaultValue.front() == '"' && DefaultValue.back() == '"')
         return SingleQuoted(DefaultValue.substr(1, DefaultValue.size() - 2));
@@ -163,8 +173,6 @@ void TFldData::Assign(const TFldData& s) {
     CharSetID = s.CharSetID;
     Source = s.Source;
     CheckSource = s.CheckSource;
-    DefaultClause = s.DefaultClause;
-    CheckClause = s.CheckClause;
     CollationName = s.CollationName;
     CollationID = s.CollationID;
     Description = s.Description;
@@ -207,6 +215,8 @@ void TFldData::Assign(const TFldData& s) {
         rare.XmlSchemaCollection = from.XmlSchemaCollection;
         rare.MySQLKeyName = from.MySQLKeyName;
         rare.JavaClassName = from.JavaClassName;
+        rare.DefaultClause = from.DefaultClause;
+        rare.CheckClause = from.CheckClause;
     }
 }
 
@@ -350,11 +360,11 @@ std::string TFldData::IBDefinition() const {
 }
 
 std::string TFldData::DefaultText() const {
-    return WrittenClause(DefaultClause, "DEFAULT", GetDefaultValue());
+    return WrittenClause(Rare().DefaultClause, "DEFAULT", GetDefaultValue());
 }
 
 std::string TFldData::CheckText() const {
-    return WrittenClause(CheckClause, "CHECK", TrimText(CheckSource));
+    return WrittenClause(Rare().CheckClause, "CHECK", TrimText(CheckSource));
 }
 
 bool TFldData::HasDirectedParams() const {

@@ -39,6 +39,10 @@ struct TFldRareTexts {
     std::string XmlSchemaCollection;
     std::string MySQLKeyName;  // the KEY name a MySQL column writes
     std::string JavaClassName;
+    // The master script's own clauses ("default  0", "check (value > 0)"):
+    // the server stores what it is given, keyword case and spacing included.
+    std::string DefaultClause;
+    std::string CheckClause;
 };
 
 // One typed column: a table field, a view column, a routine parameter, an
@@ -77,10 +81,6 @@ class TFldData : public TDbObj {
     std::string CharSetName;
     int CharSetID = 0;
     std::string CheckSource;  // without the word CHECK
-    // The master script's own clauses ("default  0", "check (value > 0)"):
-    // the server stores what it is given, keyword case and spacing included.
-    std::string DefaultClause;
-    std::string CheckClause;
     std::string CollationName;
     int CollationID = 0;
     int SubType = 0;
@@ -116,6 +116,9 @@ class TFldData : public TDbObj {
     // them on the first write.
     const TFldRareTexts& Rare() const;
     TFldRareTexts& EditRare();
+    // Clearing makes no record.
+    void ClearDefaultClause();
+    void ClearCheckClause();
 
     // Interfaces.
     std::string GetDefaultValue() const;

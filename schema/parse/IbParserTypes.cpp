@@ -414,12 +414,15 @@ void TIbParser::ParseColumnOptions(TFldData* Field, bool IsDomain) {
                 NextToken();
                 Field->DefaultValue = ReadDefault(Field);
                 // The clause as written: the server keeps its text.
-                Field->DefaultClause = keyword ? ClauseSince(clauseStart) : std::string();
+                if (keyword)
+                    Field->EditRare().DefaultClause = ClauseSince(clauseStart);
+                else
+                    Field->ClearDefaultClause();
                 const TFldData* domainType = Field->DomainType();
                 if (domainType && !Field->GetDefaultValue().empty() &&
                     Field->GetDefaultValue() == domainType->GetDefaultValue()) {
                     Field->DefaultValue.clear();
-                    Field->DefaultClause.clear();
+                    Field->ClearDefaultClause();
                 }
                 break;
             }
@@ -454,7 +457,7 @@ void TIbParser::ParseColumnOptions(TFldData* Field, bool IsDomain) {
                     const std::string text = ReadParenthesized();
                     Field->CheckSource = " " + text;
                     NextToken();
-                    Field->CheckClause = ClauseSince(clauseStart);
+                    Field->EditRare().CheckClause = ClauseSince(clauseStart);
                 } else {
                     ParseConstraint(nullptr, Field, {}, nullptr);
                 }
