@@ -70,7 +70,7 @@ TEST(IBDBExtractServer, AFirebird3DatabaseHasEveryCapabilityAndGivesItsVersion) 
     EXPECT_EQ(options.DBCharSet(), "WIN1252");
     EXPECT_EQ(options.SQLDialect, 3);
     EXPECT_EQ(live.structure.Objs()->ConnectionOptions.DatabaseName, database.Name());
-    EXPECT_EQ(live.x.CurrentStep, 16);
+    EXPECT_EQ(live.x.CurrentStep, 17);
     // Closed after the run, also when it was open before.
     EXPECT_FALSE(live.connection.GetConnected());
     live.connection.SetConnected(true);
@@ -197,7 +197,7 @@ TEST(IBDBExtractServer, AStopInTheMiddleFails) {
     EXPECT_FALSE(live.x.ExtractDatabase());
     ASSERT_EQ(live.errors.size(), 1u);
     EXPECT_NE(live.errors[0].find("stopped"), std::string::npos);
-    EXPECT_EQ(live.x.CurrentStep, 4);
+    EXPECT_EQ(live.x.CurrentStep, 5);
     EXPECT_FALSE(live.connection.GetConnected());
 }
 
