@@ -409,25 +409,6 @@ const std::vector<RoundTripCase> kRoundTripCases = [] {
          "CREATE DOMAIN D_ID AS INTEGER NOT NULL;\n"
          "CREATE TABLE T (ID D_ID, CONSTRAINT PK_T PRIMARY KEY (ID));\n",
          {}},
-        {"ACollationADomainAndAColumnUse", kCollation + kCollationUsers, "", {}},
-        {"ACollationAndADomainUsingIt",
-         "CREATE TABLE T0 (A INTEGER);\n",
-         "CREATE TABLE T0 (A INTEGER);\n" + kCollation + kCollationUsers,
-         {"CREATE COLLATION C_PTBR FOR UTF8 FROM UNICODE CASE INSENSITIVE 'LOCALE=pt_BR'",
-          "CREATE DOMAIN D_NAME AS VARCHAR(20) CHARACTER SET UTF8 COLLATE C_PTBR",
-          "CREATE TABLE T(A D_NAME,\r\nB VARCHAR(10) CHARACTER SET UTF8 COLLATE C_PTBR)"}},
-        {"ACollationTheMasterLacks",
-         "CREATE TABLE T0 (A INTEGER);\n" + kCollation,
-         "CREATE TABLE T0 (A INTEGER);\n",
-         {"/* Drop: C_PTBR (TCollationData) */\r\nDROP COLLATION C_PTBR"}},
-        {"AnUnusedCollationChanged",
-         kCollation,
-         "CREATE COLLATION C_PTBR FOR UTF8 FROM EXTERNAL ('UNICODE') PAD SPACE\n"
-         "  ACCENT INSENSITIVE CASE INSENSITIVE 'LOCALE=pt_BR';\n",
-         // Nothing uses it: made anew.
-         {"/* Drop: C_PTBR (TCollationData) */\r\nDROP COLLATION C_PTBR",
-          "CREATE COLLATION C_PTBR FOR UTF8 FROM EXTERNAL ('UNICODE') PAD SPACE CASE INSENSITIVE "
-          "ACCENT INSENSITIVE 'LOCALE=pt_BR'"}},
     };
 }();
 
@@ -459,15 +440,48 @@ TEST_P(RoundTripCases, ChangeOnlyWhatDiffers) {
 INSTANTIATE_TEST_SUITE_P(RoundTrip, RoundTripCases, ::testing::ValuesIn(kRoundTripCases),
                          [](const auto& info) { return info.param.name; });
 
+// The Firebird 3.0.11 server of the test machines crashed (a segfault in its
+// ICU library) while ICU collations were made beside the other server tests,
+// and took every other test down with it: these run only on request
+// (--gtest_also_run_disabled_tests), on a server of their own.
+const std::vector<RoundTripCase> kCollationCases = {
+    {"ACollationADomainAndAColumnUse", kCollation + kCollationUsers, "", {}},
+    {"ACollationAndADomainUsingIt",
+     "CREATE TABLE T0 (A INTEGER);\n",
+     "CREATE TABLE T0 (A INTEGER);\n" + kCollation + kCollationUsers,
+     {"CREATE COLLATION C_PTBR FOR UTF8 FROM UNICODE CASE INSENSITIVE 'LOCALE=pt_BR'",
+      "CREATE DOMAIN D_NAME AS VARCHAR(20) CHARACTER SET UTF8 COLLATE C_PTBR",
+      "CREATE TABLE T(A D_NAME,\r\nB VARCHAR(10) CHARACTER SET UTF8 COLLATE C_PTBR)"}},
+    {"ACollationTheMasterLacks",
+     "CREATE TABLE T0 (A INTEGER);\n" + kCollation,
+     "CREATE TABLE T0 (A INTEGER);\n",
+     {"/* Drop: C_PTBR (TCollationData) */\r\nDROP COLLATION C_PTBR"}},
+    {"AnUnusedCollationChanged",
+     kCollation,
+     "CREATE COLLATION C_PTBR FOR UTF8 FROM EXTERNAL ('UNICODE') PAD SPACE\n"
+     "  ACCENT INSENSITIVE CASE INSENSITIVE 'LOCALE=pt_BR';\n",
+     // Nothing uses it: made anew.
+     {"/* Drop: C_PTBR (TCollationData) */\r\nDROP COLLATION C_PTBR",
+      "CREATE COLLATION C_PTBR FOR UTF8 FROM EXTERNAL ('UNICODE') PAD SPACE CASE INSENSITIVE "
+      "ACCENT INSENSITIVE 'LOCALE=pt_BR'"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(DISABLED_Collations, RoundTripCases, ::testing::ValuesIn(kCollationCases),
+                         [](const auto& info) { return info.param.name; });
+
 // isql writes a user collation before the domains and columns that use it.
-TEST_F(RoundTrip, ACollationInUseDumpedByIsql) {
+// The Firebird 3.0.11 server of the test machines crashed (a segfault in its
+// ICU library) while ICU collations were made beside the other server tests,
+// and took every other test down with it: this runs only on request
+// (--gtest_also_run_disabled_tests), on a server of their own.
+TEST_F(RoundTrip, DISABLED_ACollationInUseDumpedByIsql) {
     ASSERT_NO_FATAL_FAILURE(Load(kCollation + kCollationUsers + "COMMIT;\n"));
     ExpectItsDumpChangesNothing();
 }
 
 // A collation cannot be altered: one in use that the master defines
 // otherwise is an error naming it, and nothing is scripted.
-TEST_F(RoundTrip, ACollationInUseThatDiffersIsRefused) {
+TEST_F(RoundTrip, DISABLED_ACollationInUseThatDiffersIsRefused) {
     ASSERT_NO_FATAL_FAILURE(Load(kCollation + kCollationUsers + "COMMIT;\n"));
     const std::string path = database.FolderPath() + "/other.sql";
     std::ofstream(path, std::ios::binary)
