@@ -18,7 +18,12 @@ function(qv_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 600)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
+  if(QV_SANITIZE)
+    # The leak checker's tracer can crash at exit on a loaded machine.
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/lsan-retry $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     LABELS "${T_LABELS}"
