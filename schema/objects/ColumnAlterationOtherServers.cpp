@@ -158,7 +158,8 @@ void TOtherServerAlteration::PG() {
         Add(column + (m_.Nullable ? " DROP NOT NULL" : " SET NOT NULL"));
     Leave({{m_.CharSetName != t_.CharSetName, "character set"},
            {m_.CollationName != t_.CollationName, "collation"},
-           {m_.CheckSource != t_.CheckSource || m_.Rare().CheckName != t_.Rare().CheckName, "CHECK"}});
+           {m_.CheckSource != t_.CheckSource || m_.Rare().CheckName != t_.Rare().CheckName,
+            "CHECK"}});
 }
 
 void TOtherServerAlteration::ASA() {
@@ -186,8 +187,8 @@ void TOtherServerAlteration::ASE() {
         Add(alter_ + " REPLACE " + name_ + " DEFAULT " + (value.empty() ? "NULL" : value));
     }
     const bool typeDiffers = m_.TypeText() != t_.TypeText() || m_.IsJavaType != t_.IsJavaType ||
-                             m_.Rare().JavaClassName != t_.Rare().JavaClassName || m_.Precision != t_.Precision ||
-                             m_.Scale != t_.Scale;
+                             m_.Rare().JavaClassName != t_.Rare().JavaClassName ||
+                             m_.Precision != t_.Precision || m_.Scale != t_.Scale;
     Leave({{typeDiffers, "type"},
            {m_.CollationName != t_.CollationName, "collation"},
            {m_.Identity != t_.Identity, "IDENTITY"},
@@ -298,33 +299,29 @@ bool MSSQLConversionAllowed(const TFldData& from, const TFldData& to) {
     return false;
 }
 
+namespace {
+
+// Each server's form of the alteration.
+const std::pair<TDatabaseType, void (TOtherServerAlteration::*)()> kAlterationForms[] = {
+    {TDatabaseType::dbSybaseASA, &TOtherServerAlteration::ASA},
+    {TDatabaseType::dbMySQL, &TOtherServerAlteration::MySQL},
+    {TDatabaseType::dbOracle, &TOtherServerAlteration::Oracle},
+    {TDatabaseType::dbMSSQL, &TOtherServerAlteration::MSSQL},
+    {TDatabaseType::dbPostgreSQL, &TOtherServerAlteration::PG},
+    {TDatabaseType::dbSybaseASE, &TOtherServerAlteration::ASE},
+    {TDatabaseType::dbDB2, &TOtherServerAlteration::DB2},
+};
+
+}  // namespace
+
 bool AlterOtherServerField(TCompareContext& comparer, TTblData& table, TFldData& m, TFldData& t) {
-    TOtherServerAlteration alteration(comparer, table, m, t);
-    switch (comparer.DatabaseType()) {
-        case TDatabaseType::dbSybaseASA:
-            alteration.ASA();
+    for (const auto& [type, form] : kAlterationForms)
+        if (type == comparer.DatabaseType()) {
+            TOtherServerAlteration alteration(comparer, table, m, t);
+            (alteration.*form)();
             return true;
-        case TDatabaseType::dbMySQL:
-            alteration.MySQL();
-            return true;
-        case TDatabaseType::dbOracle:
-            alteration.Oracle();
-            return true;
-        case TDatabaseType::dbMSSQL:
-            alteration.MSSQL();
-            return true;
-        case TDatabaseType::dbPostgreSQL:
-            alteration.PG();
-            return true;
-        case TDatabaseType::dbSybaseASE:
-            alteration.ASE();
-            return true;
-        case TDatabaseType::dbDB2:
-            alteration.DB2();
-            return true;
-        default:
-            return false;
-    }
+        }
+    return false;
 }
 
 void ReorderMySQLColumns(TCompareContext& comparer, TTblData& m, TTblData& t) {

@@ -47,6 +47,34 @@ bool IsServerWide(const std::string& table) {
     return table == "DATABASE" || table == "ALL SERVER";
 }
 
+// The events fired on in the order INSERT, UPDATE, DELETE, each followed by
+// `end`; `update` is the server's word for UPDATE.
+std::vector<std::string> EventWords(std::uint8_t events, const std::string& update,
+                                    const char* end) {
+    std::vector<std::string> words;
+    if (events & kInsert)
+        words.push_back(std::string("INSERT") + end);
+    if (events & kUpdate)
+        words.push_back(update + end);
+    if (events & kDelete)
+        words.push_back(std::string("DELETE") + end);
+    return words;
+}
+
+std::string PlainOrList(std::uint8_t events) {
+    return OrList(EventWords(events, "UPDATE", " "));
+}
+
+// The FOR EACH ROW and FOR EACH STATEMENT clauses the trigger has.
+std::string ForEachClauses(const TTrgData& trigger, const char* indent, const char* end) {
+    std::string text;
+    if (trigger.ForEachRow)
+        text += indent + std::string("FOR EACH ROW") + end;
+    if (trigger.ForEachStatement)
+        text += indent + std::string("FOR EACH STATEMENT") + end;
+    return text;
+}
+
 }  // namespace
 
 bool TTrgData::WritesOwnTexts() const {
@@ -81,13 +109,6 @@ std::string TTrgData::OtherCreateSQL(const std::string& body) const {
 std::string TTrgData::MSSQLText(const std::string& verb, const std::string& body) const {
     if (body.empty())
         return {};
-    std::vector<std::string> events;
-    if (TriggerEvents & kInsert)
-        events.emplace_back("INSERT");
-    if (TriggerEvents & kUpdate)
-        events.emplace_back("UPDATE");
-    if (TriggerEvents & kDelete)
-        events.emplace_back("DELETE");
     std::string text = verb + "TRIGGER ";
     std::string eventText;
     if (IsServerWide(TableName)) {
@@ -97,7 +118,7 @@ std::string TTrgData::MSSQLText(const std::string& verb, const std::string& body
         text += QuotedFullName() + " ON " +
                 (SchemaName.empty() ? std::string() : QuoteName(SchemaName) + ".") +
                 QuoteName(TableName);
-        eventText = Joined(events, ", ");
+        eventText = Joined(EventWords(TriggerEvents, "UPDATE", ""), ", ");
     }
     text += CRLF;
     text += TriggerTime == kFor ? " FOR " : TriggerTime == kInsteadOf ? " INSTEAD OF " : " AFTER ";
@@ -115,23 +136,14 @@ std::string TTrgData::OracleText(const std::string& body) const {
     text += TriggerTime == kBefore      ? "  BEFORE "
             : TriggerTime == kInsteadOf ? "  INSTEAD OF "
                                         : "  AFTER ";
-    std::vector<std::string> events;
-    if (TriggerEvents & kInsert)
-        events.emplace_back("INSERT ");
-    if (TriggerEvents & kUpdate) {
-        const std::string columns = UpdateColumnList(", ");
-        events.push_back("UPDATE " + (columns.empty() ? std::string() : " OF " + columns) + " ");
-    }
-    if (TriggerEvents & kDelete)
-        events.emplace_back("DELETE ");
-    text += OrList(events) + " ON " + schema + QuoteName(TableName) + CRLF;
+    const std::string columns = UpdateColumnList(", ");
+    const std::string update = "UPDATE " + (columns.empty() ? std::string() : " OF " + columns);
+    text += OrList(EventWords(TriggerEvents, update, " ")) + " ON " + schema +
+            QuoteName(TableName) + CRLF;
     text += Referencing(
         "  REFERENCING",
         {{" NEW AS ", NewAlias}, {" OLD AS ", OldAlias}, {" PARENT AS ", ParentAlias}}, "", CRLF);
-    if (ForEachRow)
-        text += std::string("  FOR EACH ROW") + CRLF;
-    if (ForEachStatement)
-        text += std::string("  FOR EACH STATEMENT") + CRLF;
+    text += ForEachClauses(*this, "  ", CRLF);
     if (!WhenCondition.empty())
         text += "  WHEN " + WhenCondition + CRLF;
     return text + body;
@@ -141,35 +153,20 @@ std::string TTrgData::ASAText(const std::string& body) const {
     const std::string table =
         (OwnerName.empty() ? std::string() : QuoteName(OwnerName) + ".") + QuoteName(TableName);
     std::string text = std::string("CREATE TRIGGER ") + CRLF + QuoteName(ObjName) + " ";
-    std::vector<std::string> events;
-    if (TriggerEvents & kInsert)
-        events.emplace_back("INSERT");
-    if (TransactSqlForm == 1) {
-        if (TriggerEvents & kUpdate)
-            events.emplace_back("UPDATE");
-        if (TriggerEvents & kDelete)
-            events.emplace_back("DELETE");
-        return text + "ON " + table + CRLF + "  FOR " + Joined(events, ", ") + CRLF + "  AS" +
-               CRLF + body;
-    }
-    if (TriggerEvents & kUpdate) {
-        const std::string columns = UpdateColumnList(",");
-        events.push_back("UPDATE" + (columns.empty() ? std::string() : " OF " + columns));
-    }
-    if (TriggerEvents & kDelete)
-        events.emplace_back("DELETE");
-    text += std::string(TriggerTime == kBefore ? "BEFORE " : "AFTER ") + Joined(events, ", ");
+    if (TransactSqlForm == 1)
+        return text + "ON " + table + CRLF + "  FOR " +
+               Joined(EventWords(TriggerEvents, "UPDATE", ""), ", ") + CRLF + "  AS" + CRLF + body;
+    const std::string columns = UpdateColumnList(",");
+    const std::string update = "UPDATE" + (columns.empty() ? std::string() : " OF " + columns);
+    text += std::string(TriggerTime == kBefore ? "BEFORE " : "AFTER ") +
+            Joined(EventWords(TriggerEvents, update, ""), ", ");
     if (Position)
         text += " ORDER " + std::to_string(Position);
     text += std::string(" ON") + CRLF + table + CRLF;
     text += Referencing(
         "REFERENCING",
         {{" OLD AS ", OldAlias}, {" NEW AS ", NewAlias}, {" REMOTE AS ", RemoteAlias}}, "", CRLF);
-    if (ForEachRow)
-        text += std::string("FOR EACH ROW") + CRLF;
-    if (ForEachStatement)
-        text += std::string("FOR EACH STATEMENT") + CRLF;
-    return text + body;
+    return text + ForEachClauses(*this, "", CRLF) + body;
 }
 
 // MySQL fires a trigger on one event only.
@@ -182,31 +179,12 @@ std::string TTrgData::MySQLText(const std::string& body) const {
            CRLF + "     FOR EACH ROW" + CRLF + body;
 }
 
-namespace {
-
-std::string PlainOrList(std::uint8_t events) {
-    std::vector<std::string> words;
-    if (events & kInsert)
-        words.emplace_back("INSERT ");
-    if (events & kUpdate)
-        words.emplace_back("UPDATE ");
-    if (events & kDelete)
-        words.emplace_back("DELETE ");
-    return OrList(words);
-}
-
-}  // namespace
-
 std::string TTrgData::PGText(const std::string& body) const {
     std::string text = "CREATE TRIGGER " + QuoteName(ObjName) + CRLF +
                        (TriggerTime == kBefore ? "  BEFORE" : "  AFTER") + " " +
                        PlainOrList(TriggerEvents) + CRLF + "  ON " + QuoteName(SchemaName) + "." +
                        QuoteName(TableName) + CRLF;
-    if (ForEachRow)
-        text += std::string("  FOR EACH ROW") + CRLF;
-    if (ForEachStatement)
-        text += std::string("  FOR EACH STATEMENT") + CRLF;
-    return text + body;
+    return text + ForEachClauses(*this, "  ", CRLF) + body;
 }
 
 std::string TTrgData::DB2Text(const std::string& body) const {
@@ -222,11 +200,7 @@ std::string TTrgData::DB2Text(const std::string& body) const {
                          {"  NEW_TABLE AS ", NewTableAlias},
                          {"  OLD_TABLE AS ", OldTableAlias}},
                         CRLF, "");
-    if (ForEachRow)
-        text += "  FOR EACH ROW";
-    if (ForEachStatement)
-        text += "  FOR EACH STATEMENT";
-    text += " MODE " + TriggerMode + CRLF;
+    text += ForEachClauses(*this, "  ", "") + " MODE " + TriggerMode + CRLF;
     if (!WhenCondition.empty())
         text += "  WHEN " + WhenCondition + CRLF;
     return text + body;
