@@ -21,4 +21,16 @@ inline std::vector<std::string> StatementTexts(const dbc::TSQLExec& exec) {
     return out;
 }
 
+// The statements as one script: each one's text, then its terminator (a
+// comment has none and ends its line).
+inline std::string ScriptText(const dbc::TSQLExec& exec) {
+    const std::vector<std::string> texts = StatementTexts(exec);
+    std::string script;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string& terminator = exec.Statements(static_cast<int>(i))->Terminator;
+        script += texts[i] + (terminator.empty() ? std::string("\r\n") : terminator);
+    }
+    return script;
+}
+
 }  // namespace testsupport

@@ -13,6 +13,7 @@
 #include "schema/objects/CtrData.h"
 #include "schema/objects/DmnData.h"
 #include "schema/objects/TblData.h"
+#include "tests/support/ListedObject.h"
 
 namespace dbc {
 namespace {
@@ -21,26 +22,29 @@ using V = TIBSQLServerVersionType;
 using C = TCmpObjType;
 
 TTblData* AddTable(TObjs& objs, const std::string& name, const std::string& schema = {}) {
-    auto table = std::make_unique<TTblData>(&objs);
-    table->ObjName = name;
-    table->SchemaName = schema;
-    TTblData* added = table.get();
-    std::unique_ptr<TDbObj> owned = std::move(table);
-    EXPECT_TRUE(objs.AddObject(owned, true));
-    return added;
+    return testsupport::AddListed<TTblData>(objs, [&](TTblData& table) {
+        table.ObjName = name;
+        table.SchemaName = schema;
+    });
 }
 
 TCtrData* AddConstraint(TObjs& objs, std::uint8_t type, const std::string& name,
                         const std::string& table, const std::vector<std::string>& fields) {
-    auto c = std::make_unique<TCtrData>(&objs);
-    c->SetConstraintType(type);
-    c->ObjName = name;
-    c->TableName = table;
-    c->Fields = fields;
-    TCtrData* added = c.get();
-    std::unique_ptr<TDbObj> owned = std::move(c);
-    EXPECT_TRUE(objs.AddObject(owned, true));
-    return added;
+    return testsupport::AddListed<TCtrData>(objs, [&](TCtrData& c) {
+        c.SetConstraintType(type);
+        c.ObjName = name;
+        c.TableName = table;
+        c.Fields = fields;
+    });
+}
+
+// A column of `table` of one type, with its default where one is given.
+TFldData* AddColumn(TTblData& table, const std::string& name, std::uint8_t type,
+                    const std::string& defaultValue = {}) {
+    TFldData* column = table.AddField(name);
+    column->DataType = type;
+    column->DefaultValue = defaultValue;
+    return column;
 }
 
 struct TypeCase {
@@ -93,11 +97,9 @@ TEST_P(ToInterBase, TypesAndDefaults) {
     const TypeCase& c = GetParam();
     TDBStructure master;
     master.SetDatabaseType(TDatabaseType::dbMSSQL);
-    TFldData* field = AddTable(*master.Objs(), "T")->AddField("C");
-    field->DataType = c.type;
+    TFldData* field = AddColumn(*AddTable(*master.Objs(), "T"), "C", c.type, c.defaultValue);
     field->CharLength = c.charLength;
     field->SubType = c.subType;
-    field->DefaultValue = c.defaultValue;
     field->CollationName = "SQL_Latin1_General_CP1_CI_AS";
     ConvertToInterBase(*master.Objs(), c.version);
     EXPECT_EQ(master.Objs()->DatabaseType(), TDatabaseType::dbInterBase);
@@ -133,11 +135,9 @@ TEST_F(Converting, AnMSSQLMasterBecomesAnInterBaseOne) {
     const std::string longName = "CUSTOMER_ORDERS_OF_THE_LAST_TWELVE_MONTHS";  // 41
     const std::string cut = longName.substr(0, 31);
     TTblData* orders = AddTable(M(), longName, "dbo");
-    orders->AddField("ID")->DataType = dtInteger;
-    TFldData* placed = orders->AddField("PLACED");
-    placed->DataType = dtDateTime;
-    TTblData* customer = AddTable(M(), "CUSTOMER");
-    customer->AddField("ID")->DataType = dtInteger;
+    AddColumn(*orders, "ID", dtInteger);
+    TFldData* placed = AddColumn(*orders, "PLACED", dtDateTime);
+    AddColumn(*AddTable(M(), "CUSTOMER"), "ID", dtInteger);
     TCtrData* key = AddConstraint(M(), 0, "PK_" + longName, longName, {"ID"});
     TCtrData* foreign = AddConstraint(M(), 2, "FK_CUSTOMER", "CUSTOMER", {"ID"});
     foreign->RefTableName = longName;
@@ -212,23 +212,14 @@ TEST_P(ToOtherServer, NamesTypesAndDefaults) {
     master.SetDatabaseType(TDatabaseType::dbInterBase);
     target.SetDatabaseType(c.target);
     TTblData* table = AddTable(M(), "KEY");
-    TFldData* name = table->AddField("FIRST NAME");
-    name->DataType = dtVarChar;
+    TFldData* name = AddColumn(*table, "FIRST NAME", dtVarChar);
     name->CharLength = 20;
     name->CharSetName = "UNICODE_FSS";
-    TFldData* notes = table->AddField("NOTES");
-    notes->DataType = dtBlob;
-    notes->SubType = 1;
-    table->AddField("DATA")->DataType = dtBlob;
-    TFldData* created = table->AddField("CREATED");
-    created->DataType = dtTimestamp;
-    created->DefaultValue = "'NOW'";
-    TFldData* day = table->AddField("Day");
-    day->DataType = dtDate;
-    day->DefaultValue = "'TODAY'";
-    TFldData* count = table->AddField("QTY");
-    count->DataType = dtInteger;
-    count->DefaultValue = "0";
+    AddColumn(*table, "NOTES", dtBlob)->SubType = 1;
+    AddColumn(*table, "DATA", dtBlob);
+    AddColumn(*table, "CREATED", dtTimestamp, "'NOW'");
+    AddColumn(*table, "Day", dtDate, "'TODAY'");
+    AddColumn(*table, "QTY", dtInteger, "0");
 
     ASSERT_TRUE(comparer.ConvertMaster());
     EXPECT_EQ(log, std::vector<std::string>{c.logLine});
@@ -298,12 +289,8 @@ TEST_F(Converting, MSSQLDefaultsAndASAOwners) {
     master.SetDatabaseType(TDatabaseType::dbInterBase);
     target.SetDatabaseType(TDatabaseType::dbMSSQL);
     TTblData* table = AddTable(M(), "T");
-    TFldData* at = table->AddField("AT");
-    at->DataType = dtTimestamp;
-    at->DefaultValue = "CURRENT_TIMESTAMP";
-    TFldData* n = table->AddField("N");
-    n->DataType = dtInteger;
-    n->DefaultValue = "((7))";
+    AddColumn(*table, "AT", dtTimestamp, "CURRENT_TIMESTAMP");
+    AddColumn(*table, "N", dtInteger, "((7))");
     ASSERT_TRUE(comparer.ConvertMaster());
     std::vector<std::string> constraints;
     for (TDbObj* obj : M().Constraints().Items())

@@ -7,6 +7,7 @@
 
 #include "schema/objects/CompareContext.h"
 #include "schema/objects/CtrData.h"
+#include "tests/support/ListedObject.h"
 #include "tests/support/StatementTexts.h"
 #include "tests/support/TwoSidedComparer.h"
 
@@ -18,17 +19,14 @@ using D = TDatabaseType;
 // Filled before it is added: an unnamed constraint is listed under its text.
 TCtrData* AddConstraint(TObjs& objs, const std::string& name, std::uint8_t type,
                         const std::function<void(TCtrData&)>& set) {
-    auto ctr = std::make_unique<TCtrData>(&objs);
-    TCtrData* raw = ctr.get();
-    raw->ObjName = name;
-    raw->SetConstraintType(type);
-    raw->TableName = "T";
-    raw->Fields = {"A"};
-    if (set)
-        set(*raw);
-    std::unique_ptr<TDbObj> obj = std::move(ctr);
-    EXPECT_TRUE(objs.AddObject(obj, true));
-    return raw;
+    return testsupport::AddListed<TCtrData>(objs, [&](TCtrData& ctr) {
+        ctr.ObjName = name;
+        ctr.SetConstraintType(type);
+        ctr.TableName = "T";
+        ctr.Fields = {"A"};
+        if (set)
+            set(ctr);
+    });
 }
 
 // A foreign key from ORDERS (CUST_ID) to CUSTOMERS (ID).

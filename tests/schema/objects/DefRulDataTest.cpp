@@ -106,10 +106,9 @@ TEST(DefRulPassesTest, MSSQLScriptEqualsGolden) {
     c.Add<TRulData>(c.Master, "R_CHANGED", "dbo").RuleText = "@v < 10";
     c.Add<TRulData>(c.Target, "R_CHANGED", "dbo").RuleText = "@v < 100";
     c.Add<TRulData>(c.Target, "Order Rule", "dbo").RuleText = "@v <> 0";
-    c.Prepare();
-    c.Run({"CreateRules", "CreateDefaults", "AlterRules", "AlterDefaults", "CreateRules",
-           "DropDefaults", "DropRules"});
-    ExpectGolden(c.Script(), "MSSQLDefaultsRules.sql");
+    ExpectGolden(c.ScriptOf("CreateRules", "CreateDefaults", "AlterRules", "AlterDefaults",
+                            "CreateRules", "DropDefaults", "DropRules"),
+                 "MSSQLDefaultsRules.sql");
 }
 
 TEST(DefRulPassesTest, PostgreSQLRulesScriptEqualsGolden) {
@@ -128,9 +127,7 @@ TEST(DefRulPassesTest, PostgreSQLRulesScriptEqualsGolden) {
     rule(c.Master, "r_same", 1, "NOTHING")->RuleText.clear();
     rule(c.Target, "r_same", 1, "NOTHING")->RuleText.clear();
     rule(c.Target, "R_Old", 5, "SELECT 1");
-    c.Prepare();
-    c.Run({"CreateRules", "AlterRules", "DropRules"});
-    ExpectGolden(c.Script(), "PostgreSQLRules.sql");
+    ExpectGolden(c.ScriptOf("CreateRules", "AlterRules", "DropRules"), "PostgreSQLRules.sql");
 }
 
 }  // namespace

@@ -143,9 +143,7 @@ TEST(DmnDataOtherServers, PostgreSQLDomainChecksAreDroppedByNameAndAdded) {
     domain(c.Target, "same", "same_check", " (VALUE <> 0)");
     domain(c.Master, "nameless", "", " (VALUE > 1)");
     domain(c.Target, "nameless", "", " (VALUE > 2)");
-    c.Prepare();
-    c.Run({"AlterDomains"});
-    EXPECT_EQ(c.Script(),
+    EXPECT_EQ(c.ScriptOf("AlterDomains"),
               "ALTER DOMAIN acc.amount DROP CONSTRAINT amount_check;\r\n"
               "ALTER DOMAIN acc.amount ADD CONSTRAINT amount_check CHECK (VALUE > 0);\r\n"
               "ALTER DOMAIN acc.code DROP CONSTRAINT code_check;\r\n"

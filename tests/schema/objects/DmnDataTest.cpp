@@ -308,9 +308,8 @@ TEST(DmnDataPostgreSQL, PassesScriptEqualsGolden) {
     PgDomain(c, c.Target, "kept");
     BaseType(c, c.Target, "old_type");
     PgDomain(c, c.Target, "Old_Domain");
-    c.Prepare();
-    c.Run({"CreateDomains", "AlterDomains", "DropDomains"});
-    otherkinds::ExpectGolden(c.Script(), "PostgreSQLDomains.sql");
+    otherkinds::ExpectGolden(c.ScriptOf("CreateDomains", "AlterDomains", "DropDomains"),
+                             "PostgreSQLDomains.sql");
 }
 
 // The whole script changes a base type's owner with ALTER TYPE, a domain's

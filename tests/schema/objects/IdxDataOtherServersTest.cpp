@@ -7,6 +7,7 @@
 
 #include "schema/objects/CompareContext.h"
 #include "schema/objects/IdxData.h"
+#include "tests/support/ListedObject.h"
 #include "tests/support/StatementTexts.h"
 #include "tests/support/TwoSidedComparer.h"
 
@@ -17,15 +18,12 @@ using D = TDatabaseType;
 
 TIdxData* AddIndex(TObjs& objs, const std::string& name, const std::string& table,
                    const std::vector<std::string>& segments) {
-    auto index = std::make_unique<TIdxData>(&objs);
-    TIdxData* raw = index.get();
-    raw->ObjName = name;
-    raw->TableName = table;
-    for (const std::string& segment : segments)
-        raw->AddSegment(segment);
-    std::unique_ptr<TDbObj> obj = std::move(index);
-    EXPECT_TRUE(objs.AddObject(obj, true));
-    return raw;
+    return testsupport::AddListed<TIdxData>(objs, [&](TIdxData& index) {
+        index.ObjName = name;
+        index.TableName = table;
+        for (const std::string& segment : segments)
+            index.AddSegment(segment);
+    });
 }
 
 // Index IX on T(A), changed by each case.

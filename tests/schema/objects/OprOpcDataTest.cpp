@@ -145,10 +145,9 @@ TEST(OprOpcPassesTest, PostgreSQLScriptEqualsGolden) {
     opclass(c.Target, "point_ops", "gist", 14);
     opclass(c.Master, "point_ops", "spgist", 1);
     opclass(c.Target, "point_ops", "btree", 1);
-    c.Prepare();
-    c.Run({"CreateOperators", "AlterOperators", "CreateOperatorClasses", "AlterOperatorClasses",
-           "DropOperatorClasses", "DropOperators"});
-    ExpectGolden(c.Script(), "PostgreSQLOperators.sql");
+    ExpectGolden(c.ScriptOf("CreateOperators", "AlterOperators", "CreateOperatorClasses",
+                            "AlterOperatorClasses", "DropOperatorClasses", "DropOperators"),
+                 "PostgreSQLOperators.sql");
 }
 
 TEST(OtherKindPassesTest, RegisteredUnderThePassTableNames) {

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "schema/execute/Statement.h"
+#include "tests/support/ListedObject.h"
+#include "tests/support/StatementTexts.h"
 #include "tests/support/TwoSidedComparer.h"
 
 namespace otherkinds {
@@ -30,15 +31,11 @@ class OtherKindsComparer : public testsupport::TwoSidedComparer {
     // depend on its fields); the container owns it from then on.
     template <class Kind, class Setup>
     Kind* Add(TObjs& objs, const std::string& name, const std::string& schema, Setup setup) {
-        auto obj = std::make_unique<Kind>(&objs);
-        Kind* ref = obj.get();
-        ref->SetObjName(name);
-        ref->SetSchemaName(schema);
-        setup(*ref);
-        std::unique_ptr<TDbObj> base = std::move(obj);
-        const bool listed = objs.AddObject(base, true);
-        EXPECT_TRUE(listed) << name;
-        return listed ? ref : nullptr;
+        return testsupport::AddListed<Kind>(objs, [&](Kind& obj) {
+            obj.SetObjName(name);
+            obj.SetSchemaName(schema);
+            setup(obj);
+        });
     }
     template <class Kind>
     Kind& Add(TObjs& objs, const std::string& name, const std::string& schema = {}) {
@@ -57,18 +54,16 @@ class OtherKindsComparer : public testsupport::TwoSidedComparer {
         }
     }
 
-    // Each statement's lines joined by CR LF, then its terminator (a comment
-    // has none and ends its line).
-    std::string Script() const {
-        std::string text;
-        for (int i = 0; i < Exec.Count(); ++i) {
-            const TStatement& st = *Exec.Statements(i);
-            for (std::size_t l = 0; l < st.SQL.size(); ++l)
-                text += (l ? "\r\n" : "") + st.SQL[l];
-            text += st.Terminator.empty() ? std::string("\r\n") : st.Terminator;
-        }
-        return text;
+    // The script that the passes named, run in the order given on the
+    // prepared sides, write.
+    template <class... Names>
+    std::string ScriptOf(Names... names) {
+        Prepare();
+        Run({names...});
+        return Script();
     }
+
+    std::string Script() const { return testsupport::ScriptText(Exec); }
 };
 
 // The golden script of tests/schema/objects/golden, compared whole. A

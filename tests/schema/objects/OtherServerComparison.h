@@ -11,10 +11,11 @@
 
 #include "schema/compare/DBComparer.h"
 #include "schema/execute/SQLExec.h"
-#include "schema/execute/Statement.h"
 #include "schema/model/DBStructure.h"
 #include "schema/model/Objs.h"
 #include "schema/objects/TblData.h"
+#include "tests/support/ListedObject.h"
+#include "tests/support/StatementTexts.h"
 
 namespace othertests {
 
@@ -38,12 +39,11 @@ class OtherServerComparison {
     // A table listed in `objs`, its fields added by the caller.
     static dbc::TTblData& Table(dbc::TObjs& objs, const std::string& name,
                                 const std::string& schema = {}) {
-        auto owned = std::make_unique<dbc::TTblData>(&objs);
-        dbc::TTblData* table = owned.get();
-        table->SetObjName(name);
-        table->SetSchemaName(schema);
-        std::unique_ptr<dbc::TDbObj> base = std::move(owned);
-        if (!objs.AddObject(base, true))
+        dbc::TTblData* table = testsupport::AddListed<dbc::TTblData>(objs, [&](dbc::TTblData& t) {
+            t.SetObjName(name);
+            t.SetSchemaName(schema);
+        });
+        if (!table)
             throw std::runtime_error("table not listed: " + name);
         return *table;
     }
@@ -58,18 +58,7 @@ class OtherServerComparison {
         return text.empty() ? "compare failed" : text;
     }
 
-    // Each statement's lines joined by CR LF, then its terminator (a comment
-    // has none and ends its line).
-    std::string Script() const {
-        std::string text;
-        for (int i = 0; i < exec.Count(); ++i) {
-            const dbc::TStatement& st = *exec.Statements(i);
-            for (std::size_t l = 0; l < st.SQL.size(); ++l)
-                text += (l ? "\r\n" : "") + st.SQL[l];
-            text += st.Terminator.empty() ? std::string("\r\n") : st.Terminator;
-        }
-        return text;
-    }
+    std::string Script() const { return testsupport::ScriptText(exec); }
 
     dbc::TDBComparer comparer;
     dbc::TSQLExec exec;

@@ -85,9 +85,7 @@ TEST(ProcedurePassesOtherServers, MissingRoutinesAreCreated) {
     for (const Case& c : cases) {
         OtherKindsComparer comparer(c.Type);
         AddFunction(comparer, comparer.Master, c.Body, c.ReturnsTable);
-        comparer.Prepare();
-        comparer.Run({"CreateProcedures", "AlterProcedures"});
-        EXPECT_EQ(comparer.Script(), c.Script) << c.Label;
+        EXPECT_EQ(comparer.ScriptOf("CreateProcedures", "AlterProcedures"), c.Script) << c.Label;
     }
 }
 
@@ -121,9 +119,8 @@ TEST(ProcedurePassesOtherServers, ChangedRoutinesAreAlteredOrReplaced) {
         OtherKindsComparer comparer(c.Type);
         AddFunction(comparer, comparer.Master, c.NewBody);
         AddFunction(comparer, comparer.Target, c.OldBody);
-        comparer.Prepare();
-        comparer.Run({"AlterProcedures", "AlterProcedures"});
-        EXPECT_EQ(comparer.Script(), c.Script) << static_cast<int>(c.Type);
+        EXPECT_EQ(comparer.ScriptOf("AlterProcedures", "AlterProcedures"), c.Script)
+            << static_cast<int>(c.Type);
         if (c.Type == D::dbPostgreSQL) {
             EXPECT_EQ(comparer.Exec.CurrentSchema, "sales");
         }

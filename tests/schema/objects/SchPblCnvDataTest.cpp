@@ -77,9 +77,8 @@ TEST(SchDataTest, PassesCreateDescribeAndDropAllButTheServersOwn) {
         schema(comparer.Target, "kept", "old words");
         schema(comparer.Master, "fresh", "");
         schema(comparer.Target, "stale", "");
-        comparer.Prepare();
-        comparer.Run({"CreateSchemas", "AlterSchemas", "DropSchemas"});
-        EXPECT_EQ(comparer.Script(), c.Script) << static_cast<int>(c.Type);
+        EXPECT_EQ(comparer.ScriptOf("CreateSchemas", "AlterSchemas", "DropSchemas"), c.Script)
+            << static_cast<int>(c.Type);
     }
 }
 
@@ -132,9 +131,8 @@ TEST(PblDataTest, PassesDropAlterAndCreateInThatOrder) {
     Publication(c, c.Target, "Changed", {{"DBA", "ITEMS", {"ID"}}});
     Publication(c, c.Master, "Fresh", {{"DBA", "ITEMS", {"QTY"}}});
     Publication(c, c.Target, "Stale", {{"DBA", "ITEMS", {}}});
-    c.Prepare();
-    c.Run({"DropPublications", "AlterPublications", "CreatePublications"});
-    ExpectGolden(c.Script(), "publication_passes.sql");
+    ExpectGolden(c.ScriptOf("DropPublications", "AlterPublications", "CreatePublications"),
+                 "publication_passes.sql");
 }
 
 TEST(PblDataTest, CreatingAPublicationCreatesTheTablesItNamesFirst) {
@@ -142,9 +140,7 @@ TEST(PblDataTest, CreatingAPublicationCreatesTheTablesItNamesFirst) {
     auto& stock = c.Add<TTblData>(c.Master, "STOCK");
     stock.AddField("ID")->DataType = dtInteger;
     Publication(c, c.Master, "Stock", {{"DBA", "STOCK", {"ID"}}});
-    c.Prepare();
-    c.Run({"CreatePublications"});
-    const std::string script = c.Script();
+    const std::string script = c.ScriptOf("CreatePublications");
     const auto table = script.find("CREATE TABLE");
     const auto publication = script.find("CREATE PUBLICATION");
     ASSERT_NE(table, std::string::npos) << script;
@@ -188,9 +184,8 @@ TEST(CnvDataTest, PassesCreateAlterAndDrop) {
     conversion(c.Target, "changed", "f");
     conversion(c.Master, "fresh", "f");
     conversion(c.Target, "stale", "f");
-    c.Prepare();
-    c.Run({"CreateConversions", "AlterConversions", "DropConversions"});
-    ExpectGolden(c.Script(), "conversion_passes.sql");
+    ExpectGolden(c.ScriptOf("CreateConversions", "AlterConversions", "DropConversions"),
+                 "conversion_passes.sql");
 }
 
 }  // namespace

@@ -145,9 +145,7 @@ TEST(TblDataOtherServers, MySQLTableOptionsAreAltered) {
     table(c.Target, "B", "", "latin1");
     table(c.Master, "C", "InnoDB", "utf8mb4");
     table(c.Target, "C", "InnoDB", "utf8mb4");
-    c.Prepare();
-    c.Run({"MarkUnchangedTables", "AlterTables"});
-    EXPECT_EQ(c.Script(),
+    EXPECT_EQ(c.ScriptOf("MarkUnchangedTables", "AlterTables"),
               "ALTER TABLE A ENGINE=InnoDB;\r\n"
               "ALTER TABLE A DEFAULT CHARSET=utf8mb4;\r\n");
     EXPECT_FALSE(dynamic_cast<TTblData*>(c.Master.FindTable("B"))->Unchanged);

@@ -232,9 +232,8 @@ TEST(TrgDataOtherServers, PassesWriteEachServersTexts) {
         add(comparer.Target, "items_bi", "BEGIN x = 0; END");
         add(comparer.Master, "items_new", "BEGIN y; END");
         add(comparer.Target, "gone", "BEGIN z; END");
-        comparer.Prepare();
-        comparer.Run({"DropTriggers", "CreateTriggers", "AlterTriggers"});
-        EXPECT_EQ(comparer.Script(), c.Script) << static_cast<int>(c.Type);
+        EXPECT_EQ(comparer.ScriptOf("DropTriggers", "CreateTriggers", "AlterTriggers"), c.Script)
+            << static_cast<int>(c.Type);
     }
 }
 
