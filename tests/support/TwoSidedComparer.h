@@ -56,6 +56,15 @@ class TwoSidedComparer {
     // comparer does before its passes.
     void Prepare() { comparer.PrepareCompare(); }
 
+    // Runs the comparer's pass of that name with `mask`; false when it has
+    // none of that name.
+    bool RunPass(const char* name, int mask = 0) {
+        const dbc::TComparePass* pass = comparer.PassRegistry().Find(name);
+        if (pass)
+            (*pass)(comparer, mask);
+        return pass != nullptr;
+    }
+
     // The passes take the comparer as their context.
     operator dbc::TCompareContext&() { return comparer; }
 };

@@ -182,10 +182,8 @@ TEST(CtrDataOtherServers, ClausesAndDropsByServer) {
 }
 
 void RunPass(testsupport::TwoSidedComparer& c, const char* name, int mask = 0) {
-    TPassRegistry registry;
-    RegisterObjectPasses(registry);
     c.Prepare();
-    (*registry.Find(name))(c, mask);
+    ASSERT_TRUE(c.RunPass(name, mask)) << name;
 }
 
 // ASA drops an unnamed key the master lacks by its kind; a nameless MySQL

@@ -131,9 +131,7 @@ TEST(IdxDataOtherServers, MSSQLAlterIndexesDropsInItsOwnForm) {
     AddIndex(c.Master, "IX_CHANGED", "T", {"A", "B"});
     AddIndex(c.Target, "IX_CHANGED", "T", {"A"});
     c.Prepare();
-    TPassRegistry registry;
-    RegisterObjectPasses(registry);
-    (*registry.Find("AlterIndexes"))(c, 0);
+    ASSERT_TRUE(c.RunPass("AlterIndexes"));
     EXPECT_EQ(
         testsupport::StatementTexts(c.Exec),
         (std::vector<std::string>{"/* Alter index (Drop, Create)... */", "DROP INDEX T.IX_CHANGED",

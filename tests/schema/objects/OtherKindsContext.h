@@ -47,11 +47,8 @@ class OtherKindsComparer : public testsupport::TwoSidedComparer {
 
     // Runs registered passes in the order given.
     void Run(std::initializer_list<const char*> names) {
-        for (const char* name : names) {
-            const TComparePass* pass = Passes.Find(name);
-            ASSERT_NE(pass, nullptr) << name;
-            (*pass)(comparer, 0);
-        }
+        for (const char* name : names)
+            ASSERT_TRUE(RunPass(name)) << name;
     }
 
     // The script that the passes named, run in the order given on the

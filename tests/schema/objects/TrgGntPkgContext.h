@@ -28,7 +28,7 @@ class TestComparer : public testsupport::TwoSidedComparer {
         for (int i = 0; i < Exec.Count(); ++i) {
             const TStatement* st = Exec.Statements(i);
             if (st->StatType != TStatType::stComment)
-                out.push_back(Text(*st));
+                out.push_back(StatementText(*st));
         }
         return out;
     }
@@ -36,7 +36,7 @@ class TestComparer : public testsupport::TwoSidedComparer {
     std::vector<std::pair<TDbOperation, std::string>> All() const {
         std::vector<std::pair<TDbOperation, std::string>> out;
         for (int i = 0; i < Exec.Count(); ++i)
-            out.emplace_back(Exec.Statements(i)->Operation, Text(*Exec.Statements(i)));
+            out.emplace_back(Exec.Statements(i)->Operation, StatementText(*Exec.Statements(i)));
         return out;
     }
 
@@ -46,7 +46,7 @@ class TestComparer : public testsupport::TwoSidedComparer {
         std::string script;
         for (int i = 0; i < Exec.Count(); ++i) {
             const TStatement& st = *Exec.Statements(i);
-            const std::string text = Text(st);
+            const std::string text = StatementText(st);
             switch (st.StatType) {
                 case TStatType::stComment:
                     script += text + "\r\n";
@@ -62,14 +62,6 @@ class TestComparer : public testsupport::TwoSidedComparer {
             }
         }
         return script + "COMMIT;\r\n";
-    }
-
-  private:
-    static std::string Text(const TStatement& st) {
-        std::string text;
-        for (std::size_t i = 0; i < st.SQL.size(); ++i)
-            text += (i ? "\r\n" : "") + st.SQL[i];
-        return text;
     }
 };
 
