@@ -28,13 +28,22 @@ inline std::string ReadGzip(const std::string& path) {
     return text;
 }
 
-// The output of the synthetic point-of-sale generator beside the checkout
-// (QV_GEN_SCHEMA names it where the checkout stands elsewhere).
-inline std::string Generated(const std::string& arguments) {
+// The shell command that runs the synthetic point-of-sale generator with
+// `arguments`: the generator QV_GEN_SCHEMA in the environment names, else the
+// one the build was told of, else the one beside the checkout.
+inline std::string GenSchemaCommand(const std::string& arguments) {
     const char* named = std::getenv("QV_GEN_SCHEMA");
-    const std::string tool =
-        named && *named ? named : std::string(QV_SOURCE_DIR) + "/../shared/tools/gen-schema";
-    FILE* pipe = popen(("python3 '" + tool + "' -q " + arguments).c_str(), "r");
+#ifdef QV_GEN_SCHEMA
+    const std::string built = QV_GEN_SCHEMA;
+#else
+    const std::string built = std::string(QV_SOURCE_DIR) + "/../shared/tools/gen-schema";
+#endif
+    return "python3 '" + (named && *named ? std::string(named) : built) + "' " + arguments;
+}
+
+// The output of the synthetic point-of-sale generator.
+inline std::string Generated(const std::string& arguments) {
+    FILE* pipe = popen(GenSchemaCommand("-q " + arguments).c_str(), "r");
     if (!pipe)
         return {};
     std::string text;

@@ -123,8 +123,8 @@ TEST(BodyCorpus, SyntheticSchemaBodies) {
     testsupport::ScratchFolder folder("qv-bodies");
     for (const char* seed : {"1", "7"}) {
         const std::string path = folder / (std::string("schema") + seed + ".sql");
-        const std::string command = "python3 '" QV_GEN_SCHEMA "' --tables 250 --seed " +
-                                    std::string(seed) + " -o '" + path + "' 2>/dev/null";
+        const std::string command = testsupport::GenSchemaCommand(
+            std::string("--tables 250 --seed ") + seed + " -o '" + path + "' 2>/dev/null");
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         const std::vector<Body> bodies = BodiesOf(path);
         EXPECT_GT(bodies.size(), 250u) << seed;

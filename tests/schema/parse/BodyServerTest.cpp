@@ -128,8 +128,8 @@ DependencyMap ParsedDependencies(const fs::path& script, std::vector<std::string
 TEST(BodyServer, SyntheticSchemaDependenciesAreThoseOfTheServer) {
     testsupport::ScratchDatabaseFolder folder;
     const fs::path script = fs::path(folder.Path()) / "schema.sql";
-    const std::string command =
-        "python3 '" QV_GEN_SCHEMA "' --tables 60 --seed 1 -o '" + script.string() + "' 2>/dev/null";
+    const std::string command = testsupport::GenSchemaCommand("--tables 60 --seed 1 -o '" +
+                                                              script.string() + "' 2>/dev/null");
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     DependencyMap server = ServerDependencies(folder, ReadFile(script));
     std::vector<std::string> errors;

@@ -98,16 +98,12 @@ TEST(Fixtures, EmployeeScriptFillsTheStructure) {
     EXPECT_FALSE(employee->UseIn.empty());
 }
 
-std::string GenSchema() {
-    return QV_GEN_SCHEMA;
-}
-
 TEST(Fixtures, SyntheticSchemas) {
     testsupport::ScratchFolder folder("qv-parse");
     for (const char* seed : {"1", "7"}) {
         const std::string path = folder / (std::string("schema") + seed + ".sql");
-        const std::string command = "python3 '" + GenSchema() + "' --tables 120 --seed " + seed +
-                                    " -o '" + path + "' 2>/dev/null";
+        const std::string command = testsupport::GenSchemaCommand(
+            std::string("--tables 120 --seed ") + seed + " -o '" + path + "' 2>/dev/null");
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         FileParse parse(path);
         EXPECT_EQ(Errors(parse.parser), std::vector<std::string>{}) << seed;

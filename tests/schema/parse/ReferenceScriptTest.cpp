@@ -10,6 +10,7 @@
 #include "schema/model/DBStructure.h"
 #include "schema/objects/CtrData.h"
 #include "tests/schema/parse/ParserTestSupport.h"
+#include "tests/support/ExampleScripts.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace {
@@ -50,8 +51,8 @@ TEST(ReferenceScript, SyntheticSchemaCountsEqualTheGeneratorsSummary) {
     testsupport::ScratchFolder folder("qv-parse-ref");
     const std::string script = folder / "schema.sql";
     const std::string summaryPath = folder / "summary.txt";
-    const std::string command = std::string("python3 '") + QV_GEN_SCHEMA + "' --tables 250 -o '" +
-                                script + "' 2>'" + summaryPath + "'";
+    const std::string command =
+        testsupport::GenSchemaCommand("--tables 250 -o '" + script + "' 2>'" + summaryPath + "'");
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const std::map<std::string, int> summary = ReadSummary(summaryPath);
     ASSERT_EQ(summary.at("tables"), 250);
