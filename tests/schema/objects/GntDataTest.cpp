@@ -8,8 +8,8 @@
 #include "schema/objects/GntData.h"
 #include "schema/objects/PrcData.h"
 #include "schema/objects/RolData.h"
-#include "tests/schema/objects/GrantFacts.h"
 #include "schema/objects/TblData.h"
+#include "tests/schema/objects/GrantFacts.h"
 #include "tests/schema/objects/IBObjs.h"
 #include "tests/schema/objects/TrgGntPkgContext.h"
 
@@ -117,15 +117,6 @@ TEST(GntDataTest, PassesAreRegisteredUnderTheirNames) {
     for (const char* name :
          {"CreateRoles", "AlterRoles", "DropRoles", "RevokeGrants", "CreateGrants"})
         EXPECT_NE(registry.Find(name), nullptr) << name;
-}
-
-void RunGrantPasses(TestComparer& c) {
-    c.Prepare();
-    CreateRoles(c);
-    AlterRoles(c);
-    RevokeGrants(c);
-    CreateGrants(c);
-    DropRoles(c);
 }
 
 TEST(GntDataTest, GrantsConvergeByText) {

@@ -98,7 +98,6 @@ std::set<Row> RowsOf(TObjs& master) {
     return rows;
 }
 
-
 void BuildMaster(TObjs& master) {
     for (const char* name : {"R", "R_NEW"}) {
         auto role = std::make_unique<TRolData>(&master);
@@ -158,15 +157,6 @@ const char* Fixture =
     "GRANT SELECT, INSERT, UPDATE ON T TO PROCEDURE P;\n"
     "COMMIT;\n";
 
-void RunPasses(TestComparer& c) {
-    c.Prepare();
-    CreateRoles(c);
-    AlterRoles(c);
-    RevokeGrants(c);
-    CreateGrants(c);
-    DropRoles(c);
-}
-
 TEST(GntServerTest, GrantsConvergeOnTheServer) {
     testsupport::ScratchDatabase db;
     const auto fixture = testsupport::RunIsqlScript(db.Name(), Fixture);
@@ -175,7 +165,7 @@ TEST(GntServerTest, GrantsConvergeOnTheServer) {
     TestComparer c;
     ASSERT_EQ(testsupport::ReadLive(db.Name(), c.TargetStructure()), "");
     BuildMaster(c.Master);
-    RunPasses(c);
+    RunGrantPasses(c);
     const std::string script = c.IsqlScript();
     const auto run = testsupport::RunIsqlScript(db.Name(), script);
     ASSERT_EQ(run.ExitCode, 0) << run.Output << "\n" << script;
@@ -190,7 +180,7 @@ TEST(GntServerTest, GrantsConvergeOnTheServer) {
     TestComparer again;
     ASSERT_EQ(testsupport::ReadLive(db.Name(), again.TargetStructure()), "");
     BuildMaster(again.Master);
-    RunPasses(again);
+    RunGrantPasses(again);
     EXPECT_EQ(again.Exec.Count(), 0) << again.IsqlScript();
     EXPECT_EQ(again.Target.Roles().Count(), 2u);
 }

@@ -10,6 +10,8 @@
 
 #include "schema/model/Objs.h"
 #include "schema/objects/GntData.h"
+#include "schema/objects/RolData.h"
+#include "tests/support/TwoSidedComparer.h"
 
 namespace dbc {
 
@@ -41,6 +43,16 @@ inline TGntData* AddGrant(TObjs& objs, const GrantFacts& facts) {
     std::unique_ptr<TDbObj> obj = std::move(grant);
     EXPECT_TRUE(objs.AddGrant(obj));
     return raw;
+}
+
+// The role and grant passes in the comparer's order, on the prepared sides.
+inline void RunGrantPasses(testsupport::TwoSidedComparer& c) {
+    c.Prepare();
+    CreateRoles(c);
+    AlterRoles(c);
+    RevokeGrants(c);
+    CreateGrants(c);
+    DropRoles(c);
 }
 
 }  // namespace dbc
