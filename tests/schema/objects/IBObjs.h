@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "schema/model/Objs.h"
+#include "tests/support/ListedObject.h"
 
 namespace kindtests {
 
@@ -20,10 +21,7 @@ inline std::unique_ptr<dbc::TObjs> MakeIBObjs(
 // Adds an object of kind T named `name` to the container and returns it.
 template <class T>
 T* AddTo(dbc::TObjs& objs, const std::string& name) {
-    std::unique_ptr<dbc::TDbObj> obj = std::make_unique<T>(&objs);
-    obj->ObjName = name;
-    T* raw = static_cast<T*>(obj.get());
-    return objs.AddObject(obj, true) ? raw : nullptr;
+    return testsupport::AddListed<T>(objs, [&](T& obj) { obj.ObjName = name; });
 }
 
 }  // namespace kindtests

@@ -5,6 +5,7 @@
 #include "schema/objects/IdxData.h"
 #include "schema/objects/TblData.h"
 #include "tests/schema/objects/OtherKindsContext.h"
+#include "tests/support/ListedObject.h"
 
 using namespace dbc;
 
@@ -14,10 +15,7 @@ using D = TDatabaseType;
 
 template <class Kind>
 Kind* Listed(TObjs& objs, const std::string& name) {
-    std::unique_ptr<TDbObj> obj = std::make_unique<Kind>(&objs);
-    auto* kind = static_cast<Kind*>(obj.get());
-    kind->SetObjName(name);
-    return objs.AddObject(obj, true) ? kind : nullptr;
+    return testsupport::AddListed<Kind>(objs, [&](Kind& obj) { obj.SetObjName(name); });
 }
 
 TTblData& TwoColumnTable(TObjs& objs) {
