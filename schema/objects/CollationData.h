@@ -19,13 +19,15 @@ class TCollationData : public TDbObj {
     static constexpr int PadSpace = 1;
     static constexpr int CaseInsensitive = 2;
     static constexpr int AccentInsensitive = 4;
+    static constexpr int AllAttributes = PadSpace | CaseInsensitive | AccentInsensitive;
 
     std::string CharacterSet;
     std::string Base;           // the base collation, or the external name
     bool ExternalBase = false;  // FROM EXTERNAL ('...')
     int Attributes = 0;
-    // The bits the definition states; the others come from the base.
-    int StatedAttributes = PadSpace | CaseInsensitive | AccentInsensitive;
+    // The bits the definition states; the others come from the base (an
+    // external base gives none, so a script states them all).
+    int StatedAttributes = AllAttributes;
     std::string SpecificAttributes;
 
     std::string CreateSQL() const override;

@@ -193,6 +193,9 @@ void TIbParser::ParseCollation() {
             NextAndExpect(tk::String);
             collation->Base = StringValue;
             collation->ExternalBase = true;
+            // The server takes no attribute from an external base: what
+            // the clauses leave unstated is off.
+            collation->StatedAttributes = TCollationData::AllAttributes;
             NextAndExpect(tk::RParen);
         } else {
             Expect(tk::Ident);

@@ -88,6 +88,17 @@ struct RoundTrip : ::testing::Test {
         auto s = CompareScript(dump);
         EXPECT_EQ(s->c->Changes(), std::vector<std::string>{}) << s->c->Script();
     }
+    // The collation C_PTBR of `loaded` is in use and `master` defines it
+    // otherwise: an error naming it, and nothing scripted.
+    void ExpectTheDifferingCollationRefused(const std::string& loaded, const std::string& master) {
+        ASSERT_NO_FATAL_FAILURE(Load(loaded + "COMMIT;\n"));
+        const std::string path = database.FolderPath() + "/other.sql";
+        std::ofstream(path, std::ios::binary) << master;
+        testsupport::ScriptSession s(database.Name(), path);
+        const std::string error = s.c->Run();
+        EXPECT_NE(error.find("C_PTBR"), std::string::npos) << error;
+        EXPECT_EQ(s.c->Changes(), std::vector<std::string>{}) << s.c->Script();
+    }
 };
 
 const char* const kSmallScript =
@@ -245,6 +256,14 @@ const std::string kCollation =
 const std::string kCollationUsers =
     "CREATE DOMAIN D_NAME AS VARCHAR(20) CHARACTER SET UTF8 COLLATE C_PTBR;\n"
     "CREATE TABLE T (A D_NAME, B VARCHAR(10) CHARACTER SET UTF8 COLLATE C_PTBR);\n";
+
+// A user collation of the database's own single-byte set over a built-in
+// one, which the server builds without ICU; the column takes the set from
+// the database.
+const std::string kByteCollation = "CREATE COLLATION C_PTBR FOR WIN1252 FROM WIN_PTBR PAD SPACE;\n";
+const std::string kByteCollationUsers =
+    "CREATE DOMAIN D_NAME AS VARCHAR(20) CHARACTER SET WIN1252 COLLATE C_PTBR;\n"
+    "CREATE TABLE T (A D_NAME, B VARCHAR(10) COLLATE C_PTBR);\n";
 
 const std::vector<RoundTripCase> kRoundTripCases = [] {
     const std::string viewGrants = kGrantBase +
@@ -469,6 +488,39 @@ const std::vector<RoundTripCase> kCollationCases = {
 INSTANTIATE_TEST_SUITE_P(DISABLED_Collations, RoundTripCases, ::testing::ValuesIn(kCollationCases),
                          [](const auto& info) { return info.param.name; });
 
+const std::vector<RoundTripCase> kByteCollationCases = {
+    {"ACollationADomainAndAColumnUse", kByteCollation + kByteCollationUsers, "", {}},
+    {"ACollationOfAnotherSetInUse",
+     "CREATE COLLATION C_ISO FOR ISO8859_1 FROM PT_BR NO PAD;\n"
+     "CREATE TABLE T (A VARCHAR(10) CHARACTER SET ISO8859_1 COLLATE C_ISO);\n",
+     "",
+     {}},
+    {"ACollationAndADomainUsingIt",
+     "CREATE TABLE T0 (A INTEGER);\n",
+     "CREATE TABLE T0 (A INTEGER);\n" + kByteCollation + kByteCollationUsers,
+     // The domain's set is the database's: COLLATE alone keeps it.
+     {"CREATE COLLATION C_PTBR FOR WIN1252 FROM WIN_PTBR PAD SPACE",
+      "CREATE DOMAIN D_NAME AS VARCHAR(20) COLLATE C_PTBR",
+      "CREATE TABLE T(A D_NAME,\r\nB VARCHAR(10) COLLATE C_PTBR)"}},
+    {"ACollationTheMasterLacks",
+     "CREATE TABLE T0 (A INTEGER);\n" + kByteCollation + kByteCollationUsers,
+     "CREATE TABLE T0 (A INTEGER);\n",
+     // Dropped after what uses it.
+     {"DROP TABLE T", "/* Drop: D_NAME (TDmnData) */\r\nDROP DOMAIN D_NAME",
+      "/* Drop: C_PTBR (TCollationData) */\r\nDROP COLLATION C_PTBR"}},
+    // FROM EXTERNAL takes nothing from the base: what it does not state is off.
+    {"AnUnusedCollationChanged",
+     kByteCollation,
+     "CREATE COLLATION C_PTBR FOR WIN1252 FROM EXTERNAL ('WIN_PTBR') PAD SPACE CASE INSENSITIVE;\n",
+     // Nothing uses it: made anew.
+     {"/* Drop: C_PTBR (TCollationData) */\r\nDROP COLLATION C_PTBR",
+      "CREATE COLLATION C_PTBR FOR WIN1252 FROM EXTERNAL ('WIN_PTBR') PAD SPACE CASE INSENSITIVE "
+      "ACCENT SENSITIVE"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(ByteCollations, RoundTripCases, ::testing::ValuesIn(kByteCollationCases),
+                         [](const auto& info) { return info.param.name; });
+
 // isql writes a user collation before the domains and columns that use it.
 // The Firebird 3.0.11 server of the test machines crashed (a segfault in its
 // ICU library) while ICU collations were made beside the other server tests,
@@ -479,18 +531,24 @@ TEST_F(RoundTrip, DISABLED_ACollationInUseDumpedByIsql) {
     ExpectItsDumpChangesNothing();
 }
 
+TEST_F(RoundTrip, ASingleByteCollationInUseDumpedByIsql) {
+    ASSERT_NO_FATAL_FAILURE(Load(kByteCollation + kByteCollationUsers + "COMMIT;\n"));
+    ExpectItsDumpChangesNothing();
+}
+
 // A collation cannot be altered: one in use that the master defines
 // otherwise is an error naming it, and nothing is scripted.
 TEST_F(RoundTrip, DISABLED_ACollationInUseThatDiffersIsRefused) {
-    ASSERT_NO_FATAL_FAILURE(Load(kCollation + kCollationUsers + "COMMIT;\n"));
-    const std::string path = database.FolderPath() + "/other.sql";
-    std::ofstream(path, std::ios::binary)
-        << "CREATE COLLATION C_PTBR FOR UTF8 FROM UNICODE ACCENT INSENSITIVE 'LOCALE=pt_BR';\n"
-        << kCollationUsers;
-    testsupport::ScriptSession s(database.Name(), path);
-    const std::string error = s.c->Run();
-    EXPECT_NE(error.find("C_PTBR"), std::string::npos) << error;
-    EXPECT_EQ(s.c->Changes(), std::vector<std::string>{}) << s.c->Script();
+    ExpectTheDifferingCollationRefused(
+        kCollation + kCollationUsers,
+        "CREATE COLLATION C_PTBR FOR UTF8 FROM UNICODE ACCENT INSENSITIVE 'LOCALE=pt_BR';\n" +
+            kCollationUsers);
+}
+
+TEST_F(RoundTrip, ASingleByteCollationInUseThatDiffersIsRefused) {
+    ExpectTheDifferingCollationRefused(
+        kByteCollation + kByteCollationUsers,
+        "CREATE COLLATION C_PTBR FOR WIN1252 FROM WIN_PTBR NO PAD;\n" + kByteCollationUsers);
 }
 
 // A column renamed by the script is renamed in the database: its rows stay.

@@ -100,6 +100,19 @@ TEST_F(WholeScriptRoundTrip, DISABLED_AUserCollationInUse) {
     ExpectTheScriptAsMasterChangesNothing();
 }
 
+// A collation of the database's own single-byte set, which the server
+// builds without ICU.
+TEST_F(WholeScriptRoundTrip, ASingleByteUserCollationInUse) {
+    const std::string text =
+        "CREATE COLLATION C_PTBR FOR WIN1252 FROM WIN_PTBR NO PAD CASE SENSITIVE;\n"
+        "CREATE DOMAIN D_NAME AS VARCHAR(20) CHARACTER SET WIN1252 COLLATE C_PTBR;\n"
+        "CREATE TABLE T (A D_NAME, B VARCHAR(10) COLLATE C_PTBR);\n"
+        "COMMIT;\n";
+    ASSERT_NO_FATAL_FAILURE(Load(text));
+    ExpectTheCopyEqualsTheOriginal();
+    ExpectTheScriptAsMasterChangesNothing();
+}
+
 TEST_F(WholeScriptRoundTrip, TheEmployeeScriptAsTheMaster) {
     const std::string text = testsupport::EmployeeScript();
     ASSERT_FALSE(text.empty());

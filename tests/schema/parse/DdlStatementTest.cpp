@@ -194,6 +194,16 @@ TEST_P(GoldenStatement, ReadsIntoItsObjectAndWritesItBack) {
 INSTANTIATE_TEST_SUITE_P(DdlStatement, GoldenStatement, ::testing::ValuesIn(kGolden),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The server takes no attribute from an external base, so what such a
+// definition leaves unstated is off, and written so.
+TEST(DdlStatement, AnExternalBaseStatesEveryAttribute) {
+    Parsed p("CREATE COLLATION C3 FOR WIN1252 FROM EXTERNAL ('WIN_PTBR') CASE INSENSITIVE;\n");
+    EXPECT_EQ(Errors(p.parser), std::vector<std::string>{});
+    EXPECT_EQ(p.Texts(L::Collations),
+              std::vector<std::string>{"CREATE COLLATION C3 FOR WIN1252 FROM EXTERNAL ('WIN_PTBR') "
+                                       "NO PAD CASE INSENSITIVE ACCENT SENSITIVE"});
+}
+
 // GENERATED ALWAYS AS is the other spelling of COMPUTED BY; a domain may
 // still be named GENERATED.
 TEST(DdlStatement, GeneratedAlwaysIsComputedBy) {
