@@ -6,7 +6,7 @@ namespace dbc {
 std::vector<std::string> TIBDBExtract::CollationsQueryLines() {
     return {"select c.rdb$collation_name, s.rdb$character_set_name,",
             "c.rdb$base_collation_name, c.rdb$collation_attributes,",
-            "c.rdb$specific_attributes",
+            "c.rdb$specific_attributes, c.rdb$description",
             "from rdb$collations c join rdb$character_sets s",
             "on s.rdb$character_set_id = c.rdb$character_set_id",
             "where (c.rdb$system_flag = 0 or c.rdb$system_flag is null)",
@@ -26,6 +26,7 @@ void TIBDBExtract::ExtractCollations() {
         collation->Base = FieldName(q, "RDB$BASE_COLLATION_NAME");
         collation->Attributes = FieldOptInt(q, "RDB$COLLATION_ATTRIBUTES").value_or(0);
         collation->SpecificAttributes = FieldText(q, "RDB$SPECIFIC_ATTRIBUTES");
+        collation->SetDescription(FieldText(q, "RDB$DESCRIPTION"));
         std::unique_ptr<TDbObj> obj = std::move(collation);
         AddReadObject(obj, TDbObject::dboCollation, "---" + obj->ObjName);
         if (StopAfterObject())

@@ -20,7 +20,7 @@ struct TIBDescribeRow {
     const char* NameColumn;
 };
 
-constexpr std::array<TIBDescribeRow, 11> kIBRows{{
+constexpr std::array<TIBDescribeRow, 12> kIBRows{{
     {TDbObject::dboDomain, "DOMAIN", "DOMAIN", "RDB$FIELDS", "RDB$FIELD_NAME"},
     {TDbObject::dboTable, "TABLE", "TABLE", "RDB$RELATIONS", "RDB$RELATION_NAME"},
     {TDbObject::dboView, "VIEW", "VIEW", "RDB$RELATIONS", "RDB$RELATION_NAME"},
@@ -32,6 +32,7 @@ constexpr std::array<TIBDescribeRow, 11> kIBRows{{
     {TDbObject::dboGenerator, "GENERATOR", "GENERATOR", "RDB$GENERATORS", "RDB$GENERATOR_NAME"},
     {TDbObject::dboRole, "ROLE", "ROLE", "RDB$ROLES", "RDB$ROLE_NAME"},
     {TDbObject::dboPackage, "PACKAGE", "PACKAGE", "RDB$PACKAGES", "RDB$PACKAGE_NAME"},
+    {TDbObject::dboCollation, "COLLATION", "COLLATION", "RDB$COLLATIONS", "RDB$COLLATION_NAME"},
 }};
 
 // The table, view or routine a field or parameter belongs to.

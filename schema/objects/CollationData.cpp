@@ -81,10 +81,16 @@ bool UsedInTarget(TObjs* target, const std::string& name) {
     return false;
 }
 
+bool ComparesDescriptions(TCompareContext& comparer) {
+    return comparer.CompareObjects().Contains(TCmpObjType::coDescription);
+}
+
 void AddCreate(TCompareContext& comparer, TDbObj* collation) {
     comparer.SQLExec()->AddStatement(collation->CreateSQL(), TStatType::stStatement,
                                      collation->ObjName, TDbObject::dboCollation,
                                      TDbOperation::odbCreate);
+    if (ComparesDescriptions(comparer) && !collation->Description.empty())
+        comparer.SQLExec()->AddDescription(collation);
 }
 
 // A collation cannot be altered: a changed one is made anew when nothing
@@ -95,8 +101,13 @@ void CreateCollations(TCompareContext& comparer) {
     for (TDbObj* obj : comparer.MasterObjs()->Collations().Items()) {
         auto* collation = static_cast<TCollationData*>(obj);
         auto* other = dynamic_cast<TCollationData*>(target->FindCollation(obj->ObjName));
-        if (other && other->SameDefinition(*collation))
+        if (other && other->SameDefinition(*collation)) {
+            if (ComparesDescriptions(comparer) && other->Description != obj->Description) {
+                section.Begin();
+                comparer.SQLExec()->AddDescription(obj);
+            }
             continue;
+        }
         if (other && UsedInTarget(target, other->ObjName)) {
             comparer.DoError("The collation " + obj->ObjName +
                              " differs from the database's, which is in use and cannot be "

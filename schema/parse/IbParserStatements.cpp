@@ -399,6 +399,8 @@ void TIbParser::ParseCommentOn() {
         obj = named(K::dboView);
     } else if (IsWord("PACKAGE")) {
         obj = named(K::dboPackage);
+    } else if (IsWord("COLLATION")) {
+        obj = named(K::dboCollation);
     } else if (IsKeywordOrWord(kw::DATABASE, "DATABASE")) {
         // The database itself has no object in the structure.
         known = false;

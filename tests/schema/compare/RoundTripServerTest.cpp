@@ -516,6 +516,10 @@ const std::vector<RoundTripCase> kByteCollationCases = {
      {"/* Drop: C_PTBR (TCollationData) */\r\nDROP COLLATION C_PTBR",
       "CREATE COLLATION C_PTBR FOR WIN1252 FROM EXTERNAL ('WIN_PTBR') PAD SPACE CASE INSENSITIVE "
       "ACCENT SENSITIVE"}},
+    {"ACollationsDescription",
+     kByteCollation + kByteCollationUsers,
+     kByteCollation + kByteCollationUsers + "COMMENT ON COLLATION C_PTBR IS 'ordem';\n",
+     {"COMMENT ON COLLATION C_PTBR IS\r\n'ordem'"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(ByteCollations, RoundTripCases, ::testing::ValuesIn(kByteCollationCases),
@@ -532,7 +536,8 @@ TEST_F(RoundTrip, DISABLED_ACollationInUseDumpedByIsql) {
 }
 
 TEST_F(RoundTrip, ASingleByteCollationInUseDumpedByIsql) {
-    ASSERT_NO_FATAL_FAILURE(Load(kByteCollation + kByteCollationUsers + "COMMIT;\n"));
+    ASSERT_NO_FATAL_FAILURE(Load(kByteCollation + kByteCollationUsers +
+                                 "COMMENT ON COLLATION C_PTBR IS 'ordem';\nCOMMIT;\n"));
     ExpectItsDumpChangesNothing();
 }
 

@@ -107,6 +107,7 @@ TEST_F(WholeScriptRoundTrip, ASingleByteUserCollationInUse) {
         "CREATE COLLATION C_PTBR FOR WIN1252 FROM WIN_PTBR NO PAD CASE SENSITIVE;\n"
         "CREATE DOMAIN D_NAME AS VARCHAR(20) CHARACTER SET WIN1252 COLLATE C_PTBR;\n"
         "CREATE TABLE T (A D_NAME, B VARCHAR(10) COLLATE C_PTBR);\n"
+        "COMMENT ON COLLATION C_PTBR IS 'ordem';\n"
         "COMMIT;\n";
     ASSERT_NO_FATAL_FAILURE(Load(text));
     ExpectTheCopyEqualsTheOriginal();
