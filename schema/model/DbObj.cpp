@@ -33,6 +33,39 @@ void TDbObj::SetPreparedSQL(std::string value) {
         preparedSql_ = std::make_unique<std::string>(std::move(value));
 }
 
+const TObjRareTexts& TDbObj::Rare() const {
+    static const TObjRareTexts none;
+    return rare_ ? *rare_ : none;
+}
+
+void TDbObj::SetRareText(std::string TObjRareTexts::*text, std::string value) {
+    if (value.empty() && !rare_)
+        return;
+    if (!rare_)
+        rare_ = std::make_unique<TObjRareTexts>();
+    (*rare_).*text = std::move(value);
+}
+
+void TDbObj::SetDescription(std::string value) {
+    SetRareText(&TObjRareTexts::Description, std::move(value));
+}
+
+void TDbObj::SetCompareText(std::string value) {
+    SetRareText(&TObjRareTexts::CompareText, std::move(value));
+}
+
+void TDbObj::SetSchemaNameAsIs(std::string value) {
+    SetRareText(&TObjRareTexts::SchemaName, std::move(value));
+}
+
+void TDbObj::SetFallbackName(std::string value) {
+    SetRareText(&TObjRareTexts::FallbackName, std::move(value));
+}
+
+void TDbObj::SetOwnerName(std::string value) {
+    SetRareText(&TObjRareTexts::OwnerName, std::move(value));
+}
+
 TDbObj::~TDbObj() {
     UnlinkEverywhere();
 }
@@ -61,7 +94,7 @@ void TDbObj::SetObjName(const std::string& value) {
 void TDbObj::SetSchemaName(const std::string& value) {
     const bool upper = GetDatabaseType() == TDatabaseType::dbMSSQL &&
                        !Objs->MSSQLServerOptions.MSSQLCompareOptions.CaseSensitiveIdentifiers;
-    SchemaName = upper ? text::UpperAscii(value) : value;
+    SetSchemaNameAsIs(upper ? text::UpperAscii(value) : value);
 }
 
 TDatabaseType TDbObj::GetDatabaseType() const {
@@ -105,10 +138,10 @@ std::string TDbObj::NameInCounterpart() const {
 std::string TDbObj::DisplayName() const {
     const std::string name = NameWithoutPrefix();
     if (name.empty())
-        return FallbackName.empty() ? CreateSQL() : FallbackName;
+        return GetFallbackName().empty() ? CreateSQL() : GetFallbackName();
     switch (GetDatabaseType()) {
         case TDatabaseType::dbSybaseASA:
-            return OwnerName.empty() ? name : OwnerName + "." + name;
+            return GetOwnerName().empty() ? name : GetOwnerName() + "." + name;
         case TDatabaseType::dbMSSQL:
         case TDatabaseType::dbPostgreSQL:
         case TDatabaseType::dbDB2:
@@ -125,12 +158,12 @@ std::string TDbObj::KeyName() const {
             std::string key = ObjName;
             if (ObjType == TDbObject::dboIndex && !OwnerTableName().empty())
                 key = OwnerTableName() + "." + key;
-            return SchemaName.empty() ? key : SchemaName + "." + key;
+            return GetSchemaName().empty() ? key : GetSchemaName() + "." + key;
         }
         case TDatabaseType::dbSybaseASA:
         case TDatabaseType::dbOracle:
         case TDatabaseType::dbDB2:
-            return QualifyName(SchemaName, ObjName);
+            return QualifyName(GetSchemaName(), ObjName);
         default:
             return NameWithoutPrefix();
     }
@@ -158,7 +191,7 @@ std::string TDbObj::CompareSQL() const {
 
 std::string TDbObj::CreateStatement() {
     if (TStatementSink* exec = GetExecutor())
-        exec->SetCurrentSchema(SchemaName);
+        exec->SetCurrentSchema(GetSchemaName());
     return CreateSQL();
 }
 
@@ -231,14 +264,15 @@ std::string TDbObj::QuotedFullName() const {
         case TDatabaseType::dbSybaseASA:
             if (ObjType == TDbObject::dboTable || ObjType == TDbObject::dboProcedure ||
                 ObjType == TDbObject::dboView)
-                return (OwnerName.empty() ? std::string("DBA") : QuoteName(OwnerName)) + "." + name;
+                return (GetOwnerName().empty() ? std::string("DBA") : QuoteName(GetOwnerName())) +
+                       "." + name;
             return name;
         case TDatabaseType::dbOracle:
         case TDatabaseType::dbMSSQL:
         case TDatabaseType::dbPostgreSQL:
         case TDatabaseType::dbDB2:
-            if (!SchemaName.empty() && ObjType != TDbObject::dboField)
-                return QuoteName(SchemaName) + "." + name;
+            if (!GetSchemaName().empty() && ObjType != TDbObject::dboField)
+                return QuoteName(GetSchemaName()) + "." + name;
             return name;
         default:
             return name;

@@ -134,8 +134,8 @@ void TObjs::Clear() {
 void TObjs::PrepareTexts() {
     for (TObjList* list : {&Views(), &Procedures(), &Triggers()})
         for (TDbObj* obj : list->Items()) {
-            obj->CompareText = obj->CreateSQL();
-            obj->SetPreparedSQL(obj->CompareText);
+            obj->SetCompareText(obj->CreateSQL());
+            obj->SetPreparedSQL(obj->GetCompareText());
         }
 }
 

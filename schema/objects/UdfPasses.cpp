@@ -333,7 +333,7 @@ void DeclareUdfs(TCompareContext& comparer) {
             continue;
         section.Begin();
         udf->CreateInTarget();
-        if (Describes(comparer) && !udf->Description.empty())
+        if (Describes(comparer) && !udf->GetDescription().empty())
             comparer.SQLExec()->AddDescription(udf);
     }
     section.End();
@@ -364,7 +364,8 @@ void AlterUdfs(TCompareContext& comparer) {
         }
         // The drop took the description with it: a declared-again function
         // gets its description back even when it did not change.
-        const bool describe = changed ? !m->Description.empty() : m->Description != t->Description;
+        const bool describe =
+            changed ? !m->GetDescription().empty() : m->GetDescription() != t->GetDescription();
         if (Describes(comparer) && describe) {
             comparer.SQLExec()->AddDescription(m);
             wrote = true;

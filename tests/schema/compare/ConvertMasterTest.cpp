@@ -23,7 +23,7 @@ using C = TCmpObjType;
 TTblData* AddTable(TObjs& objs, const std::string& name, const std::string& schema = {}) {
     auto table = std::make_unique<TTblData>(&objs);
     table->ObjName = name;
-    table->SchemaName = schema;
+    table->SetSchemaNameAsIs(schema);
     TTblData* added = table.get();
     std::unique_ptr<TDbObj> owned = std::move(table);
     EXPECT_TRUE(objs.AddObject(owned, true));
@@ -162,7 +162,7 @@ TEST_F(Converting, AnMSSQLMasterBecomesAnInterBaseOne) {
     // Names fit 31 characters, and the references follow; the keys are new.
     EXPECT_EQ(M().FindTable(cut), orders);
     EXPECT_EQ(M().FindTable(longName), nullptr);
-    EXPECT_EQ(orders->SchemaName, "");
+    EXPECT_EQ(orders->GetSchemaName(), "");
     EXPECT_EQ(orders->Field(0)->TableName, cut);
     EXPECT_EQ(key->ObjName, ("PK_" + longName).substr(0, 31));
     EXPECT_EQ(key->TableName, cut);
@@ -318,9 +318,9 @@ TEST_F(Converting, MSSQLDefaultsAndASAOwners) {
     AddConstraint(*asaMaster.Objs(), 0, "PK_T", "T", {"ID"});
     ConvertToASA(*asaMaster.Objs(), V::st_FireBird_15);
     for (TDbObj* obj : asaMaster.Objs()->Tables().Items())
-        EXPECT_EQ(obj->OwnerName, "DBA");
+        EXPECT_EQ(obj->GetOwnerName(), "DBA");
     for (TDbObj* obj : asaMaster.Objs()->Constraints().Items())
-        EXPECT_EQ(obj->OwnerName, "DBA");
+        EXPECT_EQ(obj->GetOwnerName(), "DBA");
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include "schema/objects/GntData.h"
 #include "schema/objects/PrcData.h"
 #include "schema/objects/RolData.h"
-#include "tests/schema/objects/GrantFacts.h"
 #include "schema/objects/TblData.h"
+#include "tests/schema/objects/GrantFacts.h"
 #include "tests/schema/objects/IBObjs.h"
 #include "tests/schema/objects/TrgGntPkgContext.h"
 
@@ -201,7 +201,7 @@ TEST(GntDataTest, RolesCreatedDroppedAndDescribed) {
     TestComparer c;
     AddRole(c.Master, "READER");
     TRolData* kept = AddRole(c.Master, "KEPT");
-    kept->Description = "new text";
+    kept->SetDescription("new text");
     AddRole(c.Target, "KEPT", "SYSDBA");
     AddRole(c.Target, "OLD", "SYSDBA");
     RunGrantPasses(c);
