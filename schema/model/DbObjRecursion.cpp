@@ -174,7 +174,7 @@ void TDbObj::DropDependents() {
         TDbObj* user = link.DependObj;
         if (!user)
             continue;
-        if (ObjType == TDbObject::dboField && link.ObjName == OwnerTableName())
+        if (ObjType == TDbObject::dboField && link.LinkedName() == OwnerTableName())
             link.Active = false;
         if (user->ObjType == TDbObject::dboView && user->Exists())
             link.Active = true;

@@ -216,7 +216,7 @@ class TUserRelease {
                 continue;
             switch (user->ObjType) {
                 case TDbObject::dboProcedure:
-                    if (TDbObj* routine = target->FindProcedure(link.ObjName)) {
+                    if (TDbObj* routine = target->FindProcedure(link.LinkedName())) {
                         if (HasBody(routine)) {
                             exec->AddComment(
                                 "/* Empty dependent procedure body before Function Alter "
@@ -227,7 +227,7 @@ class TUserRelease {
                     }
                     break;
                 case TDbObject::dboTrigger:
-                    if (TDbObj* trigger = target->FindTrigger(link.ObjName)) {
+                    if (TDbObj* trigger = target->FindTrigger(link.LinkedName())) {
                         if (HasBody(trigger)) {
                             exec->AddComment(
                                 "/* Empty dependent trigger body before Function Alter "
@@ -238,7 +238,7 @@ class TUserRelease {
                     }
                     break;
                 case TDbObject::dboTable:
-                    if (TDbObj* field = target->FindTableField(link.ObjName, link.FieldName);
+                    if (TDbObj* field = target->FindTableField(link.LinkedName(), link.FieldName);
                         field && field->IsComputedField()) {
                         exec->AddComment(
                             "/* Drop Computed field before Function Alter (Drop/Create) */");
