@@ -26,11 +26,11 @@ void RemoveLinksTo(TDependList& list, const TDbObj* target) {
 
 TDbObj::TDbObj(TObjs* objs) : Objs(objs) {}
 
-void TDbObj::SetPreparedSQL(std::string value) {
-    if (value.empty())
-        preparedSql_.reset();
-    else
-        preparedSql_ = std::make_unique<std::string>(std::move(value));
+void TDbObj::PrepareCompareText() {
+    bodyIsCompareText_ = false;
+    preparedSql_.reset();
+    SetCompareText(CreateSQL());
+    bodyIsCompareText_ = !GetCompareText().empty();
 }
 
 const TObjRareTexts& TDbObj::Rare() const {
@@ -51,6 +51,10 @@ void TDbObj::SetDescription(std::string value) {
 }
 
 void TDbObj::SetCompareText(std::string value) {
+    if (bodyIsCompareText_) {  // the prepared body stays as it was made
+        preparedSql_ = std::make_unique<std::string>(GetCompareText());
+        bodyIsCompareText_ = false;
+    }
     SetRareText(&TObjRareTexts::CompareText, std::move(value));
 }
 
@@ -220,6 +224,8 @@ std::string TDbObj::DropStatement() const {
 }
 
 std::string TDbObj::BodyText() const {
+    if (bodyIsCompareText_)
+        return GetCompareText();
     return preparedSql_ && !preparedSql_->empty() ? *preparedSql_ : CreateSQL();
 }
 

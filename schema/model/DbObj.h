@@ -77,9 +77,10 @@ class TDbObj : public TObject {
     const std::string& GetOwnerName() const { return Rare().OwnerName; }
     void SetOwnerName(std::string value);
     void SetSource(const std::string& value) { Source = value; }
-    // The body text made once before a comparison; only views, procedures
-    // and triggers get one, so it is kept out of every other object.
-    void SetPreparedSQL(std::string value);
+    // Makes the comparison text and the body text once before a comparison
+    // (views, procedures and triggers). The body text is the comparison text
+    // until the comparison changes that: one copy of each body, not two.
+    void PrepareCompareText();
     void SetCounterpart(TDbObj* value) { Counterpart = value; }
     TDbObject GetObjType() const { return ObjType; }
     void SetObjType(TDbObject value) { ObjType = value; }
@@ -211,7 +212,8 @@ class TDbObj : public TObject {
     void AddDescriptionOf(TDbObj* obj) const;
 
   private:
-    std::unique_ptr<std::string> preparedSql_;
+    bool bodyIsCompareText_ = false;            // beside the flags above: no padding of its own
+    std::unique_ptr<std::string> preparedSql_;  // only once the comparison text changed
     std::unique_ptr<TObjRareTexts> rare_;
 
     const TObjRareTexts& Rare() const;

@@ -133,10 +133,8 @@ void TObjs::Clear() {
 
 void TObjs::PrepareTexts() {
     for (TObjList* list : {&Views(), &Procedures(), &Triggers()})
-        for (TDbObj* obj : list->Items()) {
-            obj->SetCompareText(obj->CreateSQL());
-            obj->SetPreparedSQL(obj->GetCompareText());
-        }
+        for (TDbObj* obj : list->Items())
+            obj->PrepareCompareText();
 }
 
 TDbObj* TObjs::FindTableField(const std::string& tableKey, const std::string& fieldName) {
