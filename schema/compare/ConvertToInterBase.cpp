@@ -140,7 +140,7 @@ void ConvertToInterBase(TObjs& master, TIBSQLServerVersionType targetVersion) {
     conversion::RenameObjects(master, CutName, false);
     for (TDbObj::TKindList kind : MatchOrder())
         for (TDbObj* obj : master.List(kind).Items())
-            obj->SchemaName.clear();
+            obj->SetSchemaNameAsIs({});
     for (TCtrData* c : conversion::Constraints(master))
         c->RefSchemaName.clear();
     const std::string unicode = UnicodeCharset(targetVersion);

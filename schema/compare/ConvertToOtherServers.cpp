@@ -175,7 +175,7 @@ void ConvertToASA(TObjs& master, TIBSQLServerVersionType) {
     for (TObjList* list :
          {&master.Domains(), &master.Tables(), &master.Indices(), &master.Constraints()})
         for (TDbObj* obj : list->Items())
-            obj->OwnerName = "DBA";
+            obj->SetOwnerName("DBA");
     conversion::ForEachColumnType(master, [](TFldData& f) {
         MapCommonTypes(f, {dtLongVarChar, dtLongBinary, dtDouble, dtTimestamp, dtBit});
         f.CharSetName.clear();
@@ -195,7 +195,7 @@ void ConvertToPostgreSQL(TObjs& master, TIBSQLServerVersionType) {
         true);
     for (TDbObj::TKindList kind : MatchOrder())
         for (TDbObj* obj : master.List(kind).Items())
-            obj->SchemaName = "public";
+            obj->SetSchemaNameAsIs("public");
     conversion::ForEachColumnType(master, [](TFldData& f) {
         MapCommonTypes(f, {dtText, dtBytea, dtDoublePrecision, dtTimestamp, dtBoolean});
         if (f.DataType == dtTinyInt)

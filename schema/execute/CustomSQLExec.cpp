@@ -104,7 +104,7 @@ TStatement* TCustomSQLExec::AddDescription(TDbObj* obj) {
     TStatement* st = AddStatement(obj->DescriptionStatement(), TStatType::stDescription,
                                   obj->ObjName, obj->ObjType, TDbOperation::odbDescription, parent);
     if (st)
-        st->Description = obj->Description;
+        st->Description = obj->GetDescription();
     return st;
 }
 

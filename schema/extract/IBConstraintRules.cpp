@@ -8,7 +8,7 @@ namespace dbc {
 // by their other properties, and scripted without a CONSTRAINT clause.
 void TIBDBExtract::SetConstraintName(TCtrData& ctr, const std::string& name) {
     if (name.starts_with("INTEG_")) {
-        ctr.FallbackName = name;
+        ctr.SetFallbackName(name);
         ctr.ObjName.clear();
     } else {
         ctr.SetObjName(name);

@@ -51,7 +51,7 @@ void TIBDBExtract::ExtractDomains() {
         dmn->ExistsFlag = true;
         TFldData& t = *dmn->DomainType;
         dmn->SetObjName(FieldName(q, "RDB$FIELD_NAME"));
-        t.FallbackName = dmn->ObjName;
+        t.SetFallbackName(dmn->ObjName);
         const int fieldType = FieldInt(q, "RDB$FIELD_TYPE");
         t.FieldTypeCode = fieldType;
         t.DataType = t.TypeFromIBFieldType(fieldType);
@@ -71,7 +71,7 @@ void TIBDBExtract::ExtractDomains() {
         t.SetCharsetCollation(FieldInt(q, "RDB$CHARACTER_SET_ID"),
                               FieldName(q, "RDB$CHARACTER_SET_NAME"),
                               FieldName(q, "RDB$COLLATION_NAME"), FieldInt(q, "RDB$COLLATION_ID"));
-        dmn->Description = FieldText(q, "RDB$DESCRIPTION");
+        dmn->SetDescription(FieldText(q, "RDB$DESCRIPTION"));
         t.CheckSource = DomainCheck(FieldText(q, "RDB$VALIDATION_SOURCE"));
         std::unique_ptr<TDbObj> obj = std::move(dmn);
         AddReadObject(obj, TDbObject::dboDomain, "---" + obj->ObjName);

@@ -20,7 +20,7 @@ void TIBDBExtract::ExtractExceptions() {
         auto exc = std::make_unique<TExcData>(Objs());
         exc->SetObjName(FieldName(q, "RDB$EXCEPTION_NAME"));
         exc->Message = FieldText(q, "RDB$MESSAGE");
-        exc->Description = FieldText(q, "RDB$DESCRIPTION");
+        exc->SetDescription(FieldText(q, "RDB$DESCRIPTION"));
         std::unique_ptr<TDbObj> obj = std::move(exc);
         AddReadObject(obj, TDbObject::dboException, "---" + obj->ObjName);
         if (StopAfterObject())

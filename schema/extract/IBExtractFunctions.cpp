@@ -100,7 +100,7 @@ void TIBDBExtract::ReadArgument(TFldData& fld, TDBCQuery& a) {
     if (HasArgumentName)
         fld.ObjName = FieldName(a, "RDB$ARGUMENT_NAME");
     if (HasArgDescription)
-        fld.Description = FieldName(a, "RDB$DESCRIPTION");
+        fld.SetDescription(FieldName(a, "RDB$DESCRIPTION"));
     const int fieldType = FieldInt(a, "RDB$FIELD_TYPE");
     fld.FieldTypeCode = fieldType;
     fld.DataType = fld.TypeFromIBFieldType(fieldType);
@@ -122,7 +122,7 @@ void TIBDBExtract::ReadExternalFunction(TDBCQuery& f, TDBCQuery& args) {
     udf->SetObjName(FieldName(f, "RDB$FUNCTION_NAME"));
     udf->EntryPoint = FieldName(f, "RDB$ENTRYPOINT");
     udf->ModuleName = FieldName(f, "RDB$MODULE_NAME");
-    udf->Description = FieldText(f, "RDB$DESCRIPTION");
+    udf->SetDescription(FieldText(f, "RDB$DESCRIPTION"));
     const int returnArgument = FieldInt(f, "RDB$RETURN_ARGUMENT");
     args.ParamByName("FUNCTION_NAME")->SetAsString(udf->ObjName);
     for (args.Open(); !args.Eof(); args.Next()) {
@@ -158,7 +158,7 @@ void TIBDBExtract::ReadPsqlFunction(TDBCQuery& f, TDBCQuery& params) {
     auto fn = std::make_unique<TPrcData>(Objs());
     fn->IsFunction = true;
     fn->SetObjName(FieldName(f, "RDB$FUNCTION_NAME"));
-    fn->Description = FieldText(f, "RDB$DESCRIPTION");
+    fn->SetDescription(FieldText(f, "RDB$DESCRIPTION"));
     fn->Source = SourceText(FieldText(f, "RDB$FUNCTION_SOURCE"));
     params.ParamByName("FUNCTION_NAME")->SetAsString(fn->ObjName);
     for (params.Open(); !params.Eof(); params.Next())

@@ -32,7 +32,7 @@ void TIBDBExtract::ExtractGenerators() {
         auto gen = std::make_unique<TGnrData>(Objs());
         gen->SetObjName(FieldName(q, "RDB$GENERATOR_NAME"));
         if (HasGeneratorDescription)
-            gen->Description = FieldText(q, "RDB$DESCRIPTION");
+            gen->SetDescription(FieldText(q, "RDB$DESCRIPTION"));
         if (HasGeneratorIncrement) {
             const TDBCField& increment = FieldOf(q, "RDB$GENERATOR_INCREMENT");
             if (!increment.IsNull() && increment.AsInt64() != 1)

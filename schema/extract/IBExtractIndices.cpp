@@ -31,7 +31,7 @@ void TIBDBExtract::ExtractIndices() {
         idx->SetObjName(FieldName(q, "RDB$INDEX_NAME"));
         idx->Unique = FieldInt(q, "RDB$UNIQUE_FLAG") != 0;
         idx->TableName = FieldName(q, "RDB$RELATION_NAME");
-        idx->Description = FieldText(q, "RDB$DESCRIPTION");
+        idx->SetDescription(FieldText(q, "RDB$DESCRIPTION"));
         idx->Active = FieldInt(q, "RDB$INDEX_INACTIVE") == 0;
         idx->Descending = FieldInt(q, "RDB$INDEX_TYPE") == 1;
         idx->Source = TrimText(FieldText(q, "RDB$EXPRESSION_SOURCE"));

@@ -111,7 +111,7 @@ bool TIBDBExtract::ReadProcedures() {
         auto prc = std::make_unique<TPrcData>(Objs());
         const std::string name = FieldName(q, "RDB$PROCEDURE_NAME");
         prc->SetObjName(name);
-        prc->Description = FieldText(q, "RDB$DESCRIPTION");
+        prc->SetDescription(FieldText(q, "RDB$DESCRIPTION"));
         prc->Source = SourceText(ShortOrWholeText(q, "RDB$PROCEDURE_SOURCE", "SHORT_SOURCE"));
         byName.emplace(name, prc.get());
         read.push_back(std::move(prc));
@@ -144,7 +144,7 @@ void TIBDBExtract::ReadParameter(TPrcData& prc, TDBCQuery& p) {
     fld->TableName = prc.ObjName;
     fld->Owner = &prc;
     fld->ObjType = TDbObject::dboParam;
-    fld->Description = FieldText(p, "RDB$DESCRIPTION");
+    fld->SetDescription(FieldText(p, "RDB$DESCRIPTION"));
     const int fieldType = FieldInt(p, "F_FLD_TYPE");
     fld->FieldTypeCode = fieldType;
     fld->DataType = fld->TypeFromIBFieldType(fieldType);
@@ -208,7 +208,7 @@ void TIBDBExtract::ExtractPackages() {
         pkg->Source = SourceText(FieldText(q, "RDB$PACKAGE_BODY_SOURCE"));
         // Read, unlike before: a description lost here would be dropped by
         // the next comparison.
-        pkg->Description = FieldText(q, "RDB$DESCRIPTION");
+        pkg->SetDescription(FieldText(q, "RDB$DESCRIPTION"));
         std::unique_ptr<TDbObj> obj = std::move(pkg);
         AddReadObject(obj, TDbObject::dboPackage, "---" + obj->ObjName);
         if (StopAfterObject())

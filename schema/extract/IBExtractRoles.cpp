@@ -25,7 +25,7 @@ void TIBDBExtract::ExtractRoles() {
         role->SetObjName(FieldName(q, "RDB$ROLE_NAME"));
         role->Owner = FieldName(q, "RDB$OWNER_NAME");
         if (HasRoleDescription)
-            role->Description = FieldText(q, "RDB$DESCRIPTION");
+            role->SetDescription(FieldText(q, "RDB$DESCRIPTION"));
         const std::string name = role->ObjName;
         std::unique_ptr<TDbObj> obj = std::move(role);
         Objs()->AddObject(obj, true);

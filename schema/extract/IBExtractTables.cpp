@@ -94,7 +94,7 @@ void TIBDBExtract::ExtractTables() {
         tbl->SetObjName(FieldName(q, "RDB$RELATION_NAME"));
         const std::string description = FieldText(q, "RDB$DESCRIPTION");
         if (!description.empty())
-            tbl->Description = description;
+            tbl->SetDescription(description);
         tbl->ExternalFile = FieldText(q, "RDB$EXTERNAL_FILE");
         if (HasRelationType) {
             const std::string type = FieldName(q, "RDB$RELATION_TYPE");
@@ -132,8 +132,9 @@ void TIBDBExtract::ReadTableFields(TTblData& table, TDBCQuery& f, TDBCQuery& dim
     for (int ordinal = 0; !f.Eof(); f.Next(), ++ordinal) {
         auto fld = std::make_unique<TFldData>(Objs());
         fld->SetObjName(FieldName(f, "RDB$FIELD_NAME"));
+        // The column's own domain (RDB$...) or the domain it is declared on;
+        // a column needs no fallback name, it always has its own.
         const std::string source = FieldName(f, "F_FLD_NAME");
-        fld->FallbackName = source;
         fld->TableName = tableName;
         fld->Owner = &table;
         fld->StoredPosition = FieldInt(f, "RDB$FIELD_POSITION");
@@ -141,7 +142,7 @@ void TIBDBExtract::ReadTableFields(TTblData& table, TDBCQuery& f, TDBCQuery& dim
         const int fieldType = FieldInt(f, "RDB$FIELD_TYPE");
         fld->FieldTypeCode = fieldType;
         fld->DataType = fld->TypeFromIBFieldType(fieldType);
-        fld->Description = ShortOrWholeText(f, "RDB$DESCRIPTION", "SHORT_DESCRIPTION");
+        fld->SetDescription(ShortOrWholeText(f, "RDB$DESCRIPTION", "SHORT_DESCRIPTION"));
         // Each text is a trip to the server: a known domain's default is
         // taken from the domain, which read the same text, and a domain's
         // check is not the column's.

@@ -50,7 +50,7 @@ void TIBDBExtract::ExtractTriggers() {
         trg->Source = SourceText(ShortOrWholeText(q, "RDB$TRIGGER_SOURCE", "SHORT_SOURCE"));
         trg->ReadSource = trg->Source;
         trg->Active = FieldInt(q, "RDB$TRIGGER_INACTIVE") == 0;
-        trg->Description = FieldText(q, "RDB$DESCRIPTION");
+        trg->SetDescription(FieldText(q, "RDB$DESCRIPTION"));
         trg->TriggerType = FieldOf(q, "RDB$TRIGGER_TYPE").AsInt64();
         if (trg->TriggerType > 8191) {
             trg->SetTableName("DATABASE");

@@ -46,7 +46,7 @@ void TIBDBExtract::ExtractViews() {
     for (; !q.Eof(); q.Next()) {
         auto viw = std::make_unique<TViwData>(objs);
         viw->SetObjName(FieldName(q, "RDB$RELATION_NAME"));
-        viw->Description = FieldText(q, "RDB$DESCRIPTION");
+        viw->SetDescription(FieldText(q, "RDB$DESCRIPTION"));
         std::string source = SourceText(FieldText(q, "RDB$VIEW_SOURCE"));
         // The server keeps WITH CHECK OPTION as WITH CHECK.
         if (source.size() >= 10 && UpperAscii(source.substr(source.size() - 10)) == "WITH CHECK")
@@ -64,7 +64,7 @@ void TIBDBExtract::ExtractViews() {
                 continue;
             col->TableName = viw->ObjName;
             col->Owner = viw.get();
-            col->Description = FieldText(*columns, "RDB$DESCRIPTION");
+            col->SetDescription(FieldText(*columns, "RDB$DESCRIPTION"));
             fieldSources.push_back(FieldName(*columns, "RDB$FIELD_SOURCE"));
         }
         columns->Close();

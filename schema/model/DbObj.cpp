@@ -26,11 +26,48 @@ void RemoveLinksTo(TDependList& list, const TDbObj* target) {
 
 TDbObj::TDbObj(TObjs* objs) : Objs(objs) {}
 
-void TDbObj::SetPreparedSQL(std::string value) {
-    if (value.empty())
-        preparedSql_.reset();
-    else
-        preparedSql_ = std::make_unique<std::string>(std::move(value));
+void TDbObj::PrepareCompareText() {
+    bodyIsCompareText_ = false;
+    preparedSql_.reset();
+    SetCompareText(CreateSQL());
+    bodyIsCompareText_ = !GetCompareText().empty();
+}
+
+const TObjRareTexts& TDbObj::Rare() const {
+    static const TObjRareTexts none;
+    return rare_ ? *rare_ : none;
+}
+
+void TDbObj::SetRareText(std::string TObjRareTexts::*text, std::string value) {
+    if (value.empty() && !rare_)
+        return;
+    if (!rare_)
+        rare_ = std::make_unique<TObjRareTexts>();
+    (*rare_).*text = std::move(value);
+}
+
+void TDbObj::SetDescription(std::string value) {
+    SetRareText(&TObjRareTexts::Description, std::move(value));
+}
+
+void TDbObj::SetCompareText(std::string value) {
+    if (bodyIsCompareText_) {  // the prepared body stays as it was made
+        preparedSql_ = std::make_unique<std::string>(GetCompareText());
+        bodyIsCompareText_ = false;
+    }
+    SetRareText(&TObjRareTexts::CompareText, std::move(value));
+}
+
+void TDbObj::SetSchemaNameAsIs(std::string value) {
+    SetRareText(&TObjRareTexts::SchemaName, std::move(value));
+}
+
+void TDbObj::SetFallbackName(std::string value) {
+    SetRareText(&TObjRareTexts::FallbackName, std::move(value));
+}
+
+void TDbObj::SetOwnerName(std::string value) {
+    SetRareText(&TObjRareTexts::OwnerName, std::move(value));
 }
 
 TDbObj::~TDbObj() {
@@ -61,7 +98,7 @@ void TDbObj::SetObjName(const std::string& value) {
 void TDbObj::SetSchemaName(const std::string& value) {
     const bool upper = GetDatabaseType() == TDatabaseType::dbMSSQL &&
                        !Objs->MSSQLServerOptions.MSSQLCompareOptions.CaseSensitiveIdentifiers;
-    SchemaName = upper ? text::UpperAscii(value) : value;
+    SetSchemaNameAsIs(upper ? text::UpperAscii(value) : value);
 }
 
 TDatabaseType TDbObj::GetDatabaseType() const {
@@ -105,10 +142,10 @@ std::string TDbObj::NameInCounterpart() const {
 std::string TDbObj::DisplayName() const {
     const std::string name = NameWithoutPrefix();
     if (name.empty())
-        return FallbackName.empty() ? CreateSQL() : FallbackName;
+        return GetFallbackName().empty() ? CreateSQL() : GetFallbackName();
     switch (GetDatabaseType()) {
         case TDatabaseType::dbSybaseASA:
-            return OwnerName.empty() ? name : OwnerName + "." + name;
+            return GetOwnerName().empty() ? name : GetOwnerName() + "." + name;
         case TDatabaseType::dbMSSQL:
         case TDatabaseType::dbPostgreSQL:
         case TDatabaseType::dbDB2:
@@ -125,12 +162,12 @@ std::string TDbObj::KeyName() const {
             std::string key = ObjName;
             if (ObjType == TDbObject::dboIndex && !OwnerTableName().empty())
                 key = OwnerTableName() + "." + key;
-            return SchemaName.empty() ? key : SchemaName + "." + key;
+            return GetSchemaName().empty() ? key : GetSchemaName() + "." + key;
         }
         case TDatabaseType::dbSybaseASA:
         case TDatabaseType::dbOracle:
         case TDatabaseType::dbDB2:
-            return QualifyName(SchemaName, ObjName);
+            return QualifyName(GetSchemaName(), ObjName);
         default:
             return NameWithoutPrefix();
     }
@@ -158,7 +195,7 @@ std::string TDbObj::CompareSQL() const {
 
 std::string TDbObj::CreateStatement() {
     if (TStatementSink* exec = GetExecutor())
-        exec->SetCurrentSchema(SchemaName);
+        exec->SetCurrentSchema(GetSchemaName());
     return CreateSQL();
 }
 
@@ -187,6 +224,8 @@ std::string TDbObj::DropStatement() const {
 }
 
 std::string TDbObj::BodyText() const {
+    if (bodyIsCompareText_)
+        return GetCompareText();
     return preparedSql_ && !preparedSql_->empty() ? *preparedSql_ : CreateSQL();
 }
 
@@ -231,14 +270,15 @@ std::string TDbObj::QuotedFullName() const {
         case TDatabaseType::dbSybaseASA:
             if (ObjType == TDbObject::dboTable || ObjType == TDbObject::dboProcedure ||
                 ObjType == TDbObject::dboView)
-                return (OwnerName.empty() ? std::string("DBA") : QuoteName(OwnerName)) + "." + name;
+                return (GetOwnerName().empty() ? std::string("DBA") : QuoteName(GetOwnerName())) +
+                       "." + name;
             return name;
         case TDatabaseType::dbOracle:
         case TDatabaseType::dbMSSQL:
         case TDatabaseType::dbPostgreSQL:
         case TDatabaseType::dbDB2:
-            if (!SchemaName.empty() && ObjType != TDbObject::dboField)
-                return QuoteName(SchemaName) + "." + name;
+            if (!GetSchemaName().empty() && ObjType != TDbObject::dboField)
+                return QuoteName(GetSchemaName()) + "." + name;
             return name;
         default:
             return name;

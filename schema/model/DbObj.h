@@ -24,6 +24,16 @@ constexpr bool IsConstraintKind(TDbObject kind) {
 // link's key is its ObjName; duplicates are allowed.
 using TDependList = std::vector<std::unique_ptr<TDependObj>>;
 
+// The texts few objects have, kept apart: a large schema holds tens of
+// thousands of fields and grants, and these were empty in nearly all of them.
+struct TObjRareTexts {
+    std::string Description;
+    std::string CompareText;  // the body text a comparison prepared
+    std::string SchemaName;
+    std::string FallbackName;  // the server's name of an unnamed object
+    std::string OwnerName;
+};
+
 // Base of every schema object. Holds what all kinds share and the create and
 // drop recursion through which the compare passes turn objects into change
 // statements. Kinds override the virtual operations and the kind hooks below;
@@ -39,31 +49,38 @@ class TDbObj : public TObject {
 
     // Members, in declared order.
     TDbObj* Counterpart = nullptr;  // not owned
-    std::string Description;
-    TObjs* Objs = nullptr;  // owning container, not owned
+    TObjs* Objs = nullptr;          // owning container, not owned
     bool ExistsFlag = true;
     TDependList UseIn;  // links to the objects that use this one
     TDependList UseOf;  // links to the objects this one uses
-    std::string CompareText;
     std::string Source;
     std::string ObjName;
-    std::string SchemaName;
     int ObjIDValue = -1;
     TDbObject ObjType = TDbObject::dboUnknown;
-    std::string FallbackName;
-    std::string OwnerName;
     bool QuotedIdentifierOn = false;
     bool AnsiNullsOn = false;
 
     // Accessors.
     const std::string& GetObjName() const { return ObjName; }
     void SetObjName(const std::string& value);
+    // The rare texts; an empty one makes no record.
+    const std::string& GetDescription() const { return Rare().Description; }
+    void SetDescription(std::string value);
+    const std::string& GetCompareText() const { return Rare().CompareText; }
+    void SetCompareText(std::string value);
+    const std::string& GetSchemaName() const { return Rare().SchemaName; }
+    // Upper case where the server folds unquoted names (MSSQL).
     void SetSchemaName(const std::string& value);
-    void SetDescription(const std::string& value) { Description = value; }
+    void SetSchemaNameAsIs(std::string value);
+    const std::string& GetFallbackName() const { return Rare().FallbackName; }
+    void SetFallbackName(std::string value);
+    const std::string& GetOwnerName() const { return Rare().OwnerName; }
+    void SetOwnerName(std::string value);
     void SetSource(const std::string& value) { Source = value; }
-    // The body text made once before a comparison; only views, procedures
-    // and triggers get one, so it is kept out of every other object.
-    void SetPreparedSQL(std::string value);
+    // Makes the comparison text and the body text once before a comparison
+    // (views, procedures and triggers). The body text is the comparison text
+    // until the comparison changes that: one copy of each body, not two.
+    void PrepareCompareText();
     void SetCounterpart(TDbObj* value) { Counterpart = value; }
     TDbObject GetObjType() const { return ObjType; }
     void SetObjType(TDbObject value) { ObjType = value; }
@@ -195,7 +212,12 @@ class TDbObj : public TObject {
     void AddDescriptionOf(TDbObj* obj) const;
 
   private:
-    std::unique_ptr<std::string> preparedSql_;
+    bool bodyIsCompareText_ = false;            // beside the flags above: no padding of its own
+    std::unique_ptr<std::string> preparedSql_;  // only once the comparison text changed
+    std::unique_ptr<TObjRareTexts> rare_;
+
+    const TObjRareTexts& Rare() const;
+    void SetRareText(std::string TObjRareTexts::*text, std::string value);
 
     void UnlinkEverywhere();
 };

@@ -30,7 +30,7 @@ void TDbObj::CreateInTarget() {
     CreateDependencies();
     TStatementSink* exec = GetExecutor();
     if (exec && GetDatabaseType() == TDatabaseType::dbPostgreSQL)
-        exec->SetCurrentSchema(SchemaName);
+        exec->SetCurrentSchema(GetSchemaName());
     if (!Exists()) {
         if (ObjType == TDbObject::dboProcedure) {
             const std::string sql = CreateStatement();
@@ -56,11 +56,11 @@ void TDbObj::CreateInTarget() {
         }
         if (GetCompareSet().Contains(TCmpObjType::coDescription)) {
             if ((ObjType == TDbObject::dboField || ObjType == TDbObject::dboProcedure) &&
-                !Description.empty())
+                !GetDescription().empty())
                 AddDescriptionOf(this);
             if (ObjType == TDbObject::dboProcedure)
                 for (TDbObj* param : Parts())
-                    if (!param->Description.empty())
+                    if (!param->GetDescription().empty())
                         AddDescriptionOf(param);
         }
         SetExists(true);
@@ -156,7 +156,7 @@ void TDbObj::DropFromTarget() {
             for (TDbObj* part : Parts())
                 part->SetExists(false);
         const std::string name =
-            IsConstraintKind(ObjType) && ObjName.empty() ? FallbackName : ObjName;
+            IsConstraintKind(ObjType) && ObjName.empty() ? GetFallbackName() : ObjName;
         const std::string parent =
             ObjType == TDbObject::dboField ? OwnerTableName() : std::string();
         if (TStatementSink* exec = GetExecutor())
@@ -174,7 +174,7 @@ void TDbObj::DropDependents() {
         TDbObj* user = link.DependObj;
         if (!user)
             continue;
-        if (ObjType == TDbObject::dboField && link.ObjName == OwnerTableName())
+        if (ObjType == TDbObject::dboField && link.LinkedName() == OwnerTableName())
             link.Active = false;
         if (user->ObjType == TDbObject::dboView && user->Exists())
             link.Active = true;

@@ -2,10 +2,15 @@
 
 namespace dbc {
 
+const std::string& TDependObj::LinkedName() const {
+    static const std::string none;
+    return DependObj ? DependObj->ObjName : none;
+}
+
 std::string TDependObj::DisplayName() const {
     if (!FieldName.empty())
-        return ObjName + " (field: " + FieldName + ")";
-    return DependObj ? DependObj->DisplayName() : ObjName;
+        return LinkedName() + " (field: " + FieldName + ")";
+    return DependObj ? DependObj->DisplayName() : std::string();
 }
 
 }  // namespace dbc

@@ -16,10 +16,11 @@ class TDependObj {
 
     std::string ClassName() const { return "TDependObj"; }
     std::string DisplayName() const;
-    void SetObjName(const std::string& value) { ObjName = value; }
+    // The linked object's name: read from the object, since a large schema's
+    // links would otherwise hold a copy of every name many times over.
+    const std::string& LinkedName() const;
 
-    // Largest members first: no padding between them (a link is 88 bytes).
-    std::string ObjName;  // the linked object's name
+    // Largest members first: no padding between them (a link is 56 bytes).
     std::string FieldName;
     TDbObj* DependObj = nullptr;  // not owned
     int SourceLine = 0;

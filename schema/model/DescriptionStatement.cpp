@@ -48,7 +48,7 @@ bool IsParameter(const TDbObj& obj) {
 }
 
 std::string InterBaseStatement(const TDbObj& obj, TUpdateDescriptionType mode) {
-    const std::string literal = QuotedLiteral(obj.Description, TDatabaseType::dbInterBase);
+    const std::string literal = QuotedLiteral(obj.GetDescription(), TDatabaseType::dbInterBase);
     const std::string name = obj.QuoteName(obj.ObjName);
     const std::string sysHead = "SET RDB$DESCRIPTION = " + std::string(CRLF) + literal + CRLF;
     if (IsParameter(obj)) {
@@ -97,7 +97,7 @@ std::string InterBaseStatement(const TDbObj& obj, TUpdateDescriptionType mode) {
                        row.NameColumn + " = " + SingleQuoted(obj.ObjName);
         }
     }
-    return mode == TUpdateDescriptionType::udSysTables ? obj.CommentText(obj.Description)
+    return mode == TUpdateDescriptionType::udSysTables ? obj.CommentText(obj.GetDescription())
                                                        : std::string();
 }
 
@@ -129,12 +129,12 @@ const char* CommentWord(TDbObject kind, bool oracle) {
 
 std::string CommentOnStatement(const TDbObj& obj, TDatabaseType type) {
     const bool oracle = type == TDatabaseType::dbOracle;
-    const std::string literal = QuotedLiteral(obj.Description, type);
+    const std::string literal = QuotedLiteral(obj.GetDescription(), type);
     if (obj.ObjType == TDbObject::dboField) {
         const TDbObj* owner = obj.OwnerObj();
         std::string table = obj.QuoteName(ParentName(obj));
-        if (oracle && owner && !owner->SchemaName.empty())
-            table = obj.QuoteName(owner->SchemaName) + "." + table;
+        if (oracle && owner && !owner->GetSchemaName().empty())
+            table = obj.QuoteName(owner->GetSchemaName()) + "." + table;
         return "COMMENT ON COLUMN " + table + "." + obj.QuoteName(obj.ObjName) + " IS" + CRLF +
                literal;
     }
@@ -151,7 +151,7 @@ std::string CommentOnStatement(const TDbObj& obj, TDatabaseType type) {
 }
 
 std::string MySQLStatement(const TDbObj& obj) {
-    const std::string literal = QuotedLiteral(obj.Description, TDatabaseType::dbMySQL);
+    const std::string literal = QuotedLiteral(obj.GetDescription(), TDatabaseType::dbMySQL);
     if (obj.ObjType == TDbObject::dboTable)
         return "ALTER TABLE " + obj.QuoteName(obj.ObjName) + " COMMENT = " + literal;
     if (obj.ObjType == TDbObject::dboField)
@@ -191,15 +191,15 @@ std::string PostgreSQLStatement(const TDbObj& obj) {
         case TDbObject::dboTrigger:
             word = "TRIGGER";
             target = obj.QuoteName(obj.ObjName) + " ON " +
-                     schemaTable(obj.SchemaName, obj.OwnerTableName());
+                     schemaTable(obj.GetSchemaName(), obj.OwnerTableName());
             break;
         case TDbObject::dboField: {
             const TDbObj* owner = obj.OwnerObj();
             if (!owner || owner->ObjType != TDbObject::dboTable)
                 return {};
             word = "COLUMN";
-            target =
-                schemaTable(owner->SchemaName, owner->ObjName) + "." + obj.QuoteName(obj.ObjName);
+            target = schemaTable(owner->GetSchemaName(), owner->ObjName) + "." +
+                     obj.QuoteName(obj.ObjName);
             break;
         }
         default:
@@ -207,12 +207,12 @@ std::string PostgreSQLStatement(const TDbObj& obj) {
                 return {};
             word = "CONSTRAINT";
             target = obj.QuoteName(obj.ObjName) + " ON " +
-                     schemaTable(obj.SchemaName, obj.OwnerTableName());
+                     schemaTable(obj.GetSchemaName(), obj.OwnerTableName());
     }
     if (target.empty())
         target = obj.QuotedFullName();
     return "COMMENT ON " + word + " " + target + " IS " +
-           QuotedLiteral(obj.Description, TDatabaseType::dbPostgreSQL);
+           QuotedLiteral(obj.GetDescription(), TDatabaseType::dbPostgreSQL);
 }
 
 std::string MSSQLStatement(const TDbObj& obj, const TMSSQLServerOptions& options) {
@@ -248,11 +248,11 @@ std::string MSSQLStatement(const TDbObj& obj, const TMSSQLServerOptions& options
                                                  : "exec sys.sp_addextendedproperty ";
     const TDbObj* owner = obj.OwnerObj();
     // A schema is described at its own level.
-    const std::string schema = obj.ObjType == TDbObject::dboSchema   ? obj.ObjName
-                               : !obj.SchemaName.empty()             ? obj.SchemaName
-                               : owner && !owner->SchemaName.empty() ? owner->SchemaName
-                                                                     : std::string("dbo");
-    text += "@name=N'MS_Description', @value=N" + lit(obj.Description) +
+    const std::string schema = obj.ObjType == TDbObject::dboSchema        ? obj.ObjName
+                               : !obj.GetSchemaName().empty()             ? obj.GetSchemaName()
+                               : owner && !owner->GetSchemaName().empty() ? owner->GetSchemaName()
+                                                                          : std::string("dbo");
+    text += "@name=N'MS_Description', @value=N" + lit(obj.GetDescription()) +
             ", @level0type=N'SCHEMA', @level0name=N" + lit(schema);
     const bool part = obj.ObjType == TDbObject::dboField || obj.ObjType == TDbObject::dboParam ||
                       obj.ObjType == TDbObject::dboTrigger || obj.ObjType == TDbObject::dboIndex;

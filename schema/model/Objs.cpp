@@ -133,10 +133,8 @@ void TObjs::Clear() {
 
 void TObjs::PrepareTexts() {
     for (TObjList* list : {&Views(), &Procedures(), &Triggers()})
-        for (TDbObj* obj : list->Items()) {
-            obj->CompareText = obj->CreateSQL();
-            obj->SetPreparedSQL(obj->CompareText);
-        }
+        for (TDbObj* obj : list->Items())
+            obj->PrepareCompareText();
 }
 
 TDbObj* TObjs::FindTableField(const std::string& tableKey, const std::string& fieldName) {

@@ -46,7 +46,6 @@ void TCustomObjs::AddDependencyPair(TDbObj* user, TDbObj* used, const std::strin
     auto makeLink = [&](TDbObj* to) {
         auto link = std::make_unique<TDependObj>();
         link->ObjType = to->ObjType;
-        link->SetObjName(to->ObjName);
         link->DependObj = to;
         link->SourceLine = line;
         link->SourcePosition = position;

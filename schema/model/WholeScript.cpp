@@ -88,15 +88,15 @@ void TObjs::ScriptSetState(TDbObj* obj) {
 }
 
 void TObjs::ScriptExtras(TDbObj* obj) {
-    if (DatabaseType() == TDatabaseType::dbPostgreSQL && !obj->OwnerName.empty()) {
+    if (DatabaseType() == TDatabaseType::dbPostgreSQL && !obj->GetOwnerName().empty()) {
         const std::string word = PgOwnerWord(*obj);
         if (!word.empty()) {
             ScriptLines.push_back(word + " " + obj->QuotedFullName() + obj->ArgumentListText() +
-                                  " OWNER TO " + obj->OwnerName + Terminator);
+                                  " OWNER TO " + obj->GetOwnerName() + Terminator);
             ScriptLines.emplace_back();
         }
     }
-    if (!obj->Description.empty()) {
+    if (!obj->GetDescription().empty()) {
         const std::string statement = obj->DescriptionStatement();
         if (!statement.empty()) {
             ScriptLines.push_back(statement + Terminator);
@@ -105,7 +105,7 @@ void TObjs::ScriptExtras(TDbObj* obj) {
     }
     if (obj->ObjType == TDbObject::dboTable || obj->ObjType == TDbObject::dboProcedure)
         for (TDbObj* part : obj->Parts())
-            if (!part->Description.empty())
+            if (!part->GetDescription().empty())
                 ScriptExtras(part);
 }
 
@@ -234,7 +234,7 @@ void TObjs::BuildScript() {
 
     for (TDbObj* schema : Schemas().Items()) {
         if ((type == TDatabaseType::dbPostgreSQL && schema->ObjName == "public") ||
-            (type == TDatabaseType::dbMSSQL && schema->ObjName == schema->FallbackName))
+            (type == TDatabaseType::dbMSSQL && schema->ObjName == schema->GetFallbackName()))
             continue;
         ExportObjectFiles(schema);
         ScriptObject(schema->CreateSQL(), true);
@@ -272,8 +272,8 @@ void TObjs::BuildScript() {
             ExportObjectFiles(ctr);
             if (!ctr->ObjName.empty())
                 ScriptLines.push_back("/* " + CommentPayload(ctr->ObjName) + " */");
-            if (!ctr->FallbackName.empty())
-                ScriptLines.push_back("/* " + CommentPayload(ctr->FallbackName) + " */");
+            if (!ctr->GetFallbackName().empty())
+                ScriptLines.push_back("/* " + CommentPayload(ctr->GetFallbackName()) + " */");
             ScriptSetState(ctr);
             ScriptObject(ctr->CreateSQL(), true);
         }

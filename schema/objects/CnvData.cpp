@@ -14,13 +14,13 @@ TCnvData::TCnvData(TObjs* objs) : TDbObj(objs) {
 std::string TCnvData::CreateSQL() const {
     const TDatabaseType pg = TDatabaseType::dbPostgreSQL;
     return std::string("CREATE ") + (IsDefault ? "DEFAULT " : "") + "CONVERSION " +
-           QuotedQualifiedName(*this, SchemaName, ObjName) + " FOR " +
+           QuotedQualifiedName(*this, GetSchemaName(), ObjName) + " FOR " +
            QuotedLiteral(SourceEncoding, pg) + " TO " + QuotedLiteral(TargetEncoding, pg) +
-           " FROM " + QuotedQualifiedName(*this, SchemaName, FunctionName);
+           " FROM " + QuotedQualifiedName(*this, GetSchemaName(), FunctionName);
 }
 
 std::string TCnvData::DropStatement() const {
-    return "DROP CONVERSION " + QuotedQualifiedName(*this, SchemaName, ObjName);
+    return "DROP CONVERSION " + QuotedQualifiedName(*this, GetSchemaName(), ObjName);
 }
 
 void RegisterConversionPasses(TPassRegistry& registry) {

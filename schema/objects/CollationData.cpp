@@ -89,7 +89,7 @@ void AddCreate(TCompareContext& comparer, TDbObj* collation) {
     comparer.SQLExec()->AddStatement(collation->CreateSQL(), TStatType::stStatement,
                                      collation->ObjName, TDbObject::dboCollation,
                                      TDbOperation::odbCreate);
-    if (ComparesDescriptions(comparer) && !collation->Description.empty())
+    if (ComparesDescriptions(comparer) && !collation->GetDescription().empty())
         comparer.SQLExec()->AddDescription(collation);
 }
 
@@ -102,7 +102,8 @@ void CreateCollations(TCompareContext& comparer) {
         auto* collation = static_cast<TCollationData*>(obj);
         auto* other = dynamic_cast<TCollationData*>(target->FindCollation(obj->ObjName));
         if (other && other->SameDefinition(*collation)) {
-            if (ComparesDescriptions(comparer) && other->Description != obj->Description) {
+            if (ComparesDescriptions(comparer) &&
+                other->GetDescription() != obj->GetDescription()) {
                 section.Begin();
                 comparer.SQLExec()->AddDescription(obj);
             }

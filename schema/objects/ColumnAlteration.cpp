@@ -397,7 +397,7 @@ void CreateFieldInExistingTable(TCompareContext& comparer, TTblData& table, TFld
         add(alter + " TYPE " + comparer.QuoteName(field.DomainName));
         field.SetExists(true);
         if (comparer.CompareObjects().Contains(TCmpObjType::coDescription) &&
-            !field.Description.empty())
+            !field.GetDescription().empty())
             exec->AddDescription(&field);
     } else {
         field.Nullable = true;
@@ -447,7 +447,7 @@ void AlterColumns(TCompareContext& comparer) {
                 else
                     AlterOtherServerField(comparer, *m, *field, *other);
             }
-            if (describes && field->Description != other->Description)
+            if (describes && field->GetDescription() != other->GetDescription())
                 comparer.SQLExec()->AddDescription(field.get());
         }
     }

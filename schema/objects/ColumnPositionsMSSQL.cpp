@@ -21,7 +21,8 @@ class TTableRecreation {
     TTableRecreation(TCompareContext& comparer, TTblData& table)
         : comparer_(comparer), table_(table), name_(table.QuotedFullName()) {
         const std::string copy = table.QuoteName("dbc$" + table.ObjName);
-        copy_ = table.SchemaName.empty() ? copy : table.QuoteName(table.SchemaName) + "." + copy;
+        copy_ = table.GetSchemaName().empty() ? copy
+                                              : table.QuoteName(table.GetSchemaName()) + "." + copy;
         // Computed and row version columns take no value of their own.
         for (const auto& field : table.Fields())
             if (!field->IsComputed() && field->DataType != dtTimestamp)

@@ -242,7 +242,7 @@ std::string TCtrData::CreateStatement() {
 std::string TCtrData::DisplayName() const {
     if (!ObjName.empty())
         return ObjName;
-    return FallbackName.empty() ? CreateSQL() : FallbackName;
+    return GetFallbackName().empty() ? CreateSQL() : GetFallbackName();
 }
 
 std::string TCtrData::KeyName() const {
@@ -264,7 +264,8 @@ std::string TCtrData::DropStatement() const {
         return MySQLDropStatement();
     const std::string prefix = "ALTER TABLE " + TableText();
     if (!Nameless())
-        return prefix + " DROP CONSTRAINT " + QuoteName(ObjName.empty() ? FallbackName : ObjName);
+        return prefix + " DROP CONSTRAINT " +
+               QuoteName(ObjName.empty() ? GetFallbackName() : ObjName);
     std::string text = "/* drop constraint: " + CommentPayload(CreateSQL()) + " */";
     if (HasNamelessDrop())
         text += CRLF + NamelessDropText();

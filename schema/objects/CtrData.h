@@ -54,7 +54,7 @@ class TCtrData : public TDbObj {
     std::string RefFieldListText() const;
     std::string ClauseText(bool inlineClause) const;
     // Neither a name nor a server name to drop it by.
-    bool Nameless() const { return ObjName.empty() && FallbackName.empty(); }
+    bool Nameless() const { return ObjName.empty() && GetFallbackName().empty(); }
     // Nameless, and the server has no drop without a name either.
     bool Undroppable() const { return Nameless() && !HasNamelessDrop(); }
 

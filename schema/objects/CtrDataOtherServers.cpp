@@ -8,11 +8,11 @@ namespace dbc {
 std::string TCtrData::TableText() const {
     switch (GetDatabaseType()) {
         case TDatabaseType::dbSybaseASA:
-            return QuotedQualified(*this, OwnerName, TableName);
+            return QuotedQualified(*this, GetOwnerName(), TableName);
         case TDatabaseType::dbOracle:
         case TDatabaseType::dbMSSQL:
         case TDatabaseType::dbPostgreSQL:
-            return QuotedQualified(*this, SchemaName, TableName);
+            return QuotedQualified(*this, GetSchemaName(), TableName);
         default:
             return QuoteName(TableName);
     }
@@ -26,14 +26,14 @@ std::string TCtrData::RefTableText() const {
             return QuotedQualified(*this, RefSchemaName, RefTableName);
         case TDatabaseType::dbOracle:
         case TDatabaseType::dbPostgreSQL:
-            return QuotedQualified(*this, SchemaName, RefTableName);
+            return QuotedQualified(*this, GetSchemaName(), RefTableName);
         default:
             return QuoteName(RefTableName);
     }
 }
 
 std::string TCtrData::MySQLDropStatement() const {
-    const std::string name = QuoteName(ObjName.empty() ? FallbackName : ObjName);
+    const std::string name = QuoteName(ObjName.empty() ? GetFallbackName() : ObjName);
     std::string what;
     switch (ConstraintType) {
         case 0:

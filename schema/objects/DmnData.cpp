@@ -136,7 +136,7 @@ void TDmnData::CreateDependencies() {
             TDbObj* function = link.DependObj;
             function->CreateInTarget();
             if (GetCompareSet().Contains(TCmpObjType::coDescription) &&
-                !function->Description.empty())
+                !function->GetDescription().empty())
                 AddDescriptionOf(function);
             link.Active = false;
         }

@@ -389,7 +389,7 @@ void CreateDomains(TCompareContext& comparer) {
             continue;
         section.Begin();
         domain->CreateInTarget();
-        if (Describes(comparer) && !domain->Description.empty())
+        if (Describes(comparer) && !domain->GetDescription().empty())
             comparer.SQLExec()->AddDescription(domain);
     }
 }
@@ -404,7 +404,7 @@ void AlterDomains(TCompareContext& comparer) {
             TDomainAlteration(comparer, *m, *t).Run();
         if (m && t && comparer.DatabaseType() == TDatabaseType::dbPostgreSQL)
             AlterPostgreSQLDomain(comparer, *m, *t);
-        if (Describes(comparer) && obj->Description != obj->Counterpart->Description)
+        if (Describes(comparer) && obj->GetDescription() != obj->Counterpart->GetDescription())
             comparer.SQLExec()->AddDescription(obj);
     }
 }
@@ -434,7 +434,7 @@ void DropDomains(TCompareContext& comparer) {
         view->DropFromTarget();
         if (TDbObj* other = view->Counterpart) {
             other->CreateInTarget();
-            view->CompareText = other->CompareText;
+            view->SetCompareText(other->GetCompareText());
             if (auto* otherMark = dynamic_cast<TRecreateMark*>(other))
                 otherMark->SetRecreate(false);
         }

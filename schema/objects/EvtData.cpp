@@ -62,7 +62,7 @@ void CreateEvents(TCompareContext& comparer) {
             continue;
         section.Begin();
         event->CreateInTarget();
-        if (Describes(comparer) && !event->Description.empty())
+        if (Describes(comparer) && !event->GetDescription().empty())
             comparer.SQLExec()->AddDescription(event);
     }
     section.End();
@@ -79,7 +79,7 @@ void AlterEvents(TCompareContext& comparer) {
             other->DropFromTarget();
             event->CreateInTarget();
         }
-        if (Describes(comparer) && event->Description != other->Description)
+        if (Describes(comparer) && event->GetDescription() != other->GetDescription())
             comparer.SQLExec()->AddDescription(event);
     }
     section.End();

@@ -30,7 +30,7 @@ void CreateExceptions(TCompareContext& comparer) {
         section.Begin();
         exec->AddStatement(exc->CreateSQL(), TStatType::stStatement, exc->ObjName,
                            TDbObject::dboException, TDbOperation::odbCreate);
-        if (Describes(comparer) && !exc->Description.empty())
+        if (Describes(comparer) && !exc->GetDescription().empty())
             exec->AddDescription(exc);
     }
     section.End();
@@ -49,7 +49,7 @@ void AlterExceptions(TCompareContext& comparer) {
             exec->AddStatement(exc->AlterStatement(), TStatType::stStatement, exc->ObjName,
                                TDbObject::dboException, TDbOperation::odbAlter);
         }
-        if (Describes(comparer) && exc->Description != other->Description)
+        if (Describes(comparer) && exc->GetDescription() != other->GetDescription())
             exec->AddDescription(exc);
     }
     section.End();

@@ -175,7 +175,7 @@ void TFldData::Assign(const TFldData& s) {
     CheckSource = s.CheckSource;
     CollationName = s.CollationName;
     CollationID = s.CollationID;
-    Description = s.Description;
+    SetDescription(s.GetDescription());
     SubType = s.SubType;
     SegmentSize = s.SegmentSize;
     ParamDirection = s.ParamDirection;

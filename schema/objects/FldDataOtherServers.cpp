@@ -295,9 +295,9 @@ std::string TFldData::OwnerPrefix() const {
         case TDatabaseType::dbOracle:
         case TDatabaseType::dbMSSQL:
         case TDatabaseType::dbPostgreSQL:
-            return Owner->SchemaName.empty() ? "" : QuoteName(Owner->SchemaName) + ".";
+            return Owner->GetSchemaName().empty() ? "" : QuoteName(Owner->GetSchemaName()) + ".";
         case TDatabaseType::dbSybaseASA:
-            return Owner->OwnerName.empty() ? "" : QuoteName(Owner->OwnerName) + ".";
+            return Owner->GetOwnerName().empty() ? "" : QuoteName(Owner->GetOwnerName()) + ".";
         default:
             return {};
     }
@@ -326,7 +326,7 @@ std::string TFldData::OtherServerDropStatement() const {
         case TDatabaseType::dbSybaseASA:
             if (!Owner || Owner->ObjType != TDbObject::dboTable)
                 return {};
-            return "ALTER TABLE " + QuoteName(Owner->OwnerName) + "." + QuoteName(TableName) +
+            return "ALTER TABLE " + QuoteName(Owner->GetOwnerName()) + "." + QuoteName(TableName) +
                    " DROP " + field;
         case TDatabaseType::dbOracle:
             return "ALTER TABLE " + QuoteName(TableName) + " DROP (" + field + ")";

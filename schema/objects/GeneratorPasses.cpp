@@ -29,7 +29,7 @@ void CreateGenerators(TCompareContext& comparer) {
         exec->AddStatement(gen->CreateStatement(), TStatType::stStatement, gen->ObjName,
                            TDbObject::dboGenerator, TDbOperation::odbCreate);
         if (comparer.CompareObjects().Contains(TCmpObjType::coDescription) &&
-            !gen->Description.empty())
+            !gen->GetDescription().empty())
             exec->AddDescription(gen);
     }
     section.End();
@@ -65,7 +65,7 @@ void AlterGenerators(TCompareContext& comparer) {
         if (m && t && (type == TDatabaseType::dbOracle || type == TDatabaseType::dbPostgreSQL))
             AlterSequence(comparer, *m, *t);
         if (comparer.CompareObjects().Contains(TCmpObjType::coDescription) &&
-            obj->Description != obj->Counterpart->Description)
+            obj->GetDescription() != obj->Counterpart->GetDescription())
             comparer.SQLExec()->AddDescription(obj);
     }
 }

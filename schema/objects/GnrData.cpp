@@ -45,7 +45,7 @@ std::string TGnrData::CreateSQL() const {
     switch (GetDatabaseType()) {
         case TDatabaseType::dbOracle: {
             std::string text = "CREATE SEQUENCE " +
-                               (SchemaName.empty() ? "" : QuoteName(SchemaName) + ".") +
+                               (GetSchemaName().empty() ? "" : QuoteName(GetSchemaName()) + ".") +
                                QuoteName(ObjName);
             if (!MinValue.empty() && MinValue != "1")
                 text += CRLF + std::string("minvalue ") + MinValue;

@@ -149,7 +149,7 @@ void CreateIndexes(TCompareContext& comparer) {
         obj->CreateInTarget();
         if (auto* index = dynamic_cast<TIdxData*>(obj))
             AddInactive(exec, *index);
-        if (Describes(comparer) && !obj->Description.empty())
+        if (Describes(comparer) && !obj->GetDescription().empty())
             exec->AddDescription(obj);
     }
     section.End();
@@ -179,7 +179,7 @@ void AlterIndexes(TCompareContext& comparer) {
         }
         // A created index has no description yet.
         if (Describes(comparer) &&
-            (recreated ? !m->Description.empty() : m->Description != d->Description))
+            (recreated ? !m->GetDescription().empty() : m->GetDescription() != d->GetDescription()))
             exec->AddDescription(m);
     }
     section.End();

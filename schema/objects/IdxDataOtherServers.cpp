@@ -11,12 +11,12 @@ std::string TIdxData::IndexOnText() const {
     switch (GetDatabaseType()) {
         case TDatabaseType::dbMSSQL:
         case TDatabaseType::dbPostgreSQL:
-            return "INDEX " + name + " ON " + QuotedQualified(*this, SchemaName, TableName);
+            return "INDEX " + name + " ON " + QuotedQualified(*this, GetSchemaName(), TableName);
         case TDatabaseType::dbSybaseASA:
-            return "INDEX " + name + " ON " + QuotedQualified(*this, OwnerName, TableName);
+            return "INDEX " + name + " ON " + QuotedQualified(*this, GetOwnerName(), TableName);
         case TDatabaseType::dbOracle:
-            return "INDEX " + QuotedQualified(*this, SchemaName, ObjName) + " ON " +
-                   QuotedQualified(*this, SchemaName, TableName);
+            return "INDEX " + QuotedQualified(*this, GetSchemaName(), ObjName) + " ON " +
+                   QuotedQualified(*this, GetSchemaName(), TableName);
         case TDatabaseType::dbMySQL:
             return "INDEX " + name +
                    (UsingOptions.IndexMethod.empty() ? "" : " USING " + UsingOptions.IndexMethod) +
@@ -62,15 +62,15 @@ std::string TIdxData::OtherServerDropStatement() const {
     const std::string name = QuoteName(ObjName);
     switch (GetDatabaseType()) {
         case TDatabaseType::dbMSSQL:
-            return "DROP INDEX " + QuotedQualified(*this, SchemaName, TableName) + "." + name;
+            return "DROP INDEX " + QuotedQualified(*this, GetSchemaName(), TableName) + "." + name;
         case TDatabaseType::dbSybaseASE:
             return "DROP INDEX " + QuoteName(TableName) + "." + name;
         case TDatabaseType::dbSybaseASA:
-            return "DROP INDEX " + QuotedQualified(*this, OwnerName, TableName) + "." + name;
+            return "DROP INDEX " + QuotedQualified(*this, GetOwnerName(), TableName) + "." + name;
         case TDatabaseType::dbMySQL:
             return "DROP INDEX " + name + " ON " + QuoteName(TableName);
         case TDatabaseType::dbPostgreSQL:
-            return "DROP INDEX " + QuotedQualified(*this, SchemaName, ObjName);
+            return "DROP INDEX " + QuotedQualified(*this, GetSchemaName(), ObjName);
         default:
             return {};
     }

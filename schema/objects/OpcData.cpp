@@ -46,7 +46,7 @@ std::string TOpcData::KeyName() const {
 
 // Without a schema the name stands alone rather than behind a bare ".".
 std::string TOpcData::SchemaAndName() const {
-    return QuotedQualifiedName(*this, SchemaName, ObjName);
+    return QuotedQualifiedName(*this, GetSchemaName(), ObjName);
 }
 
 std::string TOpcData::CreateSQL() const {

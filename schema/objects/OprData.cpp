@@ -17,11 +17,11 @@ std::string TOprData::ArgumentText() const {
 }
 
 std::string TOprData::KeyName() const {
-    return SchemaName + "." + ObjName + " " + ArgumentText();
+    return GetSchemaName() + "." + ObjName + " " + ArgumentText();
 }
 
 std::string TOprData::SchemaAndName() const {
-    return SchemaName.empty() ? ObjName : QuoteName(SchemaName) + "." + ObjName;
+    return GetSchemaName().empty() ? ObjName : QuoteName(GetSchemaName()) + "." + ObjName;
 }
 
 std::string TOprData::CreateSQL() const {

@@ -13,7 +13,7 @@ TPblData::TPblData(TObjs* objs) : TDbObj(objs) {
 
 std::string TPblData::CreateSQL() const {
     std::string text =
-        "CREATE PUBLICATION " + QuotedQualifiedName(*this, OwnerName, ObjName) + " (" + CRLF;
+        "CREATE PUBLICATION " + QuotedQualifiedName(*this, GetOwnerName(), ObjName) + " (" + CRLF;
     for (std::size_t i = 0; i < Articles.size(); ++i) {
         const TPblArtData& article = Articles[i];
         text += "    TABLE " + QuotedQualifiedName(*this, article.OwnerName, article.TableName);
@@ -51,7 +51,7 @@ void TPblData::CreateDependencies() {
 }
 
 std::string TPblData::DropStatement() const {
-    return "DROP PUBLICATION " + QuotedQualifiedName(*this, OwnerName, ObjName);
+    return "DROP PUBLICATION " + QuotedQualifiedName(*this, GetOwnerName(), ObjName);
 }
 
 namespace {

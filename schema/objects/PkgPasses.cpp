@@ -33,7 +33,8 @@ bool SameText(const std::string& a, const std::string& b) {
 void DescribePackage(TCompareContext& comparer, TPkgData* package, const TPkgData* old) {
     if (!comparer.CompareObjects().Contains(TCmpObjType::coDescription))
         return;
-    if (old ? old->Description != package->Description : !package->Description.empty())
+    if (old ? old->GetDescription() != package->GetDescription()
+            : !package->GetDescription().empty())
         comparer.SQLExec()->AddDescription(package);
 }
 

@@ -198,7 +198,7 @@ void TPrcData::EmptyBody(bool addStatement) {
     if (TStatementSink* exec = GetExecutor())
         exec->AddStatement(AlterStatement(), TStatType::stProcedure, ObjName,
                            TDbObject::dboProcedure, TDbOperation::odbEmpty);
-    CompareText = CreateSQL();
+    SetCompareText(CreateSQL());
 }
 
 void TPrcData::DropDependents() {

@@ -80,7 +80,8 @@ std::string TPrcData::KeyName() const {
     switch (GetDatabaseType()) {
         case TDatabaseType::dbPostgreSQL: {
             // Overloads differ by their input types only.
-            std::string key = (SchemaName.empty() ? std::string() : SchemaName + ".") + ObjName;
+            std::string key =
+                (GetSchemaName().empty() ? std::string() : GetSchemaName() + ".") + ObjName;
             key += "(";
             for (std::size_t i = 0; i < InputParams.size(); ++i)
                 key += (i ? ", " : "") + text::LowerAscii(InputParams[i]->TypeText());
@@ -232,8 +233,8 @@ std::string TPrcData::MSSQLRoutineText(const std::string& body) const {
 
 std::string TPrcData::MySQLRoutineText(const std::string& body) const {
     std::string text = KindWord() + QuotedFullName() + ParamsText(true) + CRLF;
-    if (!Description.empty())
-        text += "     COMMENT " + QuotedLiteral(Description, TDatabaseType::dbMySQL) + CRLF;
+    if (!GetDescription().empty())
+        text += "     COMMENT " + QuotedLiteral(GetDescription(), TDatabaseType::dbMySQL) + CRLF;
     for (std::size_t bit = 0; bit < RoutineFlags.size(); ++bit)
         if (RoutineFlags.test(bit) && kMySQLFlagLines[bit])
             text += std::string(kMySQLFlagLines[bit]) + CRLF;
@@ -295,7 +296,7 @@ std::string TPrcData::OtherAlterSQL() const {
         case TDatabaseType::dbPostgreSQL:
             // The body may name objects of its own schema unqualified.
             if (TStatementSink* exec = GetExecutor())
-                exec->SetCurrentSchema(SchemaName);
+                exec->SetCurrentSchema(GetSchemaName());
             return "CREATE OR REPLACE " + PGRoutineText(Source);
         default:
             return "ALTER " + std::string(KindWord()) + QuotedFullName() + ParamsText(true) +

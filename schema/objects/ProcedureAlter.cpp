@@ -75,15 +75,16 @@ class TAlterProcedures {
         const bool replaceOnly =
             type_ == TDatabaseType::dbMySQL || type_ == TDatabaseType::dbSybaseASE;
         // The compare text tells whether an earlier call replaced it already.
-        const bool replaced = SameRoutineText(m->CreateSQL(), t->CompareText);
+        const bool replaced = SameRoutineText(m->CreateSQL(), t->GetCompareText());
         if (!replaced && ((replaceOnly && !SameRoutineText(m->CreateSQL(), t->CreateSQL())) ||
                           (!replaceOnly && m->IsFunction != t->IsFunction))) {
             t->DropFromTarget();
             m->CreateInTarget();
-            t->CompareText = m->CreateSQL();
+            t->SetCompareText(m->CreateSQL());
             return;
         }
-        if (replaceOnly || !ParamsDiffer(m, t) || SameRoutineText(m->CompareText, t->CompareText))
+        if (replaceOnly || !ParamsDiffer(m, t) ||
+            SameRoutineText(m->GetCompareText(), t->GetCompareText()))
             return;
         for (std::size_t i = 0; i < t->UseIn.size(); ++i) {
             TDependObj& link = *t->UseIn[i];
@@ -95,12 +96,12 @@ class TAlterProcedures {
                     exec_->AddComment(caller->CommentText(" Empty " + caller->ObjName + " for " +
                                                           t->ObjName + "(param list change) "));
                     caller->EmptyBody(true);
-                    caller->CompareText = caller->CreateSQL();
+                    caller->SetCompareText(caller->CreateSQL());
                 }
                 link.Active = false;
             } else if (auto* trigger = dynamic_cast<TTrgData*>(user)) {
                 trigger->EmptyBody(true);
-                trigger->CompareText = trigger->CreateSQL();
+                trigger->SetCompareText(trigger->CreateSQL());
                 link.Active = false;
             } else if (user->ObjType == TDbObject::dboView || user->IsComputedField() ||
                        IsConstraintKind(user->ObjType)) {
@@ -118,7 +119,7 @@ class TAlterProcedures {
     // gets its new parameters with an empty body first.
     void Phase2(TPrcData* t) {
         auto* m = dynamic_cast<TPrcData*>(t->Counterpart);
-        if (!m || !ParamsDiffer(m, t) || SameRoutineText(m->CompareText, t->CompareText))
+        if (!m || !ParamsDiffer(m, t) || SameRoutineText(m->GetCompareText(), t->GetCompareText()))
             return;
         bool called = false;
         for (const auto& link : m->UseIn)
@@ -129,12 +130,12 @@ class TAlterProcedures {
             m->CommentText("Alter empty procedure " + m->ObjName + " with new param-list"));
         AddRoutineStatement(exec_, m, m->EmptyAlterSQL(), TDbOperation::odbEmpty);
         t->EmptyBody(false);
-        t->CompareText = m->CreateSQLWithBody(m->EmptyBodyText());
+        t->SetCompareText(m->CreateSQLWithBody(m->EmptyBodyText()));
     }
 
     void Phase3(TPrcData* m) {
         auto* t = dynamic_cast<TPrcData*>(m->Counterpart);
-        const bool changed = !t || !SameRoutineText(m->CreateSQL(), t->CompareText);
+        const bool changed = !t || !SameRoutineText(m->CreateSQL(), t->GetCompareText());
         if (changed) {
             if (!header_)
                 exec_->AddComment(m->CommentText("Alter Procedure..."));
@@ -148,7 +149,7 @@ class TAlterProcedures {
                     DropUsingConstraints(t);
             }
             CreateUsed(m);
-            if (t && !SameRoutineText(m->CreateSQL(), t->CompareText)) {
+            if (t && !SameRoutineText(m->CreateSQL(), t->GetCompareText())) {
                 m->CreateDependencies();
                 exec_->AddComment(m->CommentText("Alter (" + m->ObjName + ")"));
                 if (type_ == TDatabaseType::dbSybaseASE) {
@@ -160,7 +161,7 @@ class TAlterProcedures {
                     // An ALTER keeps the descriptions of the parameters it keeps.
                     AddRoutineStatement(exec_, m, m->AlterStatement(), TDbOperation::odbAlter);
                 }
-                t->CompareText = m->CreateSQL();
+                t->SetCompareText(m->CreateSQL());
                 m->SetBodyEmptied(false);
                 m->SetExists(true);
             }
@@ -183,7 +184,7 @@ class TAlterProcedures {
                                               comparer_.QuoteName(mu->ObjName) + "... "));
             exec_->AddComment(t->CommentText("Empty: " + t->ObjName));
             t->EmptyBody(true);
-            t->CompareText = t->CreateSQL();
+            t->SetCompareText(t->CreateSQL());
         }
     }
 
@@ -204,7 +205,7 @@ class TAlterProcedures {
             exec_->AddComment(td->CommentText(clear));
             ErrorHook(clear);
             td->EmptyBody(true);
-            td->CompareText = td->CreateSQL();
+            td->SetCompareText(td->CreateSQL());
         }
     }
 
@@ -235,9 +236,9 @@ class TAlterProcedures {
             } else if (auto* mu = dynamic_cast<TPrcData*>(used)) {
                 TPrcData* tu = RoutineIn(target_, *mu);
                 if (tu && ParamsDiffer(tu, mu) &&
-                    !SameRoutineText(tu->CompareText, mu->CompareText)) {
+                    !SameRoutineText(tu->GetCompareText(), mu->GetCompareText())) {
                     AddRoutineStatement(exec_, mu, mu->AlterStatement(), TDbOperation::odbAlter);
-                    tu->CompareText = mu->CompareText;
+                    tu->SetCompareText(mu->GetCompareText());
                 }
             }
         }
@@ -248,17 +249,17 @@ class TAlterProcedures {
     void Descriptions(TPrcData* m, TPrcData* t) {
         if (!descriptions_)
             return;
-        if (m->Description != t->Description) {
+        if (m->GetDescription() != t->GetDescription()) {
             if (type_ == TDatabaseType::dbSybaseASA)
                 exec_->AddStatement(
-                    "COMMENT ON PROCEDURE " + m->ObjName + " IS " + "'" + m->Description + "'",
+                    "COMMENT ON PROCEDURE " + m->ObjName + " IS " + "'" + m->GetDescription() + "'",
                     TStatType::stStatement, m->ObjName, TDbObject::dboProcedure,
                     TDbOperation::odbDescription);
             else if (type_ == TDatabaseType::dbInterBase)
                 exec_->AddDescription(m);
             // The target follows the script, so the second call does not
             // write the same description again.
-            t->Description = m->Description;
+            t->SetDescription(m->GetDescription());
         }
         if (m->Objs->DatabaseType() != TDatabaseType::dbInterBase)
             return;
@@ -267,10 +268,11 @@ class TAlterProcedures {
             for (const auto& param : params) {
                 TFldData* other =
                     output ? t->FindOutputParam(param->ObjName) : t->FindInputParam(param->ObjName);
-                if (other ? other->Description != param->Description : !param->Description.empty())
+                if (other ? other->GetDescription() != param->GetDescription()
+                          : !param->GetDescription().empty())
                     exec_->AddDescription(param.get());
                 if (other)
-                    other->Description = param->Description;
+                    other->SetDescription(param->GetDescription());
             }
         }
     }
@@ -280,7 +282,7 @@ class TAlterProcedures {
         if (!m->BodyEmptied)
             return;
         auto* t = dynamic_cast<TPrcData*>(m->Counterpart);
-        if (t && SameRoutineText(m->CreateSQL(), t->CompareText))
+        if (t && SameRoutineText(m->CreateSQL(), t->GetCompareText()))
             return;
         exec_->AddComment(m->CommentText("Restore proc. body: " + m->ObjName));
         const bool recreated = m->Objs->DatabaseType() == TDatabaseType::dbMySQL;
@@ -293,7 +295,7 @@ class TAlterProcedures {
         // The target now holds the full text: a later call must not restore
         // or alter it again.
         if (t)
-            t->CompareText = m->CreateSQL();
+            t->SetCompareText(m->CreateSQL());
         m->SetBodyEmptied(false);
         if (recreated)
             AddParamDescriptions(comparer_, m);
@@ -309,7 +311,7 @@ class TAlterProcedures {
             if (auto* view = dynamic_cast<TViwData*>(obj)) {
                 view->SetRecreate(false);
                 if (view->Counterpart)
-                    view->Counterpart->CompareText = view->CompareText;
+                    view->Counterpart->SetCompareText(view->GetCompareText());
             }
         }
         dropped_.clear();

@@ -34,7 +34,7 @@ void AddParamDescriptions(TCompareContext& comparer, TPrcData* routine) {
     if (!comparer.CompareObjects().Contains(TCmpObjType::coDescription))
         return;
     for (TDbObj* param : routine->Parts())
-        if (!param->Description.empty())
+        if (!param->GetDescription().empty())
             comparer.SQLExec()->AddDescription(param);
 }
 
@@ -48,7 +48,7 @@ void DropProcedures(TCompareContext& comparer) {
         for (TPrcData* routine : routines) {
             if (routine->Counterpart || !UsesAnything(routine))
                 continue;
-            if (!SameRoutineText(routine->CompareText, routine->EmptyCreateSQL()) &&
+            if (!SameRoutineText(routine->GetCompareText(), routine->EmptyCreateSQL()) &&
                 !routine->HasEmptyBody()) {
                 if (!any)
                     exec->AddComment(routine->CommentText("Alter Procedure (Before Drop)..."));
@@ -106,7 +106,7 @@ void CreateProcedures(TCompareContext& comparer) {
             routine->SetBodyEmptied(true);
         }
         routine->SetExists(true);
-        if (descriptions && !routine->Description.empty())
+        if (descriptions && !routine->GetDescription().empty())
             exec->AddDescription(routine);
         AddParamDescriptions(comparer, routine);
     }

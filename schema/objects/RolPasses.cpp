@@ -40,7 +40,7 @@ void CreateRoles(TCompareContext& comparer) {
             if (kind == 2 && role->GetDatabaseType() == TDatabaseType::dbMSSQL)
                 exec->AddStatement(role->GrantDbAccessSQL(), TStatType::stStatement, role->ObjName,
                                    TDbObject::dboRole, TDbOperation::odbCreate);
-            if (descriptions && !role->Description.empty())
+            if (descriptions && !role->GetDescription().empty())
                 exec->AddDescription(role);
         }
         if (any)
@@ -52,7 +52,7 @@ void AlterRoles(TCompareContext& comparer) {
     if (!comparer.CompareObjects().Contains(TCmpObjType::coDescription))
         return;
     for (TRolData* role : RolesOf(comparer.MasterObjs(), 0))
-        if (role->Counterpart && role->Counterpart->Description != role->Description)
+        if (role->Counterpart && role->Counterpart->GetDescription() != role->GetDescription())
             comparer.SQLExec()->AddDescription(role);
 }
 

@@ -57,7 +57,7 @@ std::string TRulData::DropStatement() const {
     if (GetDatabaseType() != TDatabaseType::dbPostgreSQL)
         return TDbObj::DropStatement();
     return "DROP RULE IF EXISTS " + QuoteName(ObjName) + " ON " +
-           QuotedQualifiedName(*this, SchemaName, RuleTable);
+           QuotedQualifiedName(*this, GetSchemaName(), RuleTable);
 }
 
 namespace {

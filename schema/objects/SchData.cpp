@@ -12,8 +12,9 @@ TSchData::TSchData(TObjs* objs) : TDbObj(objs) {
 
 std::string TSchData::CreateSQL() const {
     std::string text = "CREATE SCHEMA " + QuoteName(ObjName);
-    if (GetDatabaseType() == TDatabaseType::dbMSSQL && !OwnerName.empty() && OwnerName != ObjName)
-        text += " AUTHORIZATION " + QuoteName(OwnerName);
+    if (GetDatabaseType() == TDatabaseType::dbMSSQL && !GetOwnerName().empty() &&
+        GetOwnerName() != ObjName)
+        text += " AUTHORIZATION " + QuoteName(GetOwnerName());
     return text;
 }
 
@@ -26,7 +27,7 @@ bool TSchData::IsServerSchema() const {
         case TDatabaseType::dbPostgreSQL:
             return ObjName == "public";
         case TDatabaseType::dbMSSQL:
-            return ObjName == FallbackName;
+            return ObjName == GetFallbackName();
         default:
             return false;
     }
@@ -66,7 +67,7 @@ void AlterSchemas(TCompareContext& comparer) {
     if (!HasSchemas(comparer))
         return;
     ForEachSchema(comparer.MasterObjs()->Schemas(), [&comparer](TSchData& schema) {
-        if (schema.Counterpart && schema.Description != schema.Counterpart->Description)
+        if (schema.Counterpart && schema.GetDescription() != schema.Counterpart->GetDescription())
             comparer.SQLExec()->AddDescription(&schema);
     });
 }

@@ -115,7 +115,7 @@ void MarkUnchangedTables(TCompareContext& comparer) {
         m->Matched = true;
         m->SetExists(true);
         m->AddedFields.clear();
-        m->Unchanged = m->Description == t->Description;
+        m->Unchanged = m->GetDescription() == t->GetDescription();
         if ((type == TDatabaseType::dbInterBase || type == TDatabaseType::dbSybaseASA ||
              type == TDatabaseType::dbMSSQL) &&
             (m->GlobalTemporary != t->GlobalTemporary || m->OnCommit != t->OnCommit))
@@ -153,10 +153,10 @@ void CreateTables(TCompareContext& comparer) {
         table->CreateInTarget();
         if (!Describes(comparer))
             continue;
-        if (!table->Description.empty())
+        if (!table->GetDescription().empty())
             exec->AddDescription(table);
         for (const auto& field : table->Fields())
-            if (!field->Description.empty())
+            if (!field->GetDescription().empty())
                 exec->AddDescription(field.get());
     }
     section.End();
@@ -233,7 +233,7 @@ void ReplaceTable(TCompareContext& comparer, TTblData& m, TTblData& t) {
     m.CreateInTarget();
     if (Describes(comparer))
         for (const auto& field : m.Fields())
-            if (!field->Description.empty())
+            if (!field->GetDescription().empty())
                 exec->AddDescription(field.get());
 }
 
@@ -245,7 +245,7 @@ void AlterTables(TCompareContext& comparer) {
         auto* t = dynamic_cast<TTblData*>(m->Counterpart);
         if (!t || !m->Matched || m->Unchanged)
             continue;
-        if (Describes(comparer) && m->Description != t->Description)
+        if (Describes(comparer) && m->GetDescription() != t->GetDescription())
             exec->AddDescription(m);
         if (m->GlobalTemporary != t->GlobalTemporary ||
             (m->GlobalTemporary && m->OnCommit != t->OnCommit))

@@ -167,8 +167,9 @@ TTrgData::~TTrgData() = default;
 void TTrgData::SetTableName(const std::string& name) {
     if (name != TableName || !TableObj) {
         if (Objs) {
-            const std::string key =
-                GetDatabaseType() == TDatabaseType::dbSybaseASA ? OwnerName + "." + name : name;
+            const std::string key = GetDatabaseType() == TDatabaseType::dbSybaseASA
+                                        ? GetOwnerName() + "." + name
+                                        : name;
             TableObj = Objs->FindTable(key);
             if (!TableObj)
                 TableObj = Objs->FindView(key);
@@ -257,16 +258,18 @@ std::string TTrgData::DropStatement() const {
     const std::string name = QuoteName(ObjName);
     switch (GetDatabaseType()) {
         case TDatabaseType::dbSybaseASA:
-            return "DROP TRIGGER " + QuoteName(OwnerName) + "." + QuoteName(TableName) + "." + name;
+            return "DROP TRIGGER " + QuoteName(GetOwnerName()) + "." + QuoteName(TableName) + "." +
+                   name;
         case TDatabaseType::dbPostgreSQL:
-            return "DROP TRIGGER " + name + " ON " + QuoteName(SchemaName) + "." +
+            return "DROP TRIGGER " + name + " ON " + QuoteName(GetSchemaName()) + "." +
                    QuoteName(TableName);
         case TDatabaseType::dbMSSQL:
             if (TableName == "DATABASE" || TableName == "ALL SERVER")
                 return "DROP TRIGGER " + name + " ON " + TableName;
             [[fallthrough]];
         case TDatabaseType::dbOracle:
-            return "DROP TRIGGER " + (SchemaName.empty() ? "" : QuoteName(SchemaName) + ".") + name;
+            return "DROP TRIGGER " +
+                   (GetSchemaName().empty() ? "" : QuoteName(GetSchemaName()) + ".") + name;
         default:
             return "DROP TRIGGER " + name;
     }

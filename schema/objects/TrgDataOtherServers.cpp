@@ -116,7 +116,7 @@ std::string TTrgData::MSSQLText(const std::string& verb, const std::string& body
         eventText = DatabaseEvent;
     } else {
         text += QuotedFullName() + " ON " +
-                (SchemaName.empty() ? std::string() : QuoteName(SchemaName) + ".") +
+                (GetSchemaName().empty() ? std::string() : QuoteName(GetSchemaName()) + ".") +
                 QuoteName(TableName);
         eventText = Joined(EventWords(TriggerEvents, "UPDATE", ""), ", ");
     }
@@ -131,7 +131,8 @@ std::string TTrgData::MSSQLText(const std::string& verb, const std::string& body
 }
 
 std::string TTrgData::OracleText(const std::string& body) const {
-    const std::string schema = SchemaName.empty() ? std::string() : QuoteName(SchemaName) + ".";
+    const std::string schema =
+        GetSchemaName().empty() ? std::string() : QuoteName(GetSchemaName()) + ".";
     std::string text = "CREATE OR REPLACE TRIGGER " + schema + QuoteName(ObjName) + CRLF;
     text += TriggerTime == kBefore      ? "  BEFORE "
             : TriggerTime == kInsteadOf ? "  INSTEAD OF "
@@ -151,7 +152,8 @@ std::string TTrgData::OracleText(const std::string& body) const {
 
 std::string TTrgData::ASAText(const std::string& body) const {
     const std::string table =
-        (OwnerName.empty() ? std::string() : QuoteName(OwnerName) + ".") + QuoteName(TableName);
+        (GetOwnerName().empty() ? std::string() : QuoteName(GetOwnerName()) + ".") +
+        QuoteName(TableName);
     std::string text = std::string("CREATE TRIGGER ") + CRLF + QuoteName(ObjName) + " ";
     if (TransactSqlForm == 1)
         return text + "ON " + table + CRLF + "  FOR " +
@@ -182,8 +184,8 @@ std::string TTrgData::MySQLText(const std::string& body) const {
 std::string TTrgData::PGText(const std::string& body) const {
     std::string text = "CREATE TRIGGER " + QuoteName(ObjName) + CRLF +
                        (TriggerTime == kBefore ? "  BEFORE" : "  AFTER") + " " +
-                       PlainOrList(TriggerEvents) + CRLF + "  ON " + QuoteName(SchemaName) + "." +
-                       QuoteName(TableName) + CRLF;
+                       PlainOrList(TriggerEvents) + CRLF + "  ON " + QuoteName(GetSchemaName()) +
+                       "." + QuoteName(TableName) + CRLF;
     return text + ForEachClauses(*this, "  ", CRLF) + body;
 }
 

@@ -84,10 +84,10 @@ void CreateTriggers(TCompareContext& comparer) {
             exec->AddComment(trigger->CommentText("Create trigger..."));
         any = true;
         trigger->CreateInTarget();
-        if (descriptions && !trigger->Description.empty()) {
+        if (descriptions && !trigger->GetDescription().empty()) {
             if (comparer.DatabaseType() == TDatabaseType::dbSybaseASA)
                 exec->AddStatement("COMMENT ON TRIGGER " + trigger->ObjName + " IS " +
-                                       SingleQuoted(trigger->Description),
+                                       SingleQuoted(trigger->GetDescription()),
                                    TStatType::stStatement, trigger->ObjName, TDbObject::dboTrigger,
                                    TDbOperation::odbDescription);
             else if (comparer.DatabaseType() == TDatabaseType::dbInterBase)
@@ -123,7 +123,7 @@ void AlterTriggers(TCompareContext& comparer) {
             }
         }
         if (!work) {
-            if (descriptions && old && old->Description != trigger->Description)
+            if (descriptions && old && old->GetDescription() != trigger->GetDescription())
                 exec->AddDescription(trigger);
             continue;
         }
@@ -165,8 +165,8 @@ void AlterTriggers(TCompareContext& comparer) {
             }
         }
         trigger->SetBodyEmptied(false);
-        if (descriptions &&
-            (kept ? old->Description != trigger->Description : !trigger->Description.empty()))
+        if (descriptions && (kept ? old->GetDescription() != trigger->GetDescription()
+                                  : !trigger->GetDescription().empty()))
             exec->AddDescription(trigger);
     }
     if (anyComment)

@@ -216,7 +216,7 @@ class TUserRelease {
                 continue;
             switch (user->ObjType) {
                 case TDbObject::dboProcedure:
-                    if (TDbObj* routine = target->FindProcedure(link.ObjName)) {
+                    if (TDbObj* routine = target->FindProcedure(link.LinkedName())) {
                         if (HasBody(routine)) {
                             exec->AddComment(
                                 "/* Empty dependent procedure body before Function Alter "
@@ -227,7 +227,7 @@ class TUserRelease {
                     }
                     break;
                 case TDbObject::dboTrigger:
-                    if (TDbObj* trigger = target->FindTrigger(link.ObjName)) {
+                    if (TDbObj* trigger = target->FindTrigger(link.LinkedName())) {
                         if (HasBody(trigger)) {
                             exec->AddComment(
                                 "/* Empty dependent trigger body before Function Alter "
@@ -238,7 +238,7 @@ class TUserRelease {
                     }
                     break;
                 case TDbObject::dboTable:
-                    if (TDbObj* field = target->FindTableField(link.ObjName, link.FieldName);
+                    if (TDbObj* field = target->FindTableField(link.LinkedName(), link.FieldName);
                         field && field->IsComputedField()) {
                         exec->AddComment(
                             "/* Drop Computed field before Function Alter (Drop/Create) */");
@@ -333,7 +333,7 @@ void DeclareUdfs(TCompareContext& comparer) {
             continue;
         section.Begin();
         udf->CreateInTarget();
-        if (Describes(comparer) && !udf->Description.empty())
+        if (Describes(comparer) && !udf->GetDescription().empty())
             comparer.SQLExec()->AddDescription(udf);
     }
     section.End();
@@ -364,7 +364,8 @@ void AlterUdfs(TCompareContext& comparer) {
         }
         // The drop took the description with it: a declared-again function
         // gets its description back even when it did not change.
-        const bool describe = changed ? !m->Description.empty() : m->Description != t->Description;
+        const bool describe =
+            changed ? !m->GetDescription().empty() : m->GetDescription() != t->GetDescription();
         if (Describes(comparer) && describe) {
             comparer.SQLExec()->AddDescription(m);
             wrote = true;

@@ -31,7 +31,7 @@ void DropViews(TCompareContext& comparer) {
             exec->AddComment(view->CommentText("Drop View..."));
         any = true;
         view->DropFromTarget();
-        view->CompareText.clear();
+        view->SetCompareText({});
     }
     if (any)
         exec->AddComment(CRLF);
@@ -52,7 +52,7 @@ void CreateViews(TCompareContext& comparer) {
         view->CreateInTarget();
         view->SetRecreate(false);
         if (view->Counterpart)
-            view->Counterpart->CompareText = view->CompareText;
+            view->Counterpart->SetCompareText(view->GetCompareText());
     }
     if (any)
         exec->AddComment(CRLF);
@@ -69,13 +69,13 @@ void AlterViews(TCompareContext& comparer) {
         if (!ViewTextsDiffer(view, old) && !view->Recreate) {
             if (!descriptions)
                 continue;
-            if (view->Description != old->Description) {
+            if (view->GetDescription() != old->GetDescription()) {
                 exec->AddDescription(view);
                 exec->AddComment(CRLF);
             }
             for (const auto& column : view->Columns) {
                 const TDbObj* other = column->Counterpart;
-                if (other && other->Description != column->Description)
+                if (other && other->GetDescription() != column->GetDescription())
                     exec->AddDescription(column.get());
             }
             continue;
@@ -86,11 +86,11 @@ void AlterViews(TCompareContext& comparer) {
         const std::string mark = view->Recreate ? " (recreate)" : "";
         exec->AddComment(view->CommentText("Drop altered view: " + old->ObjName + mark));
         old->DropFromTarget();
-        old->CompareText.clear();
+        old->SetCompareText({});
         view->SetExists(false);
         exec->AddComment(view->CommentText("Create altered view: " + old->ObjName + mark));
         view->CreateInTarget();
-        old->CompareText = view->CompareText;
+        old->SetCompareText(view->GetCompareText());
         view->SetRecreate(false);
     }
 }

@@ -143,12 +143,12 @@ bool ViewTextsDiffer(const TDbObj* master, const TDbObj* target) {
     const auto* mine = dynamic_cast<const TViwData*>(master);
     const auto* theirs = dynamic_cast<const TViwData*>(target);
     if (!mine || !theirs)
-        return TrimText(master->CompareText) != TrimText(target->CompareText);
+        return TrimText(master->GetCompareText()) != TrimText(target->GetCompareText());
     if (mine->Columns.empty() || mine->ColumnsImplied || theirs->Columns.empty() ||
         theirs->ColumnsImplied)
-        return TrimText(mine->WithoutColumnList(mine->CompareText)) !=
-               TrimText(theirs->WithoutColumnList(theirs->CompareText));
-    return TrimText(mine->CompareText) != TrimText(theirs->CompareText);
+        return TrimText(mine->WithoutColumnList(mine->GetCompareText())) !=
+               TrimText(theirs->WithoutColumnList(theirs->GetCompareText()));
+    return TrimText(mine->GetCompareText()) != TrimText(theirs->GetCompareText());
 }
 
 std::string TViwData::DropStatement() const {
@@ -163,16 +163,16 @@ void TViwData::CreateInTarget() {
     if (Exists())  // a dependency created it on the way
         return;
     TStatementSink* exec = GetExecutor();
-    if (GetDatabaseType() == TDatabaseType::dbDB2 && Objs && !SchemaName.empty() &&
-        SchemaName != Objs->CurrentSchema) {
-        Objs->CurrentSchema = SchemaName;
+    if (GetDatabaseType() == TDatabaseType::dbDB2 && Objs && !GetSchemaName().empty() &&
+        GetSchemaName() != Objs->CurrentSchema) {
+        Objs->CurrentSchema = GetSchemaName();
         if (exec)
-            exec->AddStatement("SET CURRENT SCHEMA = " + QuoteName(SchemaName),
+            exec->AddStatement("SET CURRENT SCHEMA = " + QuoteName(GetSchemaName()),
                                TStatType::stStatement, {}, TDbObject::dboSchema,
                                TDbOperation::odbSet);
     }
     if (exec) {
-        exec->SetCurrentSchema(SchemaName);
+        exec->SetCurrentSchema(GetSchemaName());
         exec->AddComment(CommentText("Create view: " + ObjName + " (ViwData.CreateDependDef)"));
         exec->AddStatement(CreateStatement(), TStatType::stStatement, ObjName, TDbObject::dboView,
                            TDbOperation::odbCreate);
@@ -181,10 +181,10 @@ void TViwData::CreateInTarget() {
     // Every creation writes the descriptions, also one made as another
     // object's dependency.
     if (GetCompareSet().Contains(TCmpObjType::coDescription)) {
-        if (!Description.empty())
+        if (!GetDescription().empty())
             AddDescriptionOf(this);
         for (const auto& column : Columns)
-            if (!column->Description.empty())
+            if (!column->GetDescription().empty())
                 AddDescriptionOf(column.get());
     }
     for (TTrgData* trigger : TriggersOfView(Objs ? Objs->MasterObjs() : nullptr, this)) {
@@ -197,7 +197,7 @@ void TViwData::CreateInTarget() {
         trigger->SetBodyEmptied(true);
         trigger->SetExists(true);
         if (trigger->Counterpart)
-            trigger->Counterpart->CompareText = empty;
+            trigger->Counterpart->SetCompareText(empty);
     }
     AfterCreate();
 }
@@ -224,7 +224,7 @@ void CreateUsedView(TDbObj& user, TDbObj& view, const std::string& userKind) {
     if (exec)
         exec->AddComment(user.CommentText("Alter view (create): " + what));
     mine->CreateInTarget();
-    theirs->CompareText = mine->CompareText;
+    theirs->SetCompareText(mine->GetCompareText());
 }
 
 void TViwData::CreateDependencies() {

@@ -125,7 +125,7 @@ void TIbParser::ParseProcedure(bool /*Alter*/, bool IsFunction, TPkgData* Packag
         for (const auto& old : before)
             for (auto& param : after)
                 if (!old->ObjName.empty() && param->ObjName == old->ObjName)
-                    param->Description = old->Description;
+                    param->SetDescription(old->GetDescription());
     };
     keepDescriptions(oldInputs, procedure->InputParams);
     keepDescriptions(oldOutputs, procedure->OutputParams);

@@ -24,7 +24,7 @@ using C = TCmpObjType;
 TTblData* AddTable(TObjs& objs, const std::string& name, const std::string& schema = {}) {
     return testsupport::AddListed<TTblData>(objs, [&](TTblData& table) {
         table.ObjName = name;
-        table.SchemaName = schema;
+        table.SetSchemaNameAsIs(schema);
     });
 }
 
@@ -162,7 +162,7 @@ TEST_F(Converting, AnMSSQLMasterBecomesAnInterBaseOne) {
     // Names fit 31 characters, and the references follow; the keys are new.
     EXPECT_EQ(M().FindTable(cut), orders);
     EXPECT_EQ(M().FindTable(longName), nullptr);
-    EXPECT_EQ(orders->SchemaName, "");
+    EXPECT_EQ(orders->GetSchemaName(), "");
     EXPECT_EQ(orders->Field(0)->TableName, cut);
     EXPECT_EQ(key->ObjName, ("PK_" + longName).substr(0, 31));
     EXPECT_EQ(key->TableName, cut);
@@ -305,9 +305,9 @@ TEST_F(Converting, MSSQLDefaultsAndASAOwners) {
     AddConstraint(*asaMaster.Objs(), 0, "PK_T", "T", {"ID"});
     ConvertToASA(*asaMaster.Objs(), V::st_FireBird_15);
     for (TDbObj* obj : asaMaster.Objs()->Tables().Items())
-        EXPECT_EQ(obj->OwnerName, "DBA");
+        EXPECT_EQ(obj->GetOwnerName(), "DBA");
     for (TDbObj* obj : asaMaster.Objs()->Constraints().Items())
-        EXPECT_EQ(obj->OwnerName, "DBA");
+        EXPECT_EQ(obj->GetOwnerName(), "DBA");
 }
 
 }  // namespace

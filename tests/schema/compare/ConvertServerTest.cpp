@@ -31,7 +31,7 @@ class MSSQLStructure : public TCustomExtract {
         const std::string name = "CUSTOMER_ORDERS_OF_THE_LAST_TWELVE_MONTHS";
         auto table = std::make_unique<TTblData>(objs);
         table->ObjName = name;
-        table->SchemaName = "dbo";
+        table->SetSchemaNameAsIs("dbo");
         struct Column {
             const char* name;
             std::uint8_t type;

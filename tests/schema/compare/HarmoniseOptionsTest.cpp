@@ -62,7 +62,7 @@ TEST_F(Harmonise, OracleMasterTakesTheTargetsSchemaAndItsStorageIsHarmonised) {
     m.TableSpace.Storage = "STORAGE (INITIAL 64K)";
     t.TableSpace.StorageExtra = "LOGGING";
     comparer.DoAfterExtract();
-    EXPECT_EQ(m.SchemaName, "SALES");
+    EXPECT_EQ(m.GetSchemaName(), "SALES");
     EXPECT_EQ(master.Objs()->FindTable("SALES.ONLY_MASTER")->ObjName, "ONLY_MASTER");
     EXPECT_EQ(m.TableSpace.PctUsed, 40);
     EXPECT_EQ(t.TableSpace.PctFree, 10);

@@ -138,7 +138,8 @@ TEST_F(Matching, WithCheckOptionInOtherCaseIsNoChange) {
     auto* tw = AddTo<testkinds::View>(T(), "W", "SELECT A FROM T WHERE A > 1");
     comparer.PrepareCompare();
     EXPECT_EQ(tv->Source, mv->Source);
-    EXPECT_EQ(tv->CompareText, mv->CompareText);  // the texts were prepared after matching
+    EXPECT_EQ(tv->GetCompareText(),
+              mv->GetCompareText());  // the texts were prepared after matching
     EXPECT_NE(tw->Source, mw->Source);
 }
 

@@ -44,7 +44,7 @@ void BuildMaster(TObjs& objs) {
     TTblData* orders = AddTo<TTblData>(objs, "ORDERS");
     Field(*orders, "ID", dtInteger);
     Field(*orders, "CUSTOMER_ID", dtInteger);
-    orders->Description = "Orders of the day";
+    orders->SetDescription("Orders of the day");
     AddTo<TGnrData>(objs, "G_ORDERS");
 }
 

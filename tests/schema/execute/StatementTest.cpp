@@ -42,7 +42,7 @@ TEST(AddStatement, ARejectingHandlerKeepsTheListEmpty) {
     TDbObj obj(&objs);
     obj.ObjType = TDbObject::dboTable;
     obj.ObjName = "T";
-    obj.Description = "d";
+    obj.SetDescription("d");
     objs.SetDatabaseType(TDatabaseType::dbInterBase);
     EXPECT_EQ(exec.AddDescription(&obj), nullptr);
     exec.AddCommit();

@@ -192,7 +192,7 @@ TEST_F(IBReadStepsServer, EveryKindReadsBackAsCreated) {
 
     auto* item = dynamic_cast<TTblData*>(live.objs().FindTable("T_ITEM"));
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->Description, "Items");
+    EXPECT_EQ(item->GetDescription(), "Items");
     EXPECT_EQ(item->FindField("PRICE")->DefaultValue, "");  // the domain's
     EXPECT_EQ(item->FindField("PRICE")->DomainName, "D_MONEY");
     EXPECT_EQ(item->FindField("NAME")->Ordinal, 1);
@@ -283,7 +283,7 @@ TEST_F(IBReadStepsServer, ConstraintsAndGrantsReadBackAsCreated) {
         live.objs().Constraints().Find("ALTER TABLE T_ORDER ADD PRIMARY KEY (ORDER_NO)");
     ASSERT_NE(orderKey, nullptr);
     EXPECT_TRUE(orderKey->ObjName.empty());
-    EXPECT_TRUE(orderKey->FallbackName.starts_with("INTEG_"));
+    EXPECT_TRUE(orderKey->GetFallbackName().starts_with("INTEG_"));
     auto* fk = dynamic_cast<TCtrData*>(live.objs().Constraints().Find("FK_ORDER_ITEM"));
     ASSERT_NE(fk, nullptr);
     EXPECT_EQ(fk->DeleteRule, 2);
@@ -327,8 +327,8 @@ TEST_F(IBReadStepsServer, ShortAndLongBodiesReadBackAsWritten) {
               "AS\r\nDECLARE X INTEGER;\r\n" + longBody);
     auto* order = dynamic_cast<TTblData*>(live.objs().FindTable("T_ORDER"));
     ASSERT_NE(order, nullptr);
-    EXPECT_EQ(order->FindField("QTY")->Description, longNote);
-    EXPECT_EQ(order->FindField("ITEM")->Description, shortNote);
+    EXPECT_EQ(order->FindField("QTY")->GetDescription(), longNote);
+    EXPECT_EQ(order->FindField("ITEM")->GetDescription(), shortNote);
 }
 
 TEST_F(IBReadStepsServer, AFieldWhoseDomainWasLeftOutIsReported) {

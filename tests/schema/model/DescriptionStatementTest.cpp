@@ -32,7 +32,7 @@ TEST(DescriptionStatement, InterBaseGoldenTable) {
         {"table", &table},   {"field", field}, {"column", column},   {"param", param},
         {"generator", &gen}, {"udf", &udf},    {"constraint", &ctr}, {"package", &pkg}};
     for (auto& [name, obj] : objects)
-        obj->Description = "it's */ here";
+        obj->SetDescription("it's */ here");
 
     const Row rows[] = {
         {"table", M::udDescribe, "DESCRIBE TABLE \"My Table\"\r\n'it''s */ here'"},
@@ -74,7 +74,7 @@ TEST(DescriptionStatement, Firebird3AndLaterAlwaysCommentOn) {
     TObjs objs;
     objs.SetDatabaseType(TDatabaseType::dbInterBase);
     Table table(&objs, "T");
-    table.Description = "d";
+    table.SetDescription("d");
     for (auto version :
          {TIBSQLServerVersionType::st_Firebird_30, TIBSQLServerVersionType::st_Firebird_25}) {
         objs.IBServerOptions.SQLServerVersion = version;
@@ -92,7 +92,7 @@ TEST(DescriptionStatement, Firebird3AndLaterAlwaysCommentOn) {
 TEST(DescriptionStatement, OtherServers) {
     TObjs objs;
     Table table(&objs, "T");
-    table.Description = "d";
+    table.SetDescription("d");
     objs.SetDatabaseType(TDatabaseType::dbMySQL);
     EXPECT_EQ(table.DescriptionStatement(), "ALTER TABLE T COMMENT = 'd'");
     EXPECT_EQ(table.DescriptionMode(), M::udDescribe);
@@ -105,7 +105,7 @@ TEST(DescriptionStatement, OtherServers) {
               "@level1name=N'T'");
     objs.SetDatabaseType(TDatabaseType::dbOracle);
     Simple ex(&objs, TDbObject::dboException, TDbObj::TKindList::Exceptions, "E", "");
-    ex.Description = "d";
+    ex.SetDescription("d");
     EXPECT_EQ(ex.DescriptionStatement(), "/* COMMENT ON... */");
     EXPECT_EQ(table.DescriptionStatement(), "COMMENT ON TABLE T IS\r\n'd'");
 }
@@ -128,7 +128,7 @@ TEST(DbObjTexts, DisplayNameFallsBackToFallbackNameThenCreateText) {
     TObjs objs;
     Simple ctr(&objs, TDbObject::dboCheck, TDbObj::TKindList::Constraints, "", "CHECK (A > 0)");
     EXPECT_EQ(ctr.DisplayName(), "CHECK (A > 0)");
-    ctr.FallbackName = "INTEG_12";
+    ctr.SetFallbackName("INTEG_12");
     EXPECT_EQ(ctr.DisplayName(), "INTEG_12");
 }
 

@@ -227,4 +227,58 @@ TEST(ObjsLinks, FieldNamesResolveToFieldsOrAreDropped) {
     EXPECT_EQ(domain.UseIn.size(), 2u);
 }
 
+TEST(ObjsRareTexts, EachTextIsKeptApartFromTheOthers) {
+    using Getter = const std::string& (TDbObj::*)() const;
+    using Setter = void (TDbObj::*)(std::string);
+    const struct {
+        Getter get;
+        Setter set;
+    } texts[] = {
+        {&TDbObj::GetDescription, &TDbObj::SetDescription},
+        {&TDbObj::GetCompareText, &TDbObj::SetCompareText},
+        {&TDbObj::GetSchemaName, &TDbObj::SetSchemaNameAsIs},
+        {&TDbObj::GetFallbackName, &TDbObj::SetFallbackName},
+        {&TDbObj::GetOwnerName, &TDbObj::SetOwnerName},
+    };
+    for (const auto& written : texts) {
+        TObjs objs;
+        Table table(&objs, "T");
+        (table.*written.set)("text");
+        for (const auto& other : texts)
+            EXPECT_EQ((table.*other.get)(), &other == &written ? "text" : "");
+        (table.*written.set)("");
+        EXPECT_EQ((table.*written.get)(), "");
+    }
+}
+
+TEST(ObjsRareTexts, PreparedBodyTextOutlivesAChangedComparisonText) {
+    TObjs objs;
+    std::unique_ptr<TDbObj> owned = std::make_unique<Procedure>(&objs, "P");
+    TDbObj* proc = owned.get();
+    ASSERT_TRUE(objs.AddObject(owned, true));
+    const std::string made = proc->CreateSQL();
+    objs.PrepareTexts();
+    EXPECT_EQ(proc->GetCompareText(), made);
+    EXPECT_EQ(proc->BodyText(), made);
+    proc->SetCompareText("CREATE PROCEDURE P AS\r\nBEGIN END");  // as a pass does
+    EXPECT_EQ(proc->GetCompareText(), "CREATE PROCEDURE P AS\r\nBEGIN END");
+    EXPECT_EQ(proc->BodyText(), made);
+    proc->Source = "BEGIN SUSPEND; END";
+    objs.PrepareTexts();  // a second comparison prepares anew
+    EXPECT_EQ(proc->BodyText(), proc->CreateSQL());
+    EXPECT_EQ(proc->GetCompareText(), proc->CreateSQL());
+}
+
+TEST(ObjsLinks, ALinkNamesTheObjectAsItIsNamedNow) {
+    TObjs objs;
+    View view(&objs, "V");
+    Table table(&objs, "T");
+    objs.LinkDependency(&view, &table, {}, 1, 2);
+    ASSERT_EQ(view.UseOf.size(), 1u);
+    table.ObjName = "T2";  // a rename after the link was made
+    EXPECT_EQ(view.UseOf[0]->LinkedName(), "T2");
+    EXPECT_EQ(table.UseIn[0]->LinkedName(), "V");
+    EXPECT_EQ(view.UseOf[0]->DisplayName(), table.DisplayName());
+}
+
 }  // namespace

@@ -16,8 +16,8 @@ class PgDomain : public TDbObj {
     PgDomain(TObjs* objs, std::string name, bool baseType) : TDbObj(objs), baseType_(baseType) {
         ObjType = TDbObject::dboDomain;
         ObjName = std::move(name);
-        SchemaName = "public";
-        OwnerName = "pos";
+        SetSchemaNameAsIs("public");
+        SetOwnerName("pos");
     }
     std::string ClassName() const override { return "TDmnData"; }
     TKindList KindList() const override { return TKindList::Domains; }

@@ -149,7 +149,7 @@ TEST_F(RecursionTest, WithoutExecutorOrContainerNothingCrashes) {
 TEST_F(RecursionTest, CreatingAFieldAddsItsDescription) {
     Table* tab = AddTo<Table>(m, "T");
     Field* f = tab->AddField("F");
-    f->Description = "it's";
+    f->SetDescription("it's");
     f->SetExists(false);
     f->CreateInTarget();
     ASSERT_EQ(exec.Count(), 2);

@@ -22,9 +22,9 @@ TEST(WholeScript, IsqlCreatesTheObjectsOfTheScript) {
     objs.SetDatabaseType(TDatabaseType::dbInterBase);
     objs.IBServerOptions.SQLServerVersion = TIBSQLServerVersionType::st_Firebird_30;
     Table* items = AddTo<Table>(objs, "ITEMS");
-    items->Description = "Items on sale";
+    items->SetDescription("Items on sale");
     items->AddField("ID", "INTEGER NOT NULL");
-    items->AddField("Name", "VARCHAR(20)")->Description = "It's the name";
+    items->AddField("Name", "VARCHAR(20)")->SetDescription("It's the name");
     AddTo<Simple>(objs, TDbObject::dboGenerator, TDbObj::TKindList::Generators, "GEN_ITEMS",
                   "CREATE GENERATOR GEN_ITEMS");
     AddTo<View>(objs, "ITEM_NAMES", "SELECT \"Name\" FROM ITEMS");

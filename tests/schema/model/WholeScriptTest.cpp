@@ -155,7 +155,7 @@ TEST(WholeScript, DescriptionModeByServerVersion) {
         TObjs objs;
         objs.SetDatabaseType(TDatabaseType::dbInterBase);
         objs.IBServerOptions.SQLServerVersion = version;
-        AddTo<Table>(objs, "T")->Description = "d";
+        AddTo<Table>(objs, "T")->SetDescription("d");
         std::vector<std::string> lines;
         objs.WriteScript(lines);
         EXPECT_EQ(CountLines(lines, expected), 1u);
@@ -172,7 +172,7 @@ TEST(WholeScript, Firebird3CommentsWhateverTheChosenMode) {
         objs.SetDatabaseType(TDatabaseType::dbInterBase);
         objs.IBServerOptions.SQLServerVersion = TIBSQLServerVersionType::st_Firebird_30;
         objs.IBServerOptions.IBCompareOptions().UpdateDescriptionMode = mode;
-        AddTo<Table>(objs, "T")->Description = "d";
+        AddTo<Table>(objs, "T")->SetDescription("d");
         std::vector<std::string> lines;
         objs.WriteScript(lines);
         EXPECT_EQ(CountLines(lines, "COMMENT ON TABLE T IS\r\n'd';"), 1u);
@@ -185,7 +185,7 @@ TEST(WholeScript, DescriptionModeIsSwitchedAndPutBackEvenWhenATextThrows) {
     objs.SetDatabaseType(TDatabaseType::dbInterBase);
     objs.IBServerOptions.SQLServerVersion = TIBSQLServerVersionType::st_Firebird_25;
     Table* t = AddTo<Table>(objs, "T");
-    t->Description = "d";
+    t->SetDescription("d");
     std::vector<std::string> lines;
     objs.WriteScript(lines);
     EXPECT_EQ(CountLines(lines, "COMMENT ON TABLE T IS\r\n'd';"), 1u);

@@ -60,7 +60,7 @@ void Build(TObjs& objs, bool master) {
     Constraint(objs, "PK_ORDERS", 0, "ORDERS", {"ID"});
     Constraint(objs, "", 0, "LINES", {"ID"}, [master](TCtrData& c) {
         if (!master)
-            c.FallbackName = "INTEG_1";  // as the live database names it
+            c.SetFallbackName("INTEG_1");  // as the live database names it
     });
     Constraint(objs, "FK_ORDERS_CUSTOMER", 2, "ORDERS", {"CUSTOMER_ID"}, [](TCtrData& c) {
         References(c, "CUSTOMERS", 2);

@@ -51,7 +51,7 @@ TEST(CtrDataOtherServers, ClausesAndDropsByServer) {
         {D::dbMSSQL, "FK_ORD", 2,
          [](TCtrData& c) {
              OrdersToCustomers(c);
-             c.SchemaName = "sales";
+             c.SetSchemaNameAsIs("sales");
              c.RefSchemaName = "crm";
              c.DeleteRule = 2;
              c.NotForReplication = true;
@@ -85,7 +85,7 @@ TEST(CtrDataOtherServers, ClausesAndDropsByServer) {
         {D::dbSybaseASA, "", 2,
          [](TCtrData& c) {
              OrdersToCustomers(c);
-             c.OwnerName = "DBA";
+             c.SetOwnerName("DBA");
              c.RefOwnerName = "DBA";
              c.RoleName = "RL_CUST";
              c.CheckOnCommit = true;
@@ -101,7 +101,7 @@ TEST(CtrDataOtherServers, ClausesAndDropsByServer) {
          "(ID) */\r\nALTER TABLE ORDERS DROP FOREIGN KEY CUSTOMERS"},
         {D::dbSybaseASA, "", 0,
          [](TCtrData& c) {
-             c.OwnerName = "DBA";
+             c.SetOwnerName("DBA");
              c.Clustered = true;
          },
          "ALTER TABLE DBA.T ADD PRIMARY KEY CLUSTERED (A)",
@@ -120,13 +120,13 @@ TEST(CtrDataOtherServers, ClausesAndDropsByServer) {
          "ALTER TABLE T ADD REFERENCES CUSTOMERS(ID)",
          "/* drop constraint: ALTER TABLE T ADD REFERENCES CUSTOMERS(ID) */"},
         // Oracle
-        {D::dbOracle, "NN_A", 6, [](TCtrData& c) { c.SchemaName = "SALES"; },
+        {D::dbOracle, "NN_A", 6, [](TCtrData& c) { c.SetSchemaNameAsIs("SALES"); },
          "ALTER TABLE SALES.T MODIFY (A CONSTRAINT NN_A NOT NULL)",
          "ALTER TABLE SALES.T DROP CONSTRAINT NN_A"},
         {D::dbOracle, "FK_ORD", 2,
          [](TCtrData& c) {
              OrdersToCustomers(c);
-             c.SchemaName = "SALES";
+             c.SetSchemaNameAsIs("SALES");
              c.Deferrable = true;
          },
          "ALTER TABLE SALES.ORDERS ADD CONSTRAINT FK_ORD FOREIGN KEY (CUST_ID) REFERENCES "
@@ -146,7 +146,7 @@ TEST(CtrDataOtherServers, ClausesAndDropsByServer) {
              c.Fields = {"cust_id"};
              c.RefTableName = "customers";
              c.RefFields = {"id"};
-             c.SchemaName = "sales";
+             c.SetSchemaNameAsIs("sales");
              c.UpdateRule = 2;
          },
          "ALTER TABLE sales.orders ADD CONSTRAINT fk_ord FOREIGN KEY (cust_id) REFERENCES "

@@ -316,8 +316,8 @@ TEST(DmnDataPostgreSQL, PassesScriptEqualsGolden) {
 // with ALTER DOMAIN.
 TEST(DmnDataPostgreSQL, OwnerLineFollowsTheBaseTypeMark) {
     OtherKindsComparer c(TDatabaseType::dbPostgreSQL);
-    BaseType(c, c.Master, "money2").OwnerName = "pos";
-    PgDomain(c, c.Master, "Positive").OwnerName = "pos";
+    BaseType(c, c.Master, "money2").SetOwnerName("pos");
+    PgDomain(c, c.Master, "Positive").SetOwnerName("pos");
     std::vector<std::string> lines;
     c.Master.WriteScript(lines);
     auto has = [&lines](const std::string& line) {

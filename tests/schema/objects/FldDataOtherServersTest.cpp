@@ -334,7 +334,7 @@ TEST(FldDataOtherServers, AddAndDropStatementsByServer) {
         auto* table = static_cast<TTblData*>(owned.get());
         table->SetObjName("T");
         table->SetSchemaName(c.Schema);
-        table->OwnerName = c.Owner;
+        table->SetOwnerName(c.Owner);
         ASSERT_TRUE(objs.AddObject(owned, true));
         TFldData* field = table->AddField("C");
         field->DataType = dtInteger;

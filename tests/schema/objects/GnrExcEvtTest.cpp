@@ -53,8 +53,8 @@ TEST(GnrData, TextsByServerVersion) {
 TEST(GnrData, PassesCreateAndDropByNameOnly) {
     CompareRun run(
         [](TObjs& m) {
-            AddTo<TGnrData>(m, "G_BOTH")->Description = "counts";
-            AddTo<TGnrData>(m, "G_NEW")->Description = "new one";
+            AddTo<TGnrData>(m, "G_BOTH")->SetDescription("counts");
+            AddTo<TGnrData>(m, "G_NEW")->SetDescription("new one");
         },
         [](TObjs& t) {
             AddTo<TGnrData>(t, "G_BOTH")->InitialValue = 77;
@@ -89,7 +89,7 @@ TEST(ExcData, TextsAndPasses) {
             AddTo<TExcData>(m, "E_MSG")->Message = "changed";
             TExcData* described = AddTo<TExcData>(m, "E_DESC");
             described->Message = "same";
-            described->Description = "now described";
+            described->SetDescription("now described");
         },
         [](TObjs& t) {
             AddTo<TExcData>(t, "E_MSG")->Message = "old";

@@ -192,7 +192,7 @@ TEST(GntDataTest, RolesCreatedDroppedAndDescribed) {
     TestComparer c;
     AddRole(c.Master, "READER");
     TRolData* kept = AddRole(c.Master, "KEPT");
-    kept->Description = "new text";
+    kept->SetDescription("new text");
     AddRole(c.Target, "KEPT", "SYSDBA");
     AddRole(c.Target, "OLD", "SYSDBA");
     RunGrantPasses(c);

@@ -111,7 +111,7 @@ TEST(CtrData, Clauses) {
     EXPECT_EQ(pk->DropStatement(),
               "/* drop constraint: ALTER TABLE \"my table\" ADD PRIMARY KEY (ID) */\r\n"
               "/* WARNING: an unnamed primary key of my table is not dropped */");
-    pk->FallbackName = "INTEG_7";
+    pk->SetFallbackName("INTEG_7");
     EXPECT_EQ(pk->DropStatement(), "ALTER TABLE \"my table\" DROP CONSTRAINT INTEG_7");
 
     TCtrData* check = Constraint(*objs, "CHK_Q", 3, "T", {});
@@ -146,7 +146,7 @@ void KeysAndReferences(TObjs& objs, bool master) {
     fk->RefFields = {"ID"};
     TCtrData* unnamed = Constraint(objs, "", 3, "ORDERS", {}, "(QTY < 1000)");
     if (!master)
-        unnamed->FallbackName = "INTEG_12";
+        unnamed->SetFallbackName("INTEG_12");
 }
 
 TEST(CtrData, AKeyDropTakesTheForeignKeysThatReferenceIt) {

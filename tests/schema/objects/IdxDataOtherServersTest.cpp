@@ -38,7 +38,7 @@ TEST(IdxDataOtherServers, CreateAndDropTextsByServer) {
     const std::vector<Case> cases = {
         {"mssql clauses", D::dbMSSQL,
          [](TIdxData& i) {
-             i.SchemaName = "sales";
+             i.SetSchemaNameAsIs("sales");
              i.Unique = true;
              i.Clustered = true;
              i.AddSegment("B", 2);
@@ -59,7 +59,7 @@ TEST(IdxDataOtherServers, CreateAndDropTextsByServer) {
          "CREATE PRIMARY XML INDEX IX ON T(A)", "DROP INDEX T.IX"},
         {"oracle schema and clauses", D::dbOracle,
          [](TIdxData& i) {
-             i.SchemaName = "SALES";
+             i.SetSchemaNameAsIs("SALES");
              i.Bitmap = true;
              i.Compress = true;
              i.NoLogging = true;
@@ -98,12 +98,12 @@ TEST(IdxDataOtherServers, CreateAndDropTextsByServer) {
              i.ObjName = "ix";
              i.TableName = "t";
              i.Segments[0]->ObjName = "a";
-             i.SchemaName = "sales";
+             i.SetSchemaNameAsIs("sales");
          },
          "CREATE INDEX ix ON sales.t(a)", "DROP INDEX sales.ix"},
         {"asa owner", D::dbSybaseASA,
          [](TIdxData& i) {
-             i.OwnerName = "DBA";
+             i.SetOwnerName("DBA");
              i.Unique = true;
          },
          "CREATE UNIQUE INDEX IX ON DBA.T(A)", "DROP INDEX DBA.T.IX"},

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "schema/model/Objs.h"
@@ -36,7 +36,7 @@ class Routine {
         const bool at = type == D::dbMSSQL || type == D::dbSybaseASE;
         routine_.SetObjName("Total");
         routine_.SetSchemaName("sales");
-        routine_.OwnerName = "sales";
+        routine_.SetOwnerName("sales");
         routine_.IsFunction = function;
         TFldData* qty = routine_.AddInputParam(at ? "@Qty" : "Qty");
         qty->DataType = dtInteger;
@@ -86,7 +86,7 @@ TEST(PrcDataOtherServers, RoutineTextsByServer) {
         // MySQL: routine flags and the description in the header; no AS.
         {"mysql procedure with flags and comment", D::dbMySQL, false,
          [](TPrcData& r) {
-             r.Description = "it's the total";
+             r.SetDescription("it's the total");
              r.RoutineFlags.set(1);  // DETERMINISTIC
              r.RoutineFlags.set(3);  // written by no text
              r.RoutineFlags.set(5);  // READS SQL DATA
@@ -292,7 +292,7 @@ TEST(PrcDataOtherServers, PostgreSQLDescriptionNamesTheArguments) {
     Routine routine(D::dbPostgreSQL, true);
     TPrcData& r = routine.Get();
     r.Objs->CompareObjects = AllCmpObjTypes();
-    r.Description = "sums";
+    r.SetDescription("sums");
     EXPECT_EQ(r.DescriptionStatement(),
               "COMMENT ON FUNCTION sales.\"Total\"(IN \"Qty\" integer,\r\n\"Code\" varchar(10)) "
               "IS 'sums'");

@@ -105,12 +105,12 @@ TEST(PrcData, AFunctionsDescriptionNamesAFunction) {
     TPrcData* f = Routine(*objs, "F", "BEGIN RETURN A; END", true);
     TFldData* a = Typed(f->AddInputParam("A"), dtInteger);
     Typed(f->AddOutputParam(""), dtInteger);
-    f->Description = "Doubles";
-    a->Description = "Input";
+    f->SetDescription("Doubles");
+    a->SetDescription("Input");
     EXPECT_EQ(f->DescriptionStatement(), "COMMENT ON FUNCTION F IS\r\n'Doubles'");
     EXPECT_EQ(a->DescriptionStatement(), "COMMENT ON PARAMETER F.A IS\r\n'Input'");
     TPrcData* p = Routine(*objs, "P", "BEGIN EXIT; END");
-    p->Description = "Nothing";
+    p->SetDescription("Nothing");
     EXPECT_EQ(p->DescriptionStatement(), "COMMENT ON PROCEDURE P IS\r\n'Nothing'");
 }
 
@@ -145,11 +145,11 @@ TEST(ViwData, ColumnListsCompareOnlyWhenBothHaveOne) {
     TViwData* script = View(*master, "V", "SELECT ID FROM T");
     TViwData* read = View(*target, "V", "SELECT ID FROM T");
     read->AddColumn("ID");
-    script->CompareText = script->CreateSQL();
-    read->CompareText = read->CreateSQL();
+    script->SetCompareText(script->CreateSQL());
+    read->SetCompareText(read->CreateSQL());
     EXPECT_FALSE(ViewTextsDiffer(script, read));
     script->AddColumn("X");
-    script->CompareText = script->CreateSQL();
+    script->SetCompareText(script->CreateSQL());
     EXPECT_TRUE(ViewTextsDiffer(script, read));
 }
 
@@ -414,7 +414,7 @@ TEST(ProcedureAlter, DescriptionOnlyChange) {
             Base(*objs);
             TPrcData* p = Routine(*objs, "P", "BEGIN EXIT; EXIT; END");
             if (objs == &cmp.Master())
-                p->Description = "Counts the items";
+                p->SetDescription("Counts the items");
         }
         ASSERT_TRUE(cmp.Run()) << cmp.Errors();
         const Ops expected = describe ? Ops{{TDbOperation::odbDescription, "P"}} : Ops{};

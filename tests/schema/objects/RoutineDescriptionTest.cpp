@@ -29,7 +29,7 @@ TEST(RoutineDescription, FunctionsAndProceduresHaveTheirOwnWord) {
         routine.SetObjName("GET_TOTAL");
         routine.SetSchemaName("SALES");
         routine.IsFunction = c.IsFunction;
-        routine.Description = "sums it";
+        routine.SetDescription("sums it");
         EXPECT_EQ(routine.DescriptionStatement(), c.Statement)
             << static_cast<int>(c.Type) << " " << c.IsFunction;
     }

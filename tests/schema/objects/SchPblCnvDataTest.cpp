@@ -33,7 +33,7 @@ TEST(SchDataTest, CreateAndDropTextsByServer) {
     for (const auto& c : cases) {
         OtherKindsComparer comparer(c.Type);
         auto* schema = comparer.Add<TSchData>(comparer.Master, c.Name, "",
-                                              [&](TSchData& s) { s.OwnerName = c.Owner; });
+                                              [&](TSchData& s) { s.SetOwnerName(c.Owner); });
         ASSERT_NE(schema, nullptr);
         EXPECT_EQ(schema->CreateSQL(), c.Create) << c.Name;
         EXPECT_EQ(schema->DropStatement(), c.Drop) << c.Name;
@@ -67,8 +67,8 @@ TEST(SchDataTest, PassesCreateDescribeAndDropAllButTheServersOwn) {
             side->MSSQLServerOptions.SQLServerVersion = TMSSQLServerVersionType::st_MSSQL2008;
         auto schema = [&](TObjs& side, const char* name, const char* description) {
             comparer.Add<TSchData>(side, name, "", [&](TSchData& s) {
-                s.Description = description;
-                s.FallbackName = c.ServerSchema;
+                s.SetDescription(description);
+                s.SetFallbackName(c.ServerSchema);
             });
         };
         for (TObjs* side : {&comparer.Master, &comparer.Target})
@@ -96,7 +96,7 @@ TEST(SchDataTest, ServersWithoutSchemasGetNoStatements) {
 TPblData& Publication(OtherKindsComparer& c, TObjs& side, const std::string& name,
                       std::vector<TPblArtData> articles) {
     TPblData* publication = c.Add<TPblData>(side, name, "", [&](TPblData& p) {
-        p.OwnerName = "DBA";
+        p.SetOwnerName("DBA");
         p.Articles = std::move(articles);
     });
     if (!publication)

@@ -86,7 +86,7 @@ TEST(TrgDataOtherServers, CreateTextsByServer) {
          "  WHEN (N.QTY > 0)\r\nBEGIN x; END"},
         {"oracle instead of statement trigger", D::dbOracle,
          [](TTrgData& t) {
-             t.SchemaName.clear();
+             t.SetSchemaNameAsIs({});
              t.TriggerTime = kInsteadOf;
              t.TriggerEvents = kDelete;
              t.ForEachStatement = true;
@@ -169,7 +169,7 @@ TEST(TrgDataOtherServers, CreateTextsByServer) {
         TTrgData trigger(&objs);
         trigger.SetObjName("items_bu");
         trigger.SetSchemaName("sales");
-        trigger.OwnerName = "sales";
+        trigger.SetOwnerName("sales");
         trigger.SetTableName("items");
         trigger.Source = "BEGIN x; END";
         c.Set(trigger);

@@ -261,9 +261,9 @@ TEST(TrgDataTest, UnknownTypeIsAnErrorAndNoStatement) {
 TEST(TrgDataTest, DescriptionFollowsCreateAndChange) {
     TestComparer c;
     TTrgData* created = AddTrigger(c.Master, "T1", "ITEMS", 1, Body);
-    created->Description = "new one";
+    created->SetDescription("new one");
     TTrgData* described = AddTrigger(c.Master, "T2", "ITEMS", 1, Body);
-    described->Description = "changed";
+    described->SetDescription("changed");
     AddTrigger(c.Target, "T2", "ITEMS", 1, Body);
     RunTriggerPasses(c);
     int descriptions = 0;

@@ -82,7 +82,7 @@ void Pi(TObjs& objs, const std::string& name, const std::string& description = {
     TUdfData* f = AddUdf(objs, name, "IB_UDF_pi");
     f->ReturnValue->DataType = dtDoublePrecision;
     f->ReturnValue->ByValue = true;
-    f->Description = description;
+    f->SetDescription(description);
 }
 
 TEST(UdfData, DeclareAndDropPasses) {

@@ -41,7 +41,7 @@ inline dbc::TUdfData* AddDiv(dbc::TObjs& objs, bool master) {
     Arg(*udf, dbc::dtInteger);
     udf->ReturnValue->DataType = master ? dbc::dtDoublePrecision : dbc::dtInteger;
     udf->ReturnValue->ByValue = true;
-    udf->Description = "integer division";
+    udf->SetDescription("integer division");
     return udf;
 }
 

@@ -39,7 +39,7 @@ void BuildUdfs(TObjs& objs, bool master) {
     Arg(*abs, dtDoublePrecision);
     abs->ReturnValue->DataType = dtDoublePrecision;
     abs->ReturnValue->ByValue = true;
-    abs->Description = master ? "absolute value" : "";
+    abs->SetDescription(master ? "absolute value" : "");
     if (master) {
         TUdfData* substr = AddUdf(objs, "F_SUBSTR", "IB_UDF_substr");
         Arg(*substr, dtCString, 255);
@@ -106,7 +106,7 @@ TEST(UdfServer, DeclaredFunctionsReadBackAsTheMaster) {
         TDbObj* other = master.Objs()->FindUdf(udf->ObjName);
         ASSERT_NE(other, nullptr) << udf->ObjName;
         EXPECT_EQ(udf->CreateSQL(), other->CreateSQL());
-        EXPECT_EQ(udf->Description, other->Description);
+        EXPECT_EQ(udf->GetDescription(), other->GetDescription());
     }
 }
 

@@ -83,7 +83,7 @@ TEST(WholeScriptOrder, APackageIsWrittenHeaderFirst) {
     TPkgData* package = AddTo<TPkgData>(*objs, "PK");
     package->Header = "BEGIN\r\n  FUNCTION F RETURNS INTEGER;\r\nEND";
     package->Source = "BEGIN\r\n  FUNCTION F RETURNS INTEGER AS BEGIN RETURN 1; END\r\nEND";
-    package->Description = "Tools";
+    package->SetDescription("Tools");
     Routine(*objs, "P", "BEGIN\r\n  EXIT;\r\nEND");
     View(*objs, "V", "SELECT PK.F() FROM RDB$DATABASE");
     const auto lines = Script(*objs);

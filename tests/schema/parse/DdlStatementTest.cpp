@@ -432,7 +432,7 @@ TEST(DdlStatement, RoutinesReadAgainKeepTheirObject) {
     auto* proc = dynamic_cast<TPrcData*>(p.Objs().FindProcedure("P"));
     ASSERT_NE(proc, nullptr);
     ASSERT_EQ(proc->InputParams.size(), 2u);
-    EXPECT_EQ(proc->InputParams[0]->Description, "kept");
+    EXPECT_EQ(proc->InputParams[0]->GetDescription(), "kept");
     EXPECT_EQ(proc->InputParams[1]->Owner, proc);
     EXPECT_EQ(proc->Source, "BEGIN SUSPEND; END");
     auto* function = dynamic_cast<TPrcData*>(p.Objs().FindProcedure("F"));
@@ -480,7 +480,7 @@ TEST(DdlStatement, ExternalFunctionFaults) {
     auto* udf = twice.Only<TUdfData>(L::UDFs);
     ASSERT_NE(udf, nullptr);
     EXPECT_EQ(udf->EntryPoint, "a");
-    EXPECT_EQ(udf->Description, "kept");
+    EXPECT_EQ(udf->GetDescription(), "kept");
     Parsed noModule("DECLARE EXTERNAL FUNCTION G RETURNS INTEGER ENTRY_POINT 'a';\n");
     EXPECT_FALSE(Errors(noModule.parser).empty());
 }
@@ -531,10 +531,10 @@ TEST(DdlStatement, CommentsReachEveryKind) {
         "COMMENT ON EXCEPTION E IS 'exception';\n"
         "COMMENT ON DATABASE IS 'database';\n");
     EXPECT_EQ(Errors(p.parser), std::vector<std::string>{});
-    EXPECT_EQ(p.Objs().FindTable("T")->Description, "table");
-    EXPECT_EQ(p.Objs().FindTableField("T", "A")->Description, "column");
-    EXPECT_EQ(p.Objs().FindGenerator("S")->Description, "sequence");
-    EXPECT_EQ(p.Objs().FindException("E")->Description, "exception");
+    EXPECT_EQ(p.Objs().FindTable("T")->GetDescription(), "table");
+    EXPECT_EQ(p.Objs().FindTableField("T", "A")->GetDescription(), "column");
+    EXPECT_EQ(p.Objs().FindGenerator("S")->GetDescription(), "sequence");
+    EXPECT_EQ(p.Objs().FindException("E")->GetDescription(), "exception");
 }
 
 // After the script: indices and keys depend on their columns, a foreign key

@@ -238,12 +238,12 @@ TEST(IbParser, DescriptionsReachTheirObjects) {
     ASSERT_TRUE(p.structure.Objs()->AddObject(table, true));
     p.Parse("COMMENT ON TABLE T1 IS 'first';\nDESCRIBE TABLE T1 'second';\n");
     EXPECT_EQ(Errors(p.parser), std::vector<std::string>{});
-    EXPECT_EQ(t1->Description, "second");
+    EXPECT_EQ(t1->GetDescription(), "second");
     ASSERT_EQ(p.events.size(), 1u);
     EXPECT_EQ(p.events[0], (Event{"DESCRIBE TABLE T1 'second'", S::stDescription, "T1", K::dboTable,
                                   O::odbDescription, ""}));
     p.Parse("COMMENT ON TABLE T1 IS NULL;\n");
-    EXPECT_EQ(t1->Description, "");
+    EXPECT_EQ(t1->GetDescription(), "");
 }
 
 // Collects the grants instead of building grant objects.

@@ -65,7 +65,7 @@ TEST_F(Input, ReadsAFileBesideTheScript) {
     Write(folder / "scripts/sub/part.sql", "SET TERM ^ ;\nCOMMENT ON TABLE T1 IS 'from part'^\n");
     ParseMain("INPUT 'sub/part.sql';\nCOMMIT;\n");
     EXPECT_EQ(Errors(parser), std::vector<std::string>{});
-    EXPECT_EQ(t1->Description, "from part");
+    EXPECT_EQ(t1->GetDescription(), "from part");
     EXPECT_EQ(parser.Terminator, ";");
 }
 
@@ -86,7 +86,7 @@ TEST_F(Input, FilesOutsideTheScriptFolderAreRefused) {
                   "2:7 INPUT file outside the folder of the script: " + (folder / "outside.sql"),
                   "3:7 INPUT file outside the folder of the script: link.sql",
                   "4:7 INPUT file outside the folder of the script: /etc/passwd"}));
-    EXPECT_EQ(t1->Description, "");
+    EXPECT_EQ(t1->GetDescription(), "");
 }
 
 TEST_F(Input, ErrorsOfTheFileAreErrorsOfTheScript) {

@@ -100,10 +100,10 @@ TEST(ReferenceScript, SyntheticSchemaCountsEqualTheGeneratorsSummary) {
     for (L kind : {L::Tables, L::Domains, L::Exceptions, L::Generators, L::Indices, L::Roles,
                    L::Triggers, L::Packages, L::Views, L::Procedures})
         for (TDbObj* obj : objs.List(kind).Items())
-            described += !obj->Description.empty();
+            described += !obj->GetDescription().empty();
     for (TDbObj* obj : objs.Tables().Items())
         for (TDbObj* field : obj->Parts())
-            described += !field->Description.empty();
+            described += !field->GetDescription().empty();
     EXPECT_LE(described, summary.at("comments"));
 }
 

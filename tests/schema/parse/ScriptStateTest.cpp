@@ -258,11 +258,11 @@ TEST(ScriptState, EveryDescriptionReachesItsObject) {
     auto* v = dynamic_cast<TViwData*>(p.List(L::Views).Find("V"));
     ASSERT_NE(v, nullptr);
     ASSERT_EQ(v->Columns.size(), 1u);
-    EXPECT_EQ(v->Columns[0]->Description, "view column");
+    EXPECT_EQ(v->Columns[0]->GetDescription(), "view column");
     // The view still names no column list.
     EXPECT_EQ(v->CreateSQL(), "CREATE VIEW V\r\n AS \r\nSELECT A FROM T");
-    EXPECT_EQ(p.List(L::Packages).Find("PK")->Description, "package");
-    EXPECT_EQ(p.List(L::Procedures).Find("F")->Description, "function");
+    EXPECT_EQ(p.List(L::Packages).Find("PK")->GetDescription(), "package");
+    EXPECT_EQ(p.List(L::Procedures).Find("F")->GetDescription(), "function");
 }
 
 // What the reader cannot apply is an error at the statement's place.
