@@ -81,15 +81,11 @@ bool UsedInTarget(TObjs* target, const std::string& name) {
     return false;
 }
 
-bool ComparesDescriptions(TCompareContext& comparer) {
-    return comparer.CompareObjects().Contains(TCmpObjType::coDescription);
-}
-
 void AddCreate(TCompareContext& comparer, TDbObj* collation) {
     comparer.SQLExec()->AddStatement(collation->CreateSQL(), TStatType::stStatement,
                                      collation->ObjName, TDbObject::dboCollation,
                                      TDbOperation::odbCreate);
-    if (ComparesDescriptions(comparer) && !collation->GetDescription().empty())
+    if (Describes(comparer) && !collation->GetDescription().empty())
         comparer.SQLExec()->AddDescription(collation);
 }
 
@@ -102,8 +98,7 @@ void CreateCollations(TCompareContext& comparer) {
         auto* collation = static_cast<TCollationData*>(obj);
         auto* other = dynamic_cast<TCollationData*>(target->FindCollation(obj->ObjName));
         if (other && other->SameDefinition(*collation)) {
-            if (ComparesDescriptions(comparer) &&
-                other->GetDescription() != obj->GetDescription()) {
+            if (Describes(comparer) && other->GetDescription() != obj->GetDescription()) {
                 section.Begin();
                 comparer.SQLExec()->AddDescription(obj);
             }

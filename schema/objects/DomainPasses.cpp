@@ -364,10 +364,6 @@ bool TDomainAlteration::FillColumns() {
     return true;
 }
 
-bool Describes(TCompareContext& comparer) {
-    return comparer.CompareObjects().Contains(TCmpObjType::coDescription);
-}
-
 std::string DomainHeader(TCompareContext& comparer, const char* mssql, const char* oracle,
                          const char* other) {
     switch (comparer.DatabaseType()) {

@@ -51,10 +51,6 @@ std::string TEvtData::CreateSQL() const {
 
 namespace {
 
-bool Describes(TCompareContext& comparer) {
-    return comparer.CompareObjects().Contains(TCmpObjType::coDescription);
-}
-
 void CreateEvents(TCompareContext& comparer) {
     TPassSection section(comparer, "/* Create event... */");
     for (TDbObj* event : comparer.MasterObjs()->Events().Items()) {

@@ -16,10 +16,6 @@ std::string TExcData::AlterStatement() const {
 
 namespace {
 
-bool Describes(TCompareContext& comparer) {
-    return comparer.CompareObjects().Contains(TCmpObjType::coDescription);
-}
-
 void CreateExceptions(TCompareContext& comparer) {
     TPassSection section(comparer, "/* Create Exception... */");
     TObjs* target = comparer.TargetObjs();

@@ -115,10 +115,6 @@ void TIdxData::DropDependents() {
 
 namespace {
 
-bool Describes(TCompareContext& comparer) {
-    return comparer.CompareObjects().Contains(TCmpObjType::coDescription);
-}
-
 bool SameText(TCompareContext& comparer, const std::string& a, const std::string& b) {
     if (comparer.TargetObjs()->DatabaseType() != TDatabaseType::dbMSSQL)
         return a == b;

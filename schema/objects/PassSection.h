@@ -9,6 +9,11 @@
 
 namespace dbc {
 
+// Whether the comparison writes descriptions.
+inline bool Describes(TCompareContext& comparer) {
+    return comparer.CompareObjects().Contains(TCmpObjType::coDescription);
+}
+
 // The header comment a pass writes before its first statement, and the
 // empty comment line that closes a pass that wrote anything.
 class TPassSection {

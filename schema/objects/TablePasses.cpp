@@ -16,10 +16,6 @@ namespace dbc {
 
 namespace {
 
-bool Describes(TCompareContext& comparer) {
-    return comparer.CompareObjects().Contains(TCmpObjType::coDescription);
-}
-
 std::vector<TTblData*> TablesOf(TObjs* objs) {
     std::vector<TTblData*> tables;
     for (TDbObj* obj : objs->Tables().Items())

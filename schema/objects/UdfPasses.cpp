@@ -20,10 +20,6 @@ namespace dbc {
 
 namespace {
 
-bool Describes(TCompareContext& comparer) {
-    return comparer.CompareObjects().Contains(TCmpObjType::coDescription);
-}
-
 std::vector<TUdfData*> UdfsOf(TObjs* objs) {
     std::vector<TUdfData*> out;
     for (TDbObj* obj : objs->UDFs().Items())
