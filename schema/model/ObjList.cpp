@@ -72,6 +72,8 @@ void TObjList::Reindex() {
         if (!caseSensitive_)
             ruled_.emplace(RuleKey(e->Key), e.get());
     }
+    equalKeys_ =
+        exact_.size() != entries_.size() || (!caseSensitive_ && ruled_.size() != entries_.size());
 }
 
 void TObjList::Clear() {
@@ -79,6 +81,7 @@ void TObjList::Clear() {
     ruled_.clear();
     entries_.clear();
     sorted_ = 0;
+    equalKeys_ = false;
 }
 
 std::size_t TObjList::LowerBound(const std::string& key) const {
@@ -140,19 +143,64 @@ std::vector<TDbObj*> TObjList::Items() const {
     return out;
 }
 
-std::unique_ptr<TDbObj> TObjList::Take(const TDbObj* obj) {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it)
-        if ((*it)->Obj.get() == obj) {
-            std::unique_ptr<TDbObj> taken = std::move((*it)->Obj);
-            // Removing an entry keeps the sorted part sorted.
-            if (static_cast<std::size_t>(it - entries_.begin()) < sorted_)
-                --sorted_;
-            entries_.erase(it);
-            // Another entry of the same key may now come first.
-            Reindex();
-            return taken;
+std::size_t TObjList::PositionOf(const TDbObj* obj) const {
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i]->Obj.get() == obj)
+            return i;
+    return entries_.size();
+}
+
+std::unique_ptr<TObjList::TEntry> TObjList::Unlist(std::size_t at) {
+    std::unique_ptr<TEntry> gone = std::move(entries_[at]);
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+    // Removing an entry keeps the sorted part sorted.
+    if (at < sorted_)
+        --sorted_;
+    if (const auto it = exact_.find(gone->Key); it != exact_.end() && it->second == gone.get()) {
+        exact_.erase(it);
+        if (equalKeys_)
+            for (const auto& e : entries_)
+                if (e->Key == gone->Key) {
+                    exact_.emplace(e->Key, e.get());
+                    break;
+                }
+    }
+    if (!caseSensitive_) {
+        std::string rule = RuleKey(gone->Key);
+        if (const auto it = ruled_.find(rule); it != ruled_.end() && it->second == gone.get()) {
+            ruled_.erase(it);
+            if (equalKeys_)
+                for (const auto& e : entries_)
+                    if (CompareFolded(e->Key, gone->Key) == 0) {
+                        ruled_.emplace(std::move(rule), e.get());
+                        break;
+                    }
         }
-    return nullptr;
+    }
+    return gone;
+}
+
+std::unique_ptr<TDbObj> TObjList::Take(const TDbObj* obj) {
+    const std::size_t at = PositionOf(obj);
+    if (at == entries_.size())
+        return nullptr;
+    return std::move(Unlist(at)->Obj);
+}
+
+void TObjList::Rekey(const TDbObj* obj, const std::string& key) {
+    const std::size_t at = PositionOf(obj);
+    if (at == entries_.size())
+        return;
+    std::unique_ptr<TEntry> entry = Unlist(at);
+    entry->Key = key;
+    // Appended after the sorted part: the next sort merges it into place
+    // behind any entry already listed under an equal key.
+    const TEntry* e = entry.get();
+    entries_.push_back(std::move(entry));
+    if (!exact_.emplace(e->Key, e).second)
+        equalKeys_ = true;
+    if (!caseSensitive_ && !ruled_.emplace(RuleKey(e->Key), e).second)
+        equalKeys_ = true;
 }
 
 void TObjList::Rekey(const std::function<std::string(const TDbObj&)>& keyOf) {

@@ -57,6 +57,8 @@ class TObjList {
 
     // Unlists the object and hands it back (nullptr when it is not listed).
     std::unique_ptr<TDbObj> Take(const TDbObj* obj);
+    // Lists one object under a new key; its place follows the key.
+    void Rekey(const TDbObj* obj, const std::string& key);
     // Frees every object; the rule stays.
     void Clear();
     // Recomputes every key and sorts again.
@@ -70,6 +72,13 @@ class TObjList {
     void EnsureSorted() const;
     void Sort();
     void Reindex();
+    // Where obj is listed; Count() when it is not.
+    std::size_t PositionOf(const TDbObj* obj) const;
+    // Unlists the entry at `at` from the order and the indices, handing each
+    // of its keys to the next entry listed under it. Taking one object costs
+    // no more than the list's length, so a script that drops many objects
+    // parses in linear time per statement.
+    std::unique_ptr<TEntry> Unlist(std::size_t at);
     std::size_t LowerBound(const std::string& key) const;
     // The key folded as the case-insensitive rule compares it.
     std::string RuleKey(const std::string& key) const;
@@ -81,6 +90,8 @@ class TObjList {
     // The first entry of each key exactly, and of each key under the rule.
     std::unordered_map<std::string_view, const TEntry*> exact_;
     std::unordered_map<std::string, const TEntry*> ruled_;
+    // Two entries share a key (possible only after a change of rule or key).
+    bool equalKeys_ = false;
 };
 
 }  // namespace dbc

@@ -119,6 +119,7 @@ void TCustomObjs::Clear() {
         list.Clear();
     grantIndex_.clear();
     grantIndexCount_ = 0;
+    grantIndexValid_ = false;
     ScriptLines.clear();
     IBServerOptions.DatabaseOptions().Reset();
     MSSQLServerOptions.DatabaseOptions.Reset();

@@ -106,6 +106,10 @@ class TCustomObjs : public TObject {
     // frees it).
     bool AddGrant(std::unique_ptr<TDbObj>& grant);
     void RekeyGrants();
+    // Unlists a grant, keeping the index of the grants current.
+    std::unique_ptr<TDbObj> TakeGrant(const TDbObj* grant);
+    // A grant's option changed behind the index: the next AddGrant makes it again.
+    void ForgetGrantIndex() { grantIndexValid_ = false; }
     // Marks the grants on `objectName` as missing from the target: dropping
     // an object takes its grants along, so they are granted again.
     void MarkGrantsOnObjectMissing(const std::string& objectName);
@@ -134,10 +138,12 @@ class TCustomObjs : public TObject {
   private:
     TDatabaseType databaseType_ = TDatabaseType::dbAbstract;
     std::array<TObjList, KindListCount> lists_;
-    // The listed grants by grantee, object and option, and the grant count
-    // the index was made for.
+    // The listed grants by grantee, object and option; valid while every
+    // listing and unlisting of a grant went through AddGrant and TakeGrant
+    // and the grant count is the one it was made for.
     std::unordered_map<std::string, std::vector<TDbObj*>> grantIndex_;
     std::size_t grantIndexCount_ = 0;
+    bool grantIndexValid_ = false;
 };
 
 class TObjs : public TCustomObjs {

@@ -52,11 +52,12 @@ bool TCustomObjs::AddGrant(std::unique_ptr<TDbObj>& grant) {
         const std::string key = grant->KeyName();
         return Grants().Add(key, grant);
     }
-    if (grantIndexCount_ != Grants().Count()) {
+    if (!grantIndexValid_ || grantIndexCount_ != Grants().Count()) {
         grantIndex_.clear();
         for (TDbObj* listed : Grants().Items())
             if (TGrantFields* e = listed->GrantFields())
                 grantIndex_[GrantTargetKey(*e)].push_back(listed);
+        grantIndexValid_ = true;
     }
     std::vector<TDbObj*>& same = grantIndex_[GrantTargetKey(*g)];
     for (TDbObj* listed : same)
@@ -71,6 +72,18 @@ bool TCustomObjs::AddGrant(std::unique_ptr<TDbObj>& grant) {
         same.push_back(added);
     grantIndexCount_ = Grants().Count();
     return listed;
+}
+
+std::unique_ptr<TDbObj> TCustomObjs::TakeGrant(const TDbObj* grant) {
+    const bool current = grantIndexValid_ && grantIndexCount_ == Grants().Count();
+    std::unique_ptr<TDbObj> taken = Grants().Take(grant);
+    if (!taken || !current)
+        return taken;
+    if (const TGrantFields* g = taken->GrantFields())
+        if (const auto it = grantIndex_.find(GrantTargetKey(*g)); it != grantIndex_.end())
+            std::erase(it->second, taken.get());
+    grantIndexCount_ = Grants().Count();
+    return taken;
 }
 
 void TCustomObjs::RekeyGrants() {

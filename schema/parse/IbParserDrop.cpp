@@ -127,6 +127,9 @@ void TIbParser::RevokeParsedGrant(const TParsedGrant& Revoked, bool GrantOptionO
         return;
     const TGrantFields& r = Revoked.Fields;
     bool found = false;
+    // The grants that stay with fewer privileges or columns are listed under
+    // their new keys at the end.
+    std::vector<const TDbObj*> changed;
     // One revocation: privileges on the whole object (no columns), or one
     // privilege on the columns it names.
     auto revoke = [&](const std::bitset<48>& privileges, const std::vector<std::string>& columns) {
@@ -141,8 +144,11 @@ void TIbParser::RevokeParsedGrant(const TParsedGrant& Revoked, bool GrantOptionO
                 continue;
             }
             found = true;
+            if (std::find(changed.begin(), changed.end(), obj) == changed.end())
+                changed.push_back(obj);
             if (GrantOptionOnly) {
                 g->GrantOption = 0;
+                Objs->ForgetGrantIndex();
                 continue;
             }
             if (!columns.empty() && !g->Columns.empty()) {
@@ -153,8 +159,10 @@ void TIbParser::RevokeParsedGrant(const TParsedGrant& Revoked, bool GrantOptionO
             }
             if (r.ObjectKind != K::dboRole)
                 g->Privileges &= ~privileges;
-            if (r.ObjectKind == K::dboRole || g->Privileges.none())
-                Objs->Grants().Take(obj);
+            if (r.ObjectKind == K::dboRole || g->Privileges.none()) {
+                std::erase(changed, obj);
+                Objs->TakeGrant(obj);
+            }
         }
     };
     if (r.ObjectKind == K::dboRole || r.Privileges.any())
@@ -166,7 +174,8 @@ void TIbParser::RevokeParsedGrant(const TParsedGrant& Revoked, bool GrantOptionO
     }
     if (!found && StructureErrors)
         Error("REVOKE of a privilege the script does not grant: " + GrantText(Revoked));
-    Objs->RekeyGrants();
+    for (const TDbObj* grant : changed)
+        Objs->Grants().Rekey(grant, grant->KeyName());
 }
 
 void TIbParser::ParseDrop() {
@@ -222,7 +231,7 @@ void TIbParser::DropObject(TDbObj* Obj) {
         if (const TGrantFields* g = grant->GrantFields();
             g && ((g->ObjectName == name && SameKind(g->ObjectKind, kind)) ||
                   (g->Grantee == name && SameKind(g->GranteeKind, kind))))
-            Objs->Grants().Take(grant);
+            Objs->TakeGrant(grant);
     if (kind == K::dboTable)
         scriptTables_.erase(text::UpperAscii(name));
     Objs->List(Obj->KindList()).Take(Obj);

@@ -31,6 +31,13 @@ struct Fixture : ::testing::Test {
     std::unique_ptr<TDbObj> NewTable(const std::string& name) {
         return std::make_unique<Table>(&objs, name);
     }
+    // Lists a new table; the container owns it.
+    TDbObj* AddTable(const std::string& name) {
+        auto t = NewTable(name);
+        TDbObj* listed = t.get();
+        EXPECT_TRUE(objs.AddObject(t, true)) << name;
+        return listed;
+    }
 };
 
 using ObjsTest = Fixture;
@@ -109,20 +116,37 @@ TEST_F(ObjsTest, CaseRuleFollowsTheDatabaseType) {
 }
 
 TEST_F(ObjsTest, SwitchingTheCaseRuleKeepsBothVariantsFindable) {
-    auto a = NewTable("customers");
-    auto b = NewTable("CUSTOMERS");
-    auto c = NewTable("ORDERS");
-    TDbObj* lower = a.get();
-    TDbObj* upper = b.get();
-    objs.AddObject(a, true);
-    objs.AddObject(b, true);
-    objs.AddObject(c, true);
+    TDbObj* lower = AddTable("customers");
+    TDbObj* upper = AddTable("CUSTOMERS");
+    AddTable("ORDERS");
     for (TDatabaseType type : {TDatabaseType::dbMSSQL, TDatabaseType::dbInterBase}) {
         objs.SetDatabaseType(type);
         EXPECT_EQ(objs.FindTable("customers"), lower);
         EXPECT_EQ(objs.FindTable("CUSTOMERS"), upper);
         EXPECT_NE(objs.FindTable("ORDERS"), nullptr);
     }
+}
+
+// Dropping one of two names that only the case tells apart leaves the other
+// findable under either spelling.
+TEST_F(ObjsTest, TakingOneOfTwoEqualKeysLeavesTheOther) {
+    TDbObj* lower = AddTable("customers");
+    TDbObj* upper = AddTable("CUSTOMERS");
+    objs.SetDatabaseType(TDatabaseType::dbMSSQL);
+    EXPECT_EQ(objs.Tables().Take(lower).get(), lower);
+    EXPECT_EQ(objs.FindTable("customers"), upper);
+    EXPECT_EQ(objs.FindTable("Customers"), upper);
+    EXPECT_EQ(objs.Tables().Count(), 1u);
+    EXPECT_EQ(objs.Tables().Take(lower), nullptr);
+}
+
+TEST_F(ObjsTest, ARekeyedObjectIsFoundAndOrderedUnderItsNewKey) {
+    const std::vector<TDbObj*> made = {AddTable("A"), AddTable("B"), AddTable("C")};
+    objs.Tables().Rekey(made[1], "Z");
+    EXPECT_EQ(objs.FindTable("B"), nullptr);
+    EXPECT_EQ(objs.FindTable("Z"), made[1]);
+    EXPECT_EQ(objs.Tables().Items(), (std::vector<TDbObj*>{made[0], made[2], made[1]}));
+    AddTable("B");  // the old key is free
 }
 
 TEST_F(ObjsTest, KindListsSortByBytesOrByFoldedKeys) {

@@ -158,6 +158,14 @@ const StateCase kStateCases[] = {
      L::Grants,
      {"GRANT DELETE, INSERT, SELECT ON TABLE T TO U", "GRANT R TO U2",
       "GRANT UPDATE (B) ON TABLE T TO U"}},
+    // The server then holds both privileges without the option, as one grant.
+    {"AGrantOptionRevokedThenAPrivilegeGranted",
+     "CREATE TABLE T (A INTEGER);\n"
+     "GRANT SELECT ON T TO U WITH GRANT OPTION;\n"
+     "REVOKE GRANT OPTION FOR SELECT ON T FROM U;\n"
+     "GRANT INSERT ON T TO U;\n",
+     L::Grants,
+     {"GRANT INSERT, SELECT ON TABLE T TO U"}},
     {"DdlPrivileges",
      "GRANT CREATE TABLE TO USER U1;\n"
      "GRANT ALTER ANY, DROP ANY PROCEDURE TO U2 WITH GRANT OPTION;\n"
