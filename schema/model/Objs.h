@@ -136,6 +136,7 @@ class TCustomObjs : public TObject {
     TObjs* Self();
 
   private:
+    bool ApplyGrantOption(TGrantFields& g);
     TDatabaseType databaseType_ = TDatabaseType::dbAbstract;
     std::array<TObjList, KindListCount> lists_;
     // The listed grants by grantee, object and option; valid while every

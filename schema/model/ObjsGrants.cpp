@@ -39,7 +39,48 @@ bool MergeGrant(TGrantFields& e, const TGrantFields& g) {
     return false;
 }
 
+// Takes out of `from` what `by` holds: privileges on the whole object, or
+// the columns of one privilege. True when `from` holds nothing afterwards.
+bool Subtract(TGrantFields& from, const TGrantFields& by) {
+    if (from.Columns.empty() && by.Columns.empty()) {
+        from.Privileges &= ~by.Privileges;
+        return from.Privileges.none();
+    }
+    if (from.Columns.empty() || by.Columns.empty() || from.Privileges != by.Privileges)
+        return false;
+    std::erase_if(from.Columns, [&](const std::string& column) {
+        return std::find(by.Columns.begin(), by.Columns.end(), column) != by.Columns.end();
+    });
+    return from.Columns.empty();
+}
+
 }  // namespace
+
+// A Firebird server keeps one row of a privilege, with the grant option once
+// it was granted with it, whichever grant came first: a privilege given with
+// the option takes the same privilege out of the grant without it, and one
+// given without adds nothing where it is held with. False when nothing of g
+// is left.
+bool TCustomObjs::ApplyGrantOption(TGrantFields& g) {
+    if (DatabaseType() != TDatabaseType::dbInterBase || g.ObjectKind == TDbObject::dboRole ||
+        g.GrantOption > 1)
+        return true;
+    TGrantFields other = g;
+    other.GrantOption = 1 - g.GrantOption;
+    const auto it = grantIndex_.find(GrantTargetKey(other));
+    if (it == grantIndex_.end())
+        return true;
+    if (g.GrantOption == 0) {
+        for (TDbObj* listed : it->second)
+            if (Subtract(g, *listed->GrantFields()))
+                return false;
+        return true;
+    }
+    for (TDbObj* listed : std::vector<TDbObj*>(it->second))
+        if (Subtract(*listed->GrantFields(), g))
+            TakeGrant(listed);
+    return true;
+}
 
 // The grants of each grantee, object and option are found through an index,
 // so that adding the grants of a large schema grows linearly. The index is
@@ -59,6 +100,8 @@ bool TCustomObjs::AddGrant(std::unique_ptr<TDbObj>& grant) {
                 grantIndex_[GrantTargetKey(*e)].push_back(listed);
         grantIndexValid_ = true;
     }
+    if (!ApplyGrantOption(*g))
+        return false;
     std::vector<TDbObj*>& same = grantIndex_[GrantTargetKey(*g)];
     for (TDbObj* listed : same)
         if (MergeGrant(*listed->GrantFields(), *g)) {

@@ -298,6 +298,16 @@ const std::vector<RoundTripCase> kRoundTripCases = [] {
          functionGrants,
          {"GRANT EXECUTE ON FUNCTION FN TO PUBLIC", "GRANT SELECT ON TABLE T TO FUNCTION FN"}},
         {"ColumnsNamedOutOfOrder", columnGrant, "", {}},
+        // The server keeps each privilege once, with the option if ever given.
+        {"APrivilegeGrantedWithAndWithoutTheOption",
+         kGrantBase + "GRANT SELECT ON T TO U1;\n"
+                      "GRANT SELECT, INSERT ON T TO U1 WITH GRANT OPTION;\n"
+                      "GRANT DELETE ON T TO U2 WITH GRANT OPTION;\n"
+                      "GRANT DELETE ON T TO U2;\n"
+                      "GRANT UPDATE (A) ON T TO U3;\n"
+                      "GRANT UPDATE (A, B) ON T TO U3 WITH GRANT OPTION;\n",
+         "",
+         {}},
         {"AColumnLess",
          columnGrant,
          kGrantBase + "GRANT UPDATE (A) ON T TO U1;\n",

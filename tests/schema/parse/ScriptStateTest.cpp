@@ -166,6 +166,21 @@ const StateCase kStateCases[] = {
      "GRANT INSERT ON T TO U;\n",
      L::Grants,
      {"GRANT INSERT, SELECT ON TABLE T TO U"}},
+    // The server keeps a privilege once, with the grant option when it was
+    // ever granted with it, in either order.
+    {"APrivilegeWithAndWithoutTheGrantOption",
+     "CREATE TABLE T (A INTEGER, B INTEGER);\n"
+     "GRANT SELECT ON T TO U;\n"
+     "GRANT SELECT, INSERT ON T TO U WITH GRANT OPTION;\n"
+     "GRANT DELETE ON T TO U2 WITH GRANT OPTION;\n"
+     "GRANT DELETE ON T TO U2;\n"
+     "GRANT UPDATE (A) ON T TO U3;\n"
+     "GRANT UPDATE (A, B) ON T TO U3 WITH GRANT OPTION;\n"
+     "GRANT UPDATE (A) ON T TO U3;\n",
+     L::Grants,
+     {"GRANT DELETE ON TABLE T TO U2 WITH GRANT OPTION",
+      "GRANT INSERT, SELECT ON TABLE T TO U WITH GRANT OPTION",
+      "GRANT UPDATE (A, B) ON TABLE T TO U3 WITH GRANT OPTION"}},
     {"DdlPrivileges",
      "GRANT CREATE TABLE TO USER U1;\n"
      "GRANT ALTER ANY, DROP ANY PROCEDURE TO U2 WITH GRANT OPTION;\n"
