@@ -147,6 +147,8 @@ class TIbParser : public TCustomSQLParser {
     // REVOKE and DROP change what the script declared before them.
     void ParseRevoke();
     void RevokeParsedGrant(const TParsedGrant& Revoked, bool GrantOptionOnly);
+    bool TakeGrantOption(TDbObj* grant, const std::bitset<48>& privileges,
+                         const std::vector<std::string>& columns);
     void ParseDrop();
     // Unlists a dropped object with the parts and grants the server drops
     // along with it.

@@ -146,9 +146,16 @@ void TIbParser::RevokeParsedGrant(const TParsedGrant& Revoked, bool GrantOptionO
             found = true;
             if (std::find(changed.begin(), changed.end(), obj) == changed.end())
                 changed.push_back(obj);
-            if (GrantOptionOnly) {
+            if (GrantOptionOnly && r.ObjectKind == K::dboRole) {
                 g->GrantOption = 0;
                 Objs->ForgetGrantIndex();
+                continue;
+            }
+            if (GrantOptionOnly) {
+                if (g->GrantOption != 0 && TakeGrantOption(obj, privileges, columns)) {
+                    std::erase(changed, obj);
+                    Objs->TakeGrant(obj);
+                }
                 continue;
             }
             if (!columns.empty() && !g->Columns.empty()) {
@@ -176,6 +183,35 @@ void TIbParser::RevokeParsedGrant(const TParsedGrant& Revoked, bool GrantOptionO
         Error("REVOKE of a privilege the script does not grant: " + GrantText(Revoked));
     for (const TDbObj* grant : changed)
         Objs->Grants().Rekey(grant, grant->KeyName());
+}
+
+// Only the privileges (or the columns of one) that a REVOKE GRANT OPTION FOR
+// names lose the option, as the server keeps one row per privilege: they
+// move to a grant without it, merged like any other; the rest keeps it. True
+// when nothing is left with the option.
+bool TIbParser::TakeGrantOption(TDbObj* grant, const std::bitset<48>& privileges,
+                                const std::vector<std::string>& columns) {
+    TGrantFields& g = *grant->GrantFields();
+    auto plain = std::make_unique<TGntData>(Objs);
+    static_cast<TGrantFields&>(*plain) = g;
+    if (const auto* gnt = dynamic_cast<const TGntData*>(grant))
+        plain->GrantCategory = gnt->GrantCategory;
+    plain->GrantOption = 0;
+    bool emptied = false;
+    if (!columns.empty() && !g.Columns.empty()) {
+        std::erase_if(plain->Columns, [&](const std::string& c) { return !Listed(columns, c); });
+        std::erase_if(g.Columns, [&](const std::string& c) { return Listed(columns, c); });
+        emptied = g.Columns.empty();
+        if (plain->Columns.empty())
+            return false;
+    } else {
+        plain->Privileges = g.Privileges & privileges;
+        g.Privileges &= ~privileges;
+        emptied = g.Privileges.none();
+    }
+    std::unique_ptr<TDbObj> moved = std::move(plain);
+    Objs->AddGrant(moved);  // a merged one stays with `moved` and is freed
+    return emptied;
 }
 
 void TIbParser::ParseDrop() {

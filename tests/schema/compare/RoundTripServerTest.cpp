@@ -308,6 +308,14 @@ const std::vector<RoundTripCase> kRoundTripCases = [] {
                       "GRANT UPDATE (A, B) ON T TO U3 WITH GRANT OPTION;\n",
          "",
          {}},
+        {"AGrantOptionRevokedFromSomePrivileges",
+         kGrantBase + "GRANT SELECT, INSERT ON T TO U1 WITH GRANT OPTION;\n"
+                      "GRANT DELETE ON T TO U1;\n"
+                      "REVOKE GRANT OPTION FOR SELECT ON T FROM U1;\n"
+                      "GRANT UPDATE (A, B) ON T TO U3 WITH GRANT OPTION;\n"
+                      "REVOKE GRANT OPTION FOR UPDATE (A) ON T FROM U3;\n",
+         "",
+         {}},
         {"AColumnLess",
          columnGrant,
          kGrantBase + "GRANT UPDATE (A) ON T TO U1;\n",
