@@ -27,6 +27,10 @@ struct TParsedGrant {
     // UPDATE (A, B), REFERENCES (A): each privilege named with columns and
     // its columns; Fields holds the privileges on the whole object.
     std::vector<std::pair<int, std::vector<std::string>>> ColumnPrivileges;
+    // GRANT R1, R2 TO ...: the roles named after the first.
+    std::vector<std::string> MoreRoles;
+    // REVOKE ALL ON ALL: every privilege and role of the grantee.
+    bool AllObjects = false;
 };
 
 // The InterBase/Firebird DDL script parser at statement level: the lexical
@@ -137,6 +141,7 @@ class TIbParser : public TCustomSQLParser {
     void ParseGrant();
     void ReadGrantObject(TParsedGrant& Grant);
     void ReadGrantee(TParsedGrant& Grant);
+    std::vector<TParsedGrant> ReadGrantees(const TParsedGrant& Grant);
     // GRANT CREATE / ALTER ANY / DROP ANY ...: a privilege on a kind of object.
     bool IsDdlPrivilege() const;
     void ReadDdlPrivileges(TParsedGrant& Grant);

@@ -115,9 +115,10 @@ void TIbParser::ParseRevoke() {
     else
         ReadGrantObject(revoked);
     ExpectAndNext(kw::FROM);
-    ReadGrantee(revoked);
+    const std::vector<TParsedGrant> grants = ReadGrantees(revoked);
     SkipGrantor();
-    RevokeParsedGrant(revoked, optionOnly);
+    for (const TParsedGrant& each : grants)
+        RevokeParsedGrant(each, optionOnly);
     ReportStatement(TStatType::stStatement, {}, K::dboGrant, TDbOperation::odbDrop);
     ExpectAndNext(tk::Terminator);
 }
@@ -126,6 +127,16 @@ void TIbParser::RevokeParsedGrant(const TParsedGrant& Revoked, bool GrantOptionO
     if (!Objs)
         return;
     const TGrantFields& r = Revoked.Fields;
+    if (Revoked.AllObjects && GrantOptionOnly)
+        Error("REVOKE GRANT OPTION FOR ... ON ALL is not supported: " + r.Grantee);
+    if (Revoked.AllObjects) {
+        // Everything the grantee was given goes, roles and DDL privileges too.
+        for (TDbObj* obj : Objs->Grants().Items())
+            if (const TGrantFields* g = obj->GrantFields();
+                g && g->Grantee == r.Grantee && SameKind(g->GranteeKind, r.GranteeKind))
+                Objs->TakeGrant(obj);
+        return;
+    }
     bool found = false;
     // The grants that stay with fewer privileges or columns are listed under
     // their new keys at the end.

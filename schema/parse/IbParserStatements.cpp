@@ -160,6 +160,11 @@ void TIbParser::ReadGrantObject(TParsedGrant& grant) {
                 break;
         }
         ExpectAndNext(kw::ON);
+        if (TokenKind == kw::ALL) {
+            grant.AllObjects = true;
+            NextToken();
+            return;
+        }
         bool objectWord = true;
         if (TokenKind == kw::TABLE)
             g.ObjectKind = K::dboTable;
@@ -199,6 +204,14 @@ void TIbParser::ReadGrantObject(TParsedGrant& grant) {
         Expect(tk::Ident);
         g.ObjectName = TokenText;
         g.ObjectKind = K::dboRole;
+        NextToken();
+        while (TokenKind == tk::Comma) {
+            NextToken();
+            Expect(tk::Ident);
+            grant.MoreRoles.push_back(TokenText);
+            NextToken();
+        }
+        return;
     }
     NextToken();
 }
@@ -241,18 +254,43 @@ void TIbParser::ReadGrantee(TParsedGrant& grant) {
     NextToken();
 }
 
+// TO or FROM a list of grantees: one grant for each grantee and each role
+// the statement names.
+std::vector<TParsedGrant> TIbParser::ReadGrantees(const TParsedGrant& Grant) {
+    std::vector<TParsedGrant> byGrantee;
+    for (;;) {
+        byGrantee.push_back(Grant);
+        byGrantee.back().MoreRoles.clear();
+        ReadGrantee(byGrantee.back());
+        if (TokenKind != tk::Comma)
+            break;
+        NextToken();
+    }
+    std::vector<TParsedGrant> grants;
+    for (const TParsedGrant& one : byGrantee) {
+        grants.push_back(one);
+        for (const std::string& role : Grant.MoreRoles) {
+            grants.push_back(one);
+            grants.back().Fields.ObjectName = role;
+        }
+    }
+    return grants;
+}
+
 void TIbParser::ParseGrant() {
     TParsedGrant grant;
-    TGrantFields& g = grant.Fields;
     NextToken();
     if (IsDdlPrivilege())
         ReadDdlPrivileges(grant);
     else
         ReadGrantObject(grant);
+    if (grant.AllObjects)
+        Error("GRANT ... ON ALL is not supported: privileges are granted on one object");
     ExpectAndNext(kw::TO);
-    ReadGrantee(grant);
+    std::vector<TParsedGrant> grants = ReadGrantees(grant);
     if (TokenKind == kw::WITH) {
-        g.GrantOption = 1;
+        for (TParsedGrant& each : grants)
+            each.Fields.GrantOption = 1;
         NextToken();
         if (TokenKind != kw::GRANT && !IsKeywordOrWord(kw::ADMIN, "ADMIN"))
             Error("Must be: with GRANT/ADMIN option");
@@ -263,11 +301,13 @@ void TIbParser::ParseGrant() {
     }
     SkipGrantor();
     ExpectAndNext(tk::Terminator);
-    DoLog("Grant: " + GrantText(grant));
-    if (Objs && Objs->IBServerOptions.IBCompareOptions().IgnoreIBEObjects &&
-        g.ObjectName.compare(0, 4, "IBE$") == 0)
-        return;
-    AddParsedGrant(grant);
+    for (TParsedGrant& each : grants) {
+        DoLog("Grant: " + GrantText(each));
+        if (Objs && Objs->IBServerOptions.IBCompareOptions().IgnoreIBEObjects &&
+            each.Fields.ObjectName.compare(0, 4, "IBE$") == 0)
+            continue;
+        AddParsedGrant(each);
+    }
 }
 
 void TIbParser::ParseDescribe() {

@@ -308,6 +308,19 @@ const std::vector<RoundTripCase> kRoundTripCases = [] {
                       "GRANT UPDATE (A, B) ON T TO U3 WITH GRANT OPTION;\n",
          "",
          {}},
+        {"GranteeListsAndRevokeAllOnAll",
+         kGrantBase + "CREATE ROLE R1;\nCREATE ROLE R2;\n"
+                      "GRANT SELECT, INSERT ON T TO U1, U2 WITH GRANT OPTION;\n"
+                      "GRANT UPDATE (A) ON T TO U1;\n"
+                      "GRANT R1, R2 TO U1, U2;\n"
+                      "GRANT CREATE TABLE TO U1;\n"
+                      "GRANT SELECT ON T TO ROLE R1;\n"
+                      "GRANT INSERT ON T TO ROLE R2;\n"
+                      "REVOKE ALL ON ALL FROM U1;\n"
+                      "REVOKE R1, R2 FROM U2;\n"
+                      "REVOKE INSERT ON T FROM U2, ROLE R2;\n",
+         "",
+         {}},
         {"AGrantOptionRevokedFromSomePrivileges",
          kGrantBase + "GRANT SELECT, INSERT ON T TO U1 WITH GRANT OPTION;\n"
                       "GRANT DELETE ON T TO U1;\n"

@@ -191,6 +191,22 @@ const StateCase kStateCases[] = {
      L::Grants,
      {"GRANT DELETE, SELECT ON TABLE T TO U", "GRANT INSERT ON TABLE T TO U WITH GRANT OPTION",
       "GRANT UPDATE (A) ON TABLE T TO U3", "GRANT UPDATE (B) ON TABLE T TO U3 WITH GRANT OPTION"}},
+    // Lists of roles and grantees, and REVOKE ALL ON ALL, as the server
+    // keeps them.
+    {"GranteeListsAndRevokeAllOnAll",
+     "CREATE TABLE T (A INTEGER, B INTEGER);\n"
+     "CREATE ROLE R1;\nCREATE ROLE R2;\n"
+     "GRANT SELECT, INSERT ON T TO U, U2 WITH GRANT OPTION;\n"
+     "GRANT UPDATE (A) ON T TO U;\n"
+     "GRANT R1, R2 TO U, U2;\n"
+     "GRANT CREATE TABLE TO U;\n"
+     "GRANT SELECT ON T TO ROLE R1;\n"
+     "GRANT INSERT ON T TO ROLE R2;\n"
+     "REVOKE ALL ON ALL FROM U;\n"
+     "REVOKE R1, R2 FROM U2;\n"
+     "REVOKE INSERT ON T FROM U2, ROLE R2;\n",
+     L::Grants,
+     {"GRANT SELECT ON TABLE T TO R1", "GRANT SELECT ON TABLE T TO U2 WITH GRANT OPTION"}},
     {"DdlPrivileges",
      "GRANT CREATE TABLE TO USER U1;\n"
      "GRANT ALTER ANY, DROP ANY PROCEDURE TO U2 WITH GRANT OPTION;\n"
@@ -329,6 +345,10 @@ const Unapplied kUnapplied[] = {
      "2:15 ALTER TRIGGER of a trigger the script does not create: NOT_READ"},
     {"ADescribeOfNothing", "DESCRIBE TABLE NOPE 'x';",
      "2:21 DESCRIBE of an object the script does not create: NOPE"},
+    {"AGrantOnAll", "GRANT SELECT ON ALL TO U;",
+     "2:21 GRANT ... ON ALL is not supported: privileges are granted on one object"},
+    {"ARevokeOfTheGrantOptionOnAll", "REVOKE GRANT OPTION FOR ALL ON ALL FROM U;",
+     "2:42 REVOKE GRANT OPTION FOR ... ON ALL is not supported: U"},
     {"ARenameOfADomainInUse",
      "CREATE DOMAIN D AS INTEGER;\nCREATE TABLE T (A D);\nALTER DOMAIN D TO D2;",
      "4:19 ALTER DOMAIN TO of a domain in use: D"},
