@@ -285,6 +285,16 @@ void TIbParser::ParseAlterColumn(TTblData& Table, TFldData& Field) {
         else
             Table.MoveField(&Field, static_cast<std::size_t>(IntValue - 1));
         NextToken();
+    } else if (IsWord("RESTART") && Field.Identity) {
+        // An identity's next value: values are not part of the structure.
+        NextToken();
+        if (TokenKind == kw::WITH) {
+            NextToken();
+            if (TokenKind == tk::Minus)
+                NextToken();
+            Expect(tk::Integer);
+            NextToken();
+        }
     } else {
         Error("ALTER COLUMN clause not supported: " + TokenText);
     }
