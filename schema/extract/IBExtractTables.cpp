@@ -56,6 +56,11 @@ std::vector<std::string> TIBDBExtract::FieldsQueryLines() const {
         lines.push_back("R.Rdb$GENERATOR_NAME,");
     if (HasIdentityType)
         lines.push_back("R.Rdb$IDENTITY_TYPE,");
+    // An identity's START WITH, kept by its generator (Firebird 3 on).
+    if (HasIdentityGenerator && HasGeneratorIncrement)
+        lines.insert(lines.end(),
+                     {"(Select G.Rdb$Initial_Value from Rdb$Generators G",
+                      "where G.Rdb$Generator_Name=R.Rdb$Generator_Name) IDENTITY_START,"});
     lines.insert(lines.end(),
                  {"(Select C1.Rdb$Collation_Name from Rdb$Collations C1",
                   "where C1.Rdb$Collation_ID=R.Rdb$Collation_ID",
@@ -200,8 +205,11 @@ void TIBDBExtract::ReadTableFields(TTblData& table, TDBCQuery& f, TDBCQuery& dim
             dimensions.Close();
         }
         if (HasIdentityGenerator && HasIdentityType && FieldInt(f, "RDB$IDENTITY_TYPE") == 1 &&
-            !FieldIsNull(f, "RDB$GENERATOR_NAME"))
+            !FieldIsNull(f, "RDB$GENERATOR_NAME")) {
             fld->Identity = true;
+            if (HasGeneratorIncrement && !FieldIsNull(f, "IDENTITY_START"))
+                fld->IdentitySeed = FieldInt(f, "IDENTITY_START");
+        }
         std::unique_ptr<TFldData> field = std::move(fld);
         table.AddField(field);
     }
