@@ -24,6 +24,9 @@ void TIBScriptExtract::PrepareParser() {
     if (parser && objs) {
         parser->IBServerOptions.Assign(objs->IBServerOptions);
         parser->TargetCharSet = objs->IBServerOptions.DBCharSet();
+        parser->TargetHoldsAsciiOnly =
+            parser->TargetCharSet == "NONE" &&
+            objs->IBServerOptions.SQLServerVersion >= TIBSQLServerVersionType::st_Firebird_30;
     }
 }
 

@@ -204,6 +204,26 @@ bool TCustomParser::ReadFileBytes(const std::string& FileName, std::string& text
     return in.gcount() == size;
 }
 
+namespace {
+
+// Each run of bytes above 127 is one character the target cannot hold.
+void ListNonAscii(const std::string& text, std::vector<TUnheldChar>& unheld) {
+    unheld.clear();
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80)
+            ++end;
+        unheld.push_back({i, text.substr(i, end - i)});
+        i = end;
+    }
+}
+
+}  // namespace
+
 bool TCustomParser::ParseFile(const std::string& FileName, TObjs* aObjs) {
     Objs = aObjs;
     ClearSource();
@@ -224,6 +244,8 @@ bool TCustomParser::ParseFile(const std::string& FileName, TObjs* aObjs) {
             return false;
         }
     }
+    if (TargetHoldsAsciiOnly)
+        ListNonAscii(bytes, unheld_);
     LineCount = CountLineEnds(bytes);
     // Every run starts with the default terminator, whatever an earlier
     // script left behind.

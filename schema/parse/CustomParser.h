@@ -85,6 +85,10 @@ class TCustomParser : public TObject {
     // The character set a file's text is converted into when it is read
     // (the target database's); empty: the bytes are taken as they are.
     std::string TargetCharSet;
+    // The target keeps texts of ASCII only: a Firebird 3 database of no
+    // character set, read and changed through a connection of none, turns
+    // every other character of its structure's texts into '?'.
+    bool TargetHoldsAsciiOnly = false;
 
     // Deepest nesting of parentheses, NOT chains and subqueries that the
     // grammar follows; deeper input is an error, not a stack overflow.

@@ -94,6 +94,33 @@ TEST_F(ScriptCharset, ACharacterTheDatabaseCannotHoldNamesItsObjectAndChangesNot
     EXPECT_EQ(testsupport::ExtractDdl(database->Name()).find("T2"), std::string::npos);
 }
 
+// A Firebird 3 database of no character set, read and changed through a
+// connection of none, keeps '?' for every character of its structure's
+// texts that is not ASCII: such a character is an error naming its object
+// and nothing changes; a script of ASCII texts updates it.
+TEST_F(ScriptCharset, ADatabaseOfNoCharacterSetTakesOnlyAsciiTexts) {
+    Create("NONE");
+    Load("CREATE TABLE T (ID INTEGER);", "NONE");
+    {
+        auto s = Compare(Write("master.sql", AccentedScript("", kWin1252Words)));
+        EXPECT_NE(s->failure.find("Character (bytes E3) cannot be held in the database's "
+                                  "character set NONE: domain D_NOME"),
+                  std::string::npos)
+            << s->failure;
+        EXPECT_EQ(s->c->Changes(), std::vector<std::string>{});
+    }
+    const std::string master =
+        Write("ascii.sql", AccentedScript("", {"Tabela de precos", "Joao", "Angela", "Situacao",
+                                               "Acao invalida", "Preco"}));
+    {
+        auto s = Compare(master);
+        ASSERT_EQ(s->failure, "");
+        EXPECT_TRUE(s->c->exec.ExecuteScript()) << s->c->Script();
+        EXPECT_EQ(s->c->errors, std::vector<std::string>{});
+    }
+    ExpectNoChanges(master);
+}
+
 // The generator's script declares SET NAMES UTF8; the WIN1252 database
 // holds the same schema as its WIN1252 form loads it.
 TEST_F(ScriptCharset, TheGeneratedUtf8ScriptAgainstTheWin1252DatabaseLoadedFromIt) {
