@@ -85,6 +85,11 @@ void TColumnAlteration::AlterIBField() {
             RecreateColumn();
         return;
     }
+    // Firebird 3 has no statement that makes a column an identity or takes
+    // that from it: the rows would have to move to a new column.
+    if (m_.Identity != t_.Identity)
+        Warn(m_.Identity ? "a column cannot become an identity column on this server"
+                         : "the identity cannot be taken from a column on this server");
     const bool mDomain = m_.DataType == dtDomain;
     const bool tDomain = t_.DataType == dtDomain;
     if (m_.TypeText() != t_.TypeText() && !mDomain) {
