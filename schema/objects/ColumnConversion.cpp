@@ -32,6 +32,36 @@ int Effective(const TFldData& f) {
     return IsNumeric(f.DataType) && f.StorageType != 0 ? f.StorageType : f.DataType;
 }
 
+bool IsText(int code) {
+    return code == dtChar || code == dtVarChar;
+}
+
+// The fewest characters of a text column that the server lets take the
+// values of a column of this type (0: any length).
+int TextLengthOf(const TFldData& f) {
+    const int point = f.Scale != 0 ? 1 : 0;
+    switch (Effective(f)) {
+        case dtSmallInt:
+            return 6 + point;
+        case dtInteger:
+            return 11 + point;
+        case dtBigInt:
+            return 20 + point;
+        case dtFloat:
+            return 15;
+        case dtDoublePrecision:
+            return 24;
+        case dtDate:
+            return 10;
+        case dtTime:
+            return 13;
+        case dtTimestamp:
+            return 25;
+        default:
+            return 0;
+    }
+}
+
 }  // namespace
 
 int BytesPerChar(const std::string& charSet) {
@@ -89,6 +119,12 @@ int ConversionKind(const TFldData& master, const TFldData& target) {
                 break;
         }
     }
+    // The server refuses a text column too short for the old values, and
+    // converts a BOOLEAN to or from nothing else.
+    if (IsText(m->DataType) && !IsText(t->DataType) && m->CharLength < TextLengthOf(*t))
+        kind = -1;
+    if ((m->DataType == dtBoolean) != (t->DataType == dtBoolean))
+        kind = -1;
     if (m->DimensionsDiffer(*t))
         kind = -1;
     return kind;

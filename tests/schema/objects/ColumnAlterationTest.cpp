@@ -164,6 +164,14 @@ TEST(ColumnAlteration, ConversionKinds) {
     EXPECT_EQ(kind(dtInteger, dtInteger), 0);
     EXPECT_EQ(kind(dtInteger, dtVarChar, 0, 10), -1);
     EXPECT_EQ(kind(dtVarChar, dtInteger, 20), 1);
+    // The server's shortest text for the old values.
+    EXPECT_EQ(kind(dtVarChar, dtInteger, 11), 1);
+    EXPECT_EQ(kind(dtVarChar, dtInteger, 10), -1);
+    EXPECT_EQ(kind(dtChar, dtSmallInt, 5), -1);
+    EXPECT_EQ(kind(dtVarChar, dtTimestamp, 24), -1);
+    EXPECT_EQ(kind(dtVarChar, dtDate, 10), 1);
+    EXPECT_EQ(kind(dtVarChar, dtBoolean, 10), -1);
+    EXPECT_EQ(kind(dtBoolean, dtInteger), -1);
     EXPECT_EQ(kind(dtDoublePrecision, dtFloat), 1);
     EXPECT_EQ(kind(dtInteger, dtBlob), -1);
     EXPECT_EQ(BytesPerChar("UTF8"), 4);
