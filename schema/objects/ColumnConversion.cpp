@@ -36,6 +36,10 @@ bool IsText(int code) {
     return code == dtChar || code == dtVarChar;
 }
 
+bool IsDateTime(int code) {
+    return code == dtDate || code == dtTime || code == dtTimestamp;
+}
+
 // The fewest characters of a text column that the server lets take the
 // values of a column of this type (0: any length).
 int TextLengthOf(const TFldData& f) {
@@ -124,6 +128,12 @@ int ConversionKind(const TFldData& master, const TFldData& target) {
     if (IsText(m->DataType) && !IsText(t->DataType) && m->CharLength < TextLengthOf(*t))
         kind = -1;
     if ((m->DataType == dtBoolean) != (t->DataType == dtBoolean))
+        kind = -1;
+    // A date or time becomes text, or a DATE a TIMESTAMP; the server refuses
+    // the other changes, and a TIMESTAMP made a DATE or TIME loses a part.
+    if (m->DataType != t->DataType && (IsDateTime(m->DataType) || IsDateTime(t->DataType)) &&
+        !(IsDateTime(t->DataType) && IsText(m->DataType)) &&
+        !(t->DataType == dtDate && m->DataType == dtTimestamp))
         kind = -1;
     if (m->DimensionsDiffer(*t))
         kind = -1;

@@ -172,6 +172,13 @@ TEST(ColumnAlteration, ConversionKinds) {
     EXPECT_EQ(kind(dtVarChar, dtDate, 10), 1);
     EXPECT_EQ(kind(dtVarChar, dtBoolean, 10), -1);
     EXPECT_EQ(kind(dtBoolean, dtInteger), -1);
+    // Dates and times: into text or DATE into TIMESTAMP only.
+    EXPECT_EQ(kind(dtTimestamp, dtDate), 1);
+    EXPECT_EQ(kind(dtDate, dtTimestamp), -1);
+    EXPECT_EQ(kind(dtTimestamp, dtTime), -1);
+    EXPECT_EQ(kind(dtDate, dtInteger), -1);
+    EXPECT_EQ(kind(dtInteger, dtDate), -1);
+    EXPECT_EQ(kind(dtVarChar, dtTime, 13), 1);
     EXPECT_EQ(kind(dtDoublePrecision, dtFloat), 1);
     EXPECT_EQ(kind(dtInteger, dtBlob), -1);
     EXPECT_EQ(BytesPerChar("UTF8"), 4);
