@@ -9,17 +9,22 @@ namespace {
 
 // Grants merge only between the same principal and the same object: a user
 // X and a procedure or role X are different grantees.
-std::string GrantTargetKey(const TGrantFields& g) {
+// `option` stands for the grant's own option when another is looked up.
+std::string GrantTargetKey(const TGrantFields& g, int option) {
     std::string key;
     key.reserve(g.ObjectName.size() + g.Grantee.size() + 5);
     key += g.ObjectName;
     key += '\0';
     key += g.Grantee;
     key += '\0';
-    key += static_cast<char>(g.GrantOption);
+    key += static_cast<char>(option);
     key += static_cast<char>(g.GranteeKind);
     key += static_cast<char>(g.ObjectKind);
     return key;
+}
+
+std::string GrantTargetKey(const TGrantFields& g) {
+    return GrantTargetKey(g, g.GrantOption);
 }
 
 // Joins g into e as the live side joins the rows of one grantee, object and
@@ -65,9 +70,7 @@ bool TCustomObjs::ApplyGrantOption(TGrantFields& g) {
     if (DatabaseType() != TDatabaseType::dbInterBase || g.ObjectKind == TDbObject::dboRole ||
         g.GrantOption > 1)
         return true;
-    TGrantFields other = g;
-    other.GrantOption = 1 - g.GrantOption;
-    const auto it = grantIndex_.find(GrantTargetKey(other));
+    const auto it = grantIndex_.find(GrantTargetKey(g, 1 - g.GrantOption));
     if (it == grantIndex_.end())
         return true;
     if (g.GrantOption == 0) {

@@ -32,10 +32,6 @@ int Effective(const TFldData& f) {
     return IsNumeric(f.DataType) && f.StorageType != 0 ? f.StorageType : f.DataType;
 }
 
-bool IsText(int code) {
-    return code == dtChar || code == dtVarChar;
-}
-
 bool IsDateTime(int code) {
     return code == dtDate || code == dtTime || code == dtTimestamp;
 }
@@ -125,14 +121,14 @@ int ConversionKind(const TFldData& master, const TFldData& target) {
     }
     // The server refuses a text column too short for the old values, and
     // converts a BOOLEAN to or from nothing else.
-    if (IsText(m->DataType) && !IsText(t->DataType) && m->CharLength < TextLengthOf(*t))
+    if (IsIBCharType(m->DataType) && !IsIBCharType(t->DataType) && m->CharLength < TextLengthOf(*t))
         kind = -1;
     if ((m->DataType == dtBoolean) != (t->DataType == dtBoolean))
         kind = -1;
     // A date or time becomes text, or a DATE a TIMESTAMP; the server refuses
     // the other changes, and a TIMESTAMP made a DATE or TIME loses a part.
     if (m->DataType != t->DataType && (IsDateTime(m->DataType) || IsDateTime(t->DataType)) &&
-        !(IsDateTime(t->DataType) && IsText(m->DataType)) &&
+        !(IsDateTime(t->DataType) && IsIBCharType(m->DataType)) &&
         !(t->DataType == dtDate && m->DataType == dtTimestamp))
         kind = -1;
     if (m->DimensionsDiffer(*t))

@@ -257,24 +257,20 @@ void TIbParser::ReadGrantee(TParsedGrant& grant) {
 // TO or FROM a list of grantees: one grant for each grantee and each role
 // the statement names.
 std::vector<TParsedGrant> TIbParser::ReadGrantees(const TParsedGrant& Grant) {
-    std::vector<TParsedGrant> byGrantee;
-    for (;;) {
-        byGrantee.push_back(Grant);
-        byGrantee.back().MoreRoles.clear();
-        ReadGrantee(byGrantee.back());
-        if (TokenKind != tk::Comma)
-            break;
-        NextToken();
-    }
     std::vector<TParsedGrant> grants;
-    for (const TParsedGrant& one : byGrantee) {
+    for (;;) {
+        TParsedGrant one = Grant;
+        one.MoreRoles.clear();
+        ReadGrantee(one);
         grants.push_back(one);
         for (const std::string& role : Grant.MoreRoles) {
             grants.push_back(one);
             grants.back().Fields.ObjectName = role;
         }
+        if (TokenKind != tk::Comma)
+            return grants;
+        NextToken();
     }
-    return grants;
 }
 
 void TIbParser::ParseGrant() {
