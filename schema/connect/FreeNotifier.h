@@ -20,6 +20,8 @@ class TFreeNotifier {
         observers_[observer] = std::move(forget);
     }
     void RemoveFreeNotification(const void* observer) { observers_.erase(observer); }
+    // Whether `observer` is still to be told; an observer gone first is not.
+    bool Observes(const void* observer) const { return observers_.contains(observer); }
 
     // Called by the owner's destructor while the owner is still whole.
     void Notify() {

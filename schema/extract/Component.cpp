@@ -36,6 +36,10 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
     std::erase(AComponent->freeNotifies_, this);
 }
 
+bool TComponent::HasFreeNotification(const TComponent* AComponent) const {
+    return std::find(freeNotifies_.begin(), freeNotifies_.end(), AComponent) != freeNotifies_.end();
+}
+
 void TComponent::Notification(TComponent* /*AComponent*/, TOperation /*Operation*/) {}
 
 }  // namespace dbc

@@ -33,6 +33,8 @@ class TComponent {
     void FreeNotification(TComponent* AComponent);
     void RemoveFreeNotification(TComponent* AComponent);
     virtual void Notification(TComponent* AComponent, TOperation Operation);
+    // Whether AComponent is still told of this one's destruction.
+    bool HasFreeNotification(const TComponent* AComponent) const;
 
   protected:
     // Tells the listeners now; a derived destructor calls it first, while

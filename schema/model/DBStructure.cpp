@@ -19,6 +19,10 @@ void TCustomDBStructure::UnlinkExtractor(TStructureExtractor* extractor) {
     linked_.erase(std::remove(linked_.begin(), linked_.end(), extractor), linked_.end());
 }
 
+bool TCustomDBStructure::IsLinked(const TStructureExtractor* extractor) const {
+    return std::find(linked_.begin(), linked_.end(), extractor) != linked_.end();
+}
+
 void TCustomDBStructure::Clear() {
     if (objs_)
         objs_->Clear();

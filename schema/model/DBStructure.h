@@ -24,6 +24,7 @@ class TCustomDBStructure : public TObject {
     // so none keeps a dangling pointer, whichever is destroyed first.
     void LinkExtractor(TStructureExtractor* extractor);
     void UnlinkExtractor(TStructureExtractor* extractor);
+    bool IsLinked(const TStructureExtractor* extractor) const;
     std::string NamePrefix;
 
     // Empties the container and clears NamePrefix.

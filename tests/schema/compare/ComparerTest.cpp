@@ -266,11 +266,16 @@ TEST_F(Comparer, AFreedExecutorIsForgotten) {
     ASSERT_TRUE(comparer.Compare());
     EXPECT_EQ(comparer.SQLExec(), comparer.InternalSQLExec());
 
+    // A comparer that goes first leaves nothing behind in the executor.
     TSQLExec outliving;
+    const void* gone = nullptr;
     {
         TDBComparer shortLived;
         shortLived.SetSQLExec(&outliving);
+        gone = static_cast<TCustomDBComparer*>(&shortLived);
+        EXPECT_TRUE(outliving.FreeNotifier.Observes(gone));
     }
+    EXPECT_FALSE(outliving.FreeNotifier.Observes(gone));
 }
 
 TEST_F(Comparer, OwnExecutorIsCreatedOnceWithTheHandlers) {
@@ -415,11 +420,16 @@ TEST_F(Comparer, RemovedComponentsAreForgotten) {
     }
     EXPECT_EQ(comparer.ExtractorTarget(), nullptr);
 
+    // The extractor outlives the comparer without a listener that is gone.
     FakeExtract reader;
+    const TComponent* gone = nullptr;
     {
         TDBComparer shortLived;
         shortLived.SetExtractorMaster(&reader);
-    }  // the extractor outlives the comparer without a dangling listener
+        gone = &shortLived;
+        EXPECT_TRUE(reader.HasFreeNotification(gone));
+    }
+    EXPECT_FALSE(reader.HasFreeNotification(gone));
     comparer.Notification(static_cast<TObject*>(&exec), TOperation::opRemove);
     comparer.SetSQLExec(&exec);
     comparer.Notification(static_cast<TObject*>(&exec), TOperation::opRemove);

@@ -174,8 +174,9 @@ TEST(CustomExtractStructure, AnExtractorThatGoesAwayUnlinksItsStructure) {
 }
 
 // Two extractors write into one structure (a database and a script reader)
-// and the structure is destroyed first: both forget it, and their own
-// destruction touches nothing freed (the sanitizer build checks that).
+// and the structure is destroyed first: both forget it. An extractor that
+// goes first, the structure's writer or not, leaves the structure's list, so
+// the structure's own end calls no extractor that is gone.
 TEST(CustomExtractStructure, AStructureThatGoesAwayFirstIsForgottenByEveryExtractor) {
     TCustomExtract live;
     TCustomExtract script;
@@ -184,11 +185,23 @@ TEST(CustomExtractStructure, AStructureThatGoesAwayFirstIsForgottenByEveryExtrac
         live.SetDBStructure(&structure);
         script.SetDBStructure(&structure);
         EXPECT_EQ(structure.Extractor, &script);
+        EXPECT_TRUE(structure.IsLinked(&live));
+        EXPECT_TRUE(structure.IsLinked(&script));
     }
     EXPECT_EQ(live.DBStructure(), nullptr);
     EXPECT_EQ(script.DBStructure(), nullptr);
+
     TDBStructure next;
-    live.SetDBStructure(&next);
+    const TStructureExtractor* gone = nullptr;
+    {
+        TCustomExtract earlier;
+        earlier.SetDBStructure(&next);
+        live.SetDBStructure(&next);
+        gone = &earlier;
+        EXPECT_TRUE(next.IsLinked(gone));
+    }
+    EXPECT_FALSE(next.IsLinked(gone));
+    EXPECT_TRUE(next.IsLinked(&live));
     EXPECT_EQ(next.Extractor, &live);
 }
 
