@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "schema/model/DBStructure.h"
 #include "schema/objects/DmnData.h"
 #include "schema/objects/FldData.h"
 #include "schema/objects/TblData.h"
+#include "schema/parse/IbParser.h"
+#include "tests/schema/objects/FirebirdColumnTypes.h"
 #include "tests/schema/objects/IBObjs.h"
 
 using namespace dbc;
@@ -310,110 +313,33 @@ TEST_F(FldDataTypes, AssignCopiesTheRareTextsButNotTheRename) {
 
 namespace {
 
-// A bare field of every code writes the server's name of its type, as the
-// system tables and scripts name them.
-TEST_F(FldDataTypes, EveryTypeCodeWritesItsNameWhenBare) {
-    static const char* const kNames[] = {
-        "? DataType",
-        "INTEGER",
-        "BIGINT",
-        "FLOAT",
-        "DOUBLE PRECISION",
-        "FLOAT4",
-        "FLOAT8",
-        "TINYINT",
-        "REAL",
-        "DOUBLE",
-        "NUMBER",
-        "LONG",
-        "LONG RAW",
-        "VARCHAR",
-        "CHAR",
-        "LONG VARCHAR",
-        "VARCHAR2",
-        "DATE",
-        "TIME",
-        "TIMESTAMP",
-        "TIME",
-        "TIMESTAMP",
-        "SMALLDATETIME",
-        "GRAPHIC",
-        "VARGRAPHIC",
-        "Geometry",
-        "Point",
-        "Curve",
-        "LineString",
-        "Surface",
-        "Polygon",
-        "GeometryCollection",
-        "MultiPoint",
-        "MultiCurve",
-        "MultiLineString",
-        "MultiSurface",
-        "MultiPolygon",
-        "BLOB",
-        "CLOB",
-        "DBCLOB",
-        "BINARY",
-        "LONG BINARY",
-        "NUMERIC",
-        "DECIMAL",
-        "TEXT",
-        "NCHAR",
-        "NVARCHAR",
-        "NVARCHAR2",
-        "NTEXT",
-        "NCLOB",
-        "SMALLINT",
-        "QUAD",
-        "CSTRING",
-        "NATIONAL CHAR",
-        "RAW",
-        "ROWID",
-        "UROWID",
-        "MEDIUMINT",
-        "YEAR",
-        "DATETIME",
-        "TINYBLOB",
-        "MEDIUMBLOB",
-        "LONGBLOB",
-        "TINYTEXT",
-        "MEDIUMTEXT",
-        "LONGTEXT",
-        "ENUM",
-        "SET",
-        "BIT",
-        "VARBIT",
-        "MONEY",
-        "SMALLMONEY",
-        "GUID",
-        "VARBINARY",
-        "IMAGE",
-        "BFILE",
-        "UNIQUEIDENTIFIER",
-        "SYSNAME",
-        "SQL_VARIANT",
-        "CURSOR",
-        "CURSOR VARYING",
-        "TABLE",
-        "XML",
-        "INTERVAL YEAR TO MONTH",
-        "INTERVAL DAY TO SECOND",
-        "SERIAL",
-        "BIGSERIAL",
-        "BYTEA",
-        "INTERVAL",
-        "INT2",
-        "INT4",
-        "INT8",
-        "OID",
-        "BOOLEAN",
-    };
-    ASSERT_EQ(static_cast<int>(std::size(kNames)), DataTypeNameCount);
-    for (int code = 0; code < DataTypeNameCount; ++code) {
-        TFldData field(objs.get());
-        field.DataType = static_cast<std::uint8_t>(code);
-        EXPECT_EQ(field.TypeText(), kNames[code]) << code;
+// The type text written for each Firebird type reads back through the
+// script parser as that type, with its length, precision, scale, sub type
+// and segment size (the server keeps them too: FldDataServerTest).
+TEST_F(FldDataTypes, EveryFirebirdTypeTextParsesBackToItsType) {
+    for (const kindtests::FirebirdColumnType& type : kindtests::FirebirdColumnTypes()) {
+        SCOPED_TRACE(type.label);
+        TFldData written(objs.get());
+        type.set(written);
+        TDBStructure parsed;
+        parsed.SetDatabaseType(TDatabaseType::dbInterBase);
+        TIbParser parser;
+        parser.IBServerOptions.SQLServerVersion = TIBSQLServerVersionType::st_Firebird_30;
+        parser.IBServerOptions.SetDBCharSet("WIN1252");
+        std::vector<std::string> errors;
+        parser.OnErrorMessage = [&](TObject*, const std::string& text) { errors.push_back(text); };
+        parser.ParseScript({"SET SQL DIALECT 3;", "CREATE TABLE T (C " + written.TypeText() + ");"},
+                           parsed.Objs());
+        EXPECT_EQ(errors, std::vector<std::string>{}) << written.TypeText();
+        const TTblData* table = dynamic_cast<TTblData*>(parsed.Objs()->FindTable("T"));
+        ASSERT_NE(table, nullptr) << written.TypeText();
+        const TFldData* column = table->FindField("C");
+        ASSERT_NE(column, nullptr);
+        EXPECT_EQ(column->DataType, type.parsedAs) << written.TypeText();
+        EXPECT_EQ(column->CharSetName, type.charSet) << written.TypeText();
+        if (type.parsedAs == written.DataType) {
+            EXPECT_EQ(column->TypeText(), written.TypeText());
+        }
     }
 }
 
