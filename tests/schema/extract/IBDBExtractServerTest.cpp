@@ -5,6 +5,7 @@
 #include "schema/extract/IBDBExtract.h"
 #include "schema/model/DBStructure.h"
 #include "schema/model/StopFlag.h"
+#include "tests/schema/extract/CapabilityFlags.h"
 #include "tests/support/ScratchDatabase.h"
 #include "tests/support/TestSettings.h"
 
@@ -14,18 +15,7 @@ namespace {
 
 using X = TIBDBExtract;
 
-const std::vector<bool X::*>& AllFlags() {
-    static const std::vector<bool X::*> flags = {
-        &X::HasRolesTable,           &X::HasFieldPrecision,     &X::HasArgPrecision,
-        &X::HasGeneratorDescription, &X::HasRoleDescription,    &X::HasRoleSystemFlag,
-        &X::HasRelationType,         &X::HasUpdateRule,         &X::HasDeleteRule,
-        &X::HasParamMechanism,       &X::HasParamDefaultSource, &X::HasParamCollation,
-        &X::HasParamNullFlag,        &X::HasIdentityGenerator,  &X::HasIdentityType,
-        &X::HasParamRelationName,    &X::HasGeneratorIncrement, &X::HasFunctionSource,
-        &X::HasArgumentName,         &X::HasArgDescription,     &X::HasPackagesTable,
-        &X::HasPackageName};
-    return flags;
-}
+using extracttest::AllCapabilityFlags;
 
 // The live extractor on a connection to `name`, as the update window sets
 // them up.
@@ -58,13 +48,13 @@ TEST(IBDBExtractServer, AFirebird3DatabaseHasEveryCapabilityAndGivesItsVersion) 
     Live live(database.Name());
     TIBServerOptions& options = live.structure.Objs()->IBServerOptions;
     ASSERT_EQ(options.SQLServerVersion, TIBSQLServerVersionType::st_FireBird_15);
-    for (auto flag : AllFlags())
+    for (auto flag : AllCapabilityFlags())
         ASSERT_FALSE(live.x.*flag);
 
     ASSERT_TRUE(live.x.ExtractDatabase());
     EXPECT_TRUE(live.errors.empty());
-    for (std::size_t i = 0; i < AllFlags().size(); ++i)
-        EXPECT_TRUE(live.x.*AllFlags()[i]) << "flag #" << i;
+    for (std::size_t i = 0; i < AllCapabilityFlags().size(); ++i)
+        EXPECT_TRUE(live.x.*AllCapabilityFlags()[i]) << "flag #" << i;
     EXPECT_EQ(options.SQLServerVersion, TIBSQLServerVersionType::st_Firebird_30);
     EXPECT_EQ(options.DatabaseOptions().ODSMajorVersion, 12);
     EXPECT_EQ(options.DBCharSet(), "WIN1252");
@@ -105,7 +95,7 @@ TEST(IBDBExtractServer, EveryStepQueryRunsOnFirebird3) {
     };
     EXPECT_EQ(run(X::ProbeQueryLines()), 23);
     for (bool on : {true, false}) {
-        for (auto flag : AllFlags())
+        for (auto flag : AllCapabilityFlags())
             live.x.*flag = on;
         const X& x = live.x;
         const std::vector<std::vector<std::string>> texts = {x.FunctionsQueryLines(),
@@ -141,7 +131,7 @@ TEST(IBDBExtractServer, EveryStepQueryRunsOnFirebird3) {
             run(lines);
     }
     // The system role is left out where the server flags it.
-    for (auto flag : AllFlags())
+    for (auto flag : AllCapabilityFlags())
         live.x.*flag = true;
     EXPECT_EQ(run(live.x.RolesQueryLines()), 0);
     live.connection.SetConnected(false);

@@ -10,6 +10,7 @@
 #include "schema/objects/FldData.h"
 #include "schema/objects/PrcData.h"
 #include "schema/objects/UdfData.h"
+#include "tests/schema/extract/CapabilityFlags.h"
 #include "tests/schema/extract/FakeConnection.h"
 
 using namespace dbc;
@@ -138,15 +139,7 @@ TEST(IBDBExtract, ProbeSetsTheFlagsOfTheRowsThatCameBack) {
         std::vector<bool TIBDBExtract::*> on;
     };
     using X = TIBDBExtract;
-    const std::vector<bool X::*> all = {
-        &X::HasRolesTable,           &X::HasFieldPrecision,     &X::HasArgPrecision,
-        &X::HasGeneratorDescription, &X::HasRoleDescription,    &X::HasRoleSystemFlag,
-        &X::HasRelationType,         &X::HasUpdateRule,         &X::HasDeleteRule,
-        &X::HasParamMechanism,       &X::HasParamDefaultSource, &X::HasParamCollation,
-        &X::HasParamNullFlag,        &X::HasIdentityGenerator,  &X::HasIdentityType,
-        &X::HasParamRelationName,    &X::HasGeneratorIncrement, &X::HasFunctionSource,
-        &X::HasArgumentName,         &X::HasArgDescription,     &X::HasPackagesTable,
-        &X::HasPackageName};
+    const std::vector<bool X::*>& all = extracttest::AllCapabilityFlags();
     ASSERT_EQ(all.size(), 22u);
     const Case cases[] = {
         {{}, {}},
