@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <cstdio>
 
 #include "platform/ui/Button.h"
@@ -56,6 +58,12 @@ QString TableText(ui::TClientDataSet& dataSet) {
         lines << values.join(QStringLiteral(" | "));
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+// A heading line, then the lines a memo shows (not those it holds).
+QString ShownLines(const QString& name, const QPlainTextEdit& memo) {
+    const QString text = memo.toPlainText();
+    return QStringLiteral("=== %1 ===\n").arg(name) + text + (text.isEmpty() ? "" : "\n");
 }
 
 }  // namespace
@@ -173,21 +181,40 @@ void DemoDriver::SaveBackupWindow() {
         !lines.contains(QStringLiteral("Ocorreu um erro inesperado. O backup não foi concluído.")))
         return;
     savedBackup_ = backup;
-    const QString path = QDir(output_).filePath(QStringLiteral("3-backup.png"));
-    Say(backup->grab().save(path, "PNG") ? QStringLiteral("saved %1").arg(path)
-                                         : QStringLiteral("could not save %1").arg(path));
+    backup->Memo1->Flush();
+    const QDir folder(output_);
+    const QString path = folder.filePath(QStringLiteral("3-backup.png"));
+    const bool saved = backup->grab().save(path, "PNG") &&
+                       WriteText(folder.filePath(QStringLiteral("3-backup.txt")),
+                                 ShownLines(QStringLiteral("Memo1"), *backup->Memo1));
+    Say(saved ? QStringLiteral("saved %1").arg(path)
+              : QStringLiteral("could not save %1").arg(path));
 }
 
 // Each time the run logs in the main window; the last picture shows the
-// window as it reported its result.
+// window as it reported its result, its change script and its log. Beside it
+// goes what the window showed then, which the demo's check reads.
 void DemoDriver::SaveDatabaseUpdateWindow() {
     updater::TFrmAtualizadorBanco_IBX* window = updater::FrmAtualizadorBanco_IBX;
     if (!window || !window->isVisible())
         return;
-    const QString path = QDir(output_).filePath(QStringLiteral("4-database-update.png"));
-    if (!window->grab().save(path, "PNG"))
+    // The logs show their lines once per frame; no frame comes before the
+    // window goes, so what waits is shown now.
+    window->MemoExtr->Flush();
+    window->Erros->Flush();
+    const QDir folder(output_);
+    const QString path = folder.filePath(QStringLiteral("4-database-update.png"));
+    const QString shown = QStringLiteral("Gauge1: %1\nGauge2: %2\n")
+                              .arg(window->Gauge1->text(), window->Gauge2->text()) +
+                          ShownLines(QStringLiteral("MemoResult"), *window->MemoResult) +
+                          ShownLines(QStringLiteral("MemoExtr"), *window->MemoExtr) +
+                          ShownLines(QStringLiteral("Erros"), *window->Erros);
+    if (!window->grab().save(path, "PNG") ||
+        !WriteText(folder.filePath(QStringLiteral("4-database-update.txt")), shown)) {
         Say(QStringLiteral("could not save %1").arg(path));
-    else if (!databasePictured_)
+        return;
+    }
+    if (!databasePictured_)
         Say(QStringLiteral("saving %1 as the database update runs").arg(path));
     databasePictured_ = true;
 }

@@ -23,9 +23,11 @@ class DemoDriver : public QObject {
   public:
     // `outputFolder` receives 1-before-update.png, 2-after-update.png,
     // 3-backup.png and 4-database-update.png (when the update reached the
-    // database step),
-    // operation-log.txt and the two lists before and after the update
-    // ({before,after}-volumes.txt, {before,after}-databases.txt).
+    // database step) with, beside the last two, what their window showed
+    // when pictured (3-backup.txt, 4-database-update.txt: gauges and the
+    // lines each memo showed), operation-log.txt and the two lists before
+    // and after the update ({before,after}-volumes.txt,
+    // {before,after}-databases.txt).
     DemoDriver(QString outputFolder, int startupTimeoutSeconds);
 
     void Start();
