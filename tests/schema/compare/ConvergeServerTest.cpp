@@ -355,6 +355,29 @@ const std::vector<ConvergeCase> kCases = {
          kTable,
      {"DECLARE EXTERNAL FUNCTION F_ABS", "CREATE DOMAIN D_ABS"},
      false},
+    // A dropped column takes its users first: the procedure that reads it is
+    // emptied, the computed field on it dropped, the view on its table
+    // dropped and made again.
+    {"ADroppedColumnTakesItsUsersAlong",
+     "CREATE TABLE T (ID INTEGER NOT NULL, A INTEGER, B INTEGER, D COMPUTED BY (B * 2));\n"
+     "CREATE VIEW V AS SELECT ID, A FROM T;\n"
+     "SET TERM ^ ;\n"
+     "CREATE PROCEDURE P RETURNS (R INTEGER) AS BEGIN SELECT MAX(B) FROM T INTO :R; SUSPEND; "
+     "END^\n"
+     "SET TERM ; ^\n" +
+         kRows,
+     "CREATE TABLE T (ID INTEGER NOT NULL, A INTEGER);\n"
+     "CREATE VIEW V AS SELECT ID, A FROM T;\n"
+     "SET TERM ^ ;\n"
+     "CREATE PROCEDURE P RETURNS (R INTEGER) AS BEGIN SELECT MAX(A) FROM T INTO :R; SUSPEND; "
+     "END^\n"
+     "SET TERM ; ^\n",
+     {"ALTER PROCEDURE P", "DROP VIEW V", "ALTER TABLE T DROP D", "ALTER TABLE T DROP B",
+      "CREATE VIEW V", "ALTER PROCEDURE P"},
+     false,
+     "SELECT ID || ':' || COALESCE(A, '-') FROM V ORDER BY ID",
+     "1:-\n2:-\n",
+     "/* Empty P for drop T(B) */"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Converge, Converge, ::testing::ValuesIn(kCases),
