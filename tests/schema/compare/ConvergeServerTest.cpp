@@ -361,6 +361,18 @@ const std::vector<ConvergeCase> kCases = {
          kTable,
      {"DECLARE EXTERNAL FUNCTION F_ABS", "CREATE DOMAIN D_ABS"},
      false},
+    // A dropped domain takes the view that casts to it along; the master's
+    // view is made again right after.
+    {"ADroppedDomainMakesItsViewAgain",
+     "CREATE DOMAIN D_OLD AS INTEGER;\n" + kTable +
+         "CREATE VIEW V AS SELECT ID, CAST(A AS D_OLD) AS X FROM T;\n" + kRows,
+     kTable + "CREATE VIEW V AS SELECT ID, CAST(A AS INTEGER) AS X FROM T;\n",
+     {"DROP VIEW V", "DROP DOMAIN D_OLD", "CREATE VIEW V"},
+     false,
+     "SELECT ID || ':' || COALESCE(X, '-') FROM V ORDER BY ID",
+     "1:-\n2:-\n",
+     "/* Drop domains... */\n/* Drop: D_OLD (TDmnData) */\n"
+     "/* Create view: V (ViwData.CreateDependDef) */"},
     // A dropped column takes its users first: the procedure that reads it is
     // emptied, the computed field on it dropped, the view on its table
     // dropped and made again.
