@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/text/AsciiCase.h"
+#include "schema/connect/OtherServerInfo.h"
 #include "schema/model/ErrorHook.h"
 #include "schema/model/TextHelpers.h"
 
@@ -72,10 +73,11 @@ void TDBCCustomConnection::DoError(const std::string& text) {
 std::string TDBCCustomConnection::ServerInfo() {
     if (!GetConnected())
         return {};
-    // Only the InterBase/Firebird binding exists; it fills the record when
-    // it connects.
+    if (FDatabaseType != TDatabaseType::dbInterBase)
+        return OtherServerInfo(*this);
+    // The InterBase/Firebird binding fills the record when it connects.
     const TIBDatabaseOptions& db = IBServerOptions.DatabaseOptions();
-    if (FDatabaseType != TDatabaseType::dbInterBase || db.ServerVersionText.empty())
+    if (db.ServerVersionText.empty())
         return {};
     std::string text = db.ServerVersionText;
     if (!db.ImplementationText.empty())

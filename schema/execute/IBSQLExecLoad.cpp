@@ -1,7 +1,7 @@
 // Loading a DDL script into the statement list through the script parser.
 #include "schema/execute/IBSQLExec.h"
 #include "schema/model/Objs.h"
-#include "schema/parse/IbParser.h"
+#include "schema/parse/IbExParser.h"
 
 namespace dbc {
 
@@ -10,9 +10,11 @@ void TIBSQLExec::LoadFromStrings(const std::vector<std::string>& lines) {
     TCustomSQLExec::Clear();
     Messages.Clear();
     // The objects the parser builds are of no use here; only its statements.
+    // The body parser reads routine, trigger and view bodies too, so that
+    // their errors are told before the script runs.
     TObjs objs;
     objs.SetDatabaseType(TDatabaseType::dbInterBase);
-    TIbParser parser;
+    TIbExParser parser;
     parser.IBServerOptions.SQLServerVersion = IBServerOptions.SQLServerVersion;
     parser.IBServerOptions.SQLDialect = 1;
     parser.StructureErrors = false;

@@ -1,4 +1,6 @@
+#include "platform/text/AsciiCase.h"
 #include "schema/extract/IBDBExtract.h"
+#include "schema/model/Objs.h"
 #include "schema/objects/ExcData.h"
 
 namespace dbc {
@@ -9,10 +11,21 @@ std::vector<std::string> TIBDBExtract::ExceptionsQueryLines() {
             "order by rdb$exception_name"};
 }
 
-// Messages are read over the connection as it is, in the database's
-// character set: read over NONE they would come back in another encoding
-// than the script's and differ from them on every run.
+// Before Firebird 2.1 a message is stored as its creator's bytes, without a
+// character set: read over the database's set it would be transliterated,
+// so it is read over NONE and comes back as stored. From 2.1 on the server
+// converts it, and it is read over the connection as it is.
 void TIBDBExtract::ExtractExceptions() {
+    const TIBServerOptions& options = Objs()->IBServerOptions;
+    const std::string previous = dbcConnection_ ? dbcConnection_->IBServerOptions.DBCharSet() : "";
+    auto isNone = [](const std::string& charSet) {
+        return charSet.empty() || text::UpperAscii(charSet) == "NONE";
+    };
+    // A connection without a character set reads as NONE already.
+    const bool overNone = options.SQLServerVersion < TIBSQLServerVersionType::st_Firebird_21 &&
+                          !isNone(options.DBCharSet()) && !isNone(previous);
+    if (overNone)
+        dbcConnection_->ReconnectWithCharset("NONE");
     LogLine("Extracting exceptions...");
     OpenQuery(ExceptionsQueryLines());
     TDBCQuery& q = *query_;
@@ -27,6 +40,8 @@ void TIBDBExtract::ExtractExceptions() {
             break;
     }
     CloseQuery();
+    if (overNone)
+        dbcConnection_->ReconnectWithCharset(previous);
 }
 
 }  // namespace dbc

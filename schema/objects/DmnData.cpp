@@ -83,8 +83,10 @@ std::string TDmnData::CreateSQL() const {
         default:
             break;
     }
-    // The type has no name, so its CREATE text is its definition.
-    return "CREATE DOMAIN " + QuoteName(ObjName) + " AS " + DomainType->CreateSQL();
+    // The type has no name, so its CREATE text is its definition. Only
+    // InterBase/Firebird write AS before it.
+    const char* as = GetDatabaseType() == TDatabaseType::dbInterBase ? " AS " : " ";
+    return "CREATE DOMAIN " + QuoteName(ObjName) + as + DomainType->CreateSQL();
 }
 
 std::string TDmnData::DropStatement() const {

@@ -324,12 +324,14 @@ class TUserRelease {
 void DeclareUdfs(TCompareContext& comparer) {
     TPassSection section(comparer, "/* Declare UDF */");
     for (TUdfData* udf : UdfsOf(comparer.MasterObjs())) {
-        // One a new domain's check needed is declared already.
-        if (udf->Counterpart || udf->Exists())
+        if (udf->Counterpart)
             continue;
         section.Begin();
+        // One a new domain's check needed is declared already, with its
+        // description.
+        const bool declared = udf->Exists();
         udf->CreateInTarget();
-        if (Describes(comparer) && !udf->GetDescription().empty())
+        if (!declared && Describes(comparer) && !udf->GetDescription().empty())
             comparer.SQLExec()->AddDescription(udf);
     }
     section.End();

@@ -4,10 +4,32 @@
 
 #include "schema/model/GrantFields.h"
 #include "schema/model/Objs.h"
+#include "schema/model/TextHelpers.h"
 #include "schema/objects/CtrData.h"
 #include "schema/objects/IdxData.h"
+#include "schema/objects/RolData.h"
 
 namespace dbc {
+
+namespace {
+
+// The key under which a table an index or constraint names is found: the
+// servers with schemas key their tables by schema, ASA by owner.
+std::string TableKey(TDatabaseType type, const std::string& schema, const std::string& owner,
+                     const std::string& table) {
+    switch (type) {
+        case TDatabaseType::dbOracle:
+        case TDatabaseType::dbMSSQL:
+        case TDatabaseType::dbPostgreSQL:
+            return QualifyName(schema, table);
+        case TDatabaseType::dbSybaseASA:
+            return QualifyName(owner, table);
+        default:
+            return table;
+    }
+}
+
+}  // namespace
 
 TCustomSQLParser::TCustomSQLParser(TParserExtractor* extractor) : TCustomParser(extractor) {}
 
@@ -59,13 +81,20 @@ void TCustomSQLParser::LinkDependencies() {
         AddDependency(grant, find(g->ObjectKind, g->ObjectName), {});
         AddDependency(grant, find(g->GranteeKind, g->Grantee), {});
     }
+    // A database user (MSSQL, ASE) depends on the login it belongs to.
+    const TDatabaseType type = Objs->DatabaseType();
+    if (type == TDatabaseType::dbMSSQL || type == TDatabaseType::dbSybaseASE)
+        for (TDbObj* obj : Objs->Roles().Items())
+            if (auto* user = dynamic_cast<TRolData*>(obj); user && user->RoleKind == 2)
+                AddDependency(user, Objs->FindLogin(user->LoginName), {});
 }
 
 void TCustomSQLParser::LinkKeysAndIndices() {
     // An index depends on its table and on each of its columns.
     for (TDbObj* obj : Objs->Indices().Items()) {
         auto* index = static_cast<TIdxData*>(obj);
-        TDbObj* table = Objs->FindTable(index->TableName);
+        TDbObj* table = Objs->FindTable(TableKey(Objs->DatabaseType(), index->GetSchemaName(),
+                                                 index->GetOwnerName(), index->TableName));
         AddDependency(index, table, {});
         if (table)
             for (const auto& segment : index->Segments)
@@ -76,14 +105,20 @@ void TCustomSQLParser::LinkKeysAndIndices() {
     const std::vector<TDbObj*> constraints = Objs->Constraints().Items();
     for (TDbObj* obj : constraints) {
         auto* constraint = static_cast<TCtrData*>(obj);
-        TDbObj* table = Objs->FindTable(constraint->TableName);
+        const std::string& schema = constraint->GetSchemaName();
+        const std::string& owner = constraint->GetOwnerName();
+        TDbObj* table =
+            Objs->FindTable(TableKey(Objs->DatabaseType(), schema, owner, constraint->TableName));
         AddDependency(constraint, table, {});
         if (table)
             for (const std::string& field : constraint->Fields)
                 AddDependency(constraint, table, field);
         if (constraint->ConstraintType != 2 && constraint->ConstraintType != 7)
             continue;
-        TDbObj* refTable = Objs->FindTable(constraint->RefTableName);
+        const std::string& refSchema =
+            constraint->RefSchemaName.empty() ? schema : constraint->RefSchemaName;
+        TDbObj* refTable = Objs->FindTable(
+            TableKey(Objs->DatabaseType(), refSchema, owner, constraint->RefTableName));
         AddDependency(constraint, refTable, {});
         if (refTable)
             for (const std::string& field : constraint->RefFields)

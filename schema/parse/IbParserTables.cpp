@@ -512,7 +512,10 @@ void TIbParser::ParseConstraint(std::unique_ptr<TCtrData> Constraint, TFldData* 
         c->Fields.push_back(Field->ObjName);
         Field->TableName = tableName;
     }
-    const bool named = !c->ObjName.empty();
+    // A constraint of CREATE TABLE's element list logs as one of the table's
+    // elements; one of a column or of ALTER TABLE by its kind.
+    const bool element = tableInProgress_ != nullptr && !Field;
+    const bool named = element && !c->ObjName.empty();
     // Inside CREATE TABLE the table's own statement stands for its parts.
     const bool quiet = tableInProgress_ != nullptr;
     auto report = [&](K kind) {
@@ -564,17 +567,25 @@ void TIbParser::ParseConstraint(std::unique_ptr<TCtrData> Constraint, TFldData* 
                     if (auto* field = dynamic_cast<TFldData*>(tableInProgress_->FindPart(name)))
                         field->Nullable = false;
             }
-            DoLog((named ? "Constraint: " : "Primary Key: ") + c->CreateSQL());
-            report(K::dboPKey);
-            if (const TCtrData* first = FindPrimaryKey(tableName)) {
-                // The server refuses a second primary key: the first one stays.
+            // The server refuses a second primary key: the first one stays,
+            // the warning shows the second as the unique key it could be.
+            const TCtrData* first = FindPrimaryKey(tableName);
+            if (first) {
                 Warning("Duplicate Primary Key, Table: " + NameText(tableName) +
-                        " (the second primary key is not added)");
+                        " (convert to Unique)");
                 Warning(first->CreateSQL());
                 Warning(c->CreateSQL());
+                c->SetConstraintType(1);
+                Warning(c->CreateSQL());
                 Warning("");
-                Constraint.reset();
             }
+            DoLog((named     ? "Constraint: "
+                   : element ? "Primary Key: "
+                             : "Primary key: ") +
+                  c->CreateSQL());
+            report(K::dboPKey);
+            if (first)
+                Constraint.reset();
             break;
         }
         case kw::UNIQUE:

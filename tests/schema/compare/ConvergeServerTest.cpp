@@ -4,6 +4,7 @@
 // makes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -45,7 +46,8 @@ struct ConvergeCase {
     // A query of one text column; its rows after the run, one a line.
     std::string rows;
     std::string expectedRows;
-    // A comment text the script must hold (a WARNING), or empty.
+    // Comment texts the script must hold (a WARNING), one a line, in order;
+    // or empty.
     std::string comment;
     // False where the master cannot be reached without losing data.
     bool converges = true;
@@ -112,8 +114,12 @@ TEST_P(Converge, TheDatabaseReachesTheMaster) {
                 ASSERT_GE(at, 0) << text << "\n--- script:\n" << script;
             }
         }
-        if (!c.comment.empty()) {
-            EXPECT_NE(script.find(c.comment), std::string::npos) << script;
+        // Each line of `comment`, in this order.
+        for (std::size_t at = 0, from = 0; from < c.comment.size();) {
+            const std::size_t end = std::min(c.comment.find('\n', from), c.comment.size());
+            at = script.find(c.comment.substr(from, end - from), at);
+            ASSERT_NE(at, std::string::npos) << c.comment.substr(from, end - from) << script;
+            from = end + 1;
         }
         EXPECT_TRUE(s->c->exec.ExecuteScript()) << script;
         EXPECT_EQ(s->c->errors, std::vector<std::string>{}) << script;
@@ -355,6 +361,41 @@ const std::vector<ConvergeCase> kCases = {
          kTable,
      {"DECLARE EXTERNAL FUNCTION F_ABS", "CREATE DOMAIN D_ABS"},
      false},
+    // A dropped domain takes the view that casts to it along; the master's
+    // view is made again right after.
+    {"ADroppedDomainMakesItsViewAgain",
+     "CREATE DOMAIN D_OLD AS INTEGER;\n" + kTable +
+         "CREATE VIEW V AS SELECT ID, CAST(A AS D_OLD) AS X FROM T;\n" + kRows,
+     kTable + "CREATE VIEW V AS SELECT ID, CAST(A AS INTEGER) AS X FROM T;\n",
+     {"DROP VIEW V", "DROP DOMAIN D_OLD", "CREATE VIEW V"},
+     false,
+     "SELECT ID || ':' || COALESCE(X, '-') FROM V ORDER BY ID",
+     "1:-\n2:-\n",
+     "/* Drop domains... */\n/* Drop: D_OLD (TDmnData) */\n"
+     "/* Create view: V (ViwData.CreateDependDef) */"},
+    // A dropped column takes its users first: the procedure that reads it is
+    // emptied, the computed field on it dropped, the view on its table
+    // dropped and made again.
+    {"ADroppedColumnTakesItsUsersAlong",
+     "CREATE TABLE T (ID INTEGER NOT NULL, A INTEGER, B INTEGER, D COMPUTED BY (B * 2));\n"
+     "CREATE VIEW V AS SELECT ID, A FROM T;\n"
+     "SET TERM ^ ;\n"
+     "CREATE PROCEDURE P RETURNS (R INTEGER) AS BEGIN SELECT MAX(B) FROM T INTO :R; SUSPEND; "
+     "END^\n"
+     "SET TERM ; ^\n" +
+         kRows,
+     "CREATE TABLE T (ID INTEGER NOT NULL, A INTEGER);\n"
+     "CREATE VIEW V AS SELECT ID, A FROM T;\n"
+     "SET TERM ^ ;\n"
+     "CREATE PROCEDURE P RETURNS (R INTEGER) AS BEGIN SELECT MAX(A) FROM T INTO :R; SUSPEND; "
+     "END^\n"
+     "SET TERM ; ^\n",
+     {"ALTER PROCEDURE P", "DROP VIEW V", "ALTER TABLE T DROP D", "ALTER TABLE T DROP B",
+      "CREATE VIEW V", "ALTER PROCEDURE P"},
+     false,
+     "SELECT ID || ':' || COALESCE(A, '-') FROM V ORDER BY ID",
+     "1:-\n2:-\n",
+     "/* Empty P for drop T(B) */\n/* Drop T(D) for drop T(B) */"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Converge, Converge, ::testing::ValuesIn(kCases),

@@ -185,4 +185,20 @@ TEST(LoadFromStrings, ParseErrorsInMessages) {
     EXPECT_EQ(exec.Count(), 1);
 }
 
+// Routine and trigger bodies are read as well: a fault inside one is told
+// before the script runs, naming the routine; a sound body is no error.
+TEST(LoadFromStrings, BodyErrorsInMessages) {
+    TIBSQLExec exec;
+    exec.IBServerOptions.SQLServerVersion = TIBSQLServerVersionType::st_Firebird_30;
+    exec.LoadFromStrings({"SET TERM ^ ;", "CREATE PROCEDURE GOOD AS BEGIN EXIT; END^",
+                          "CREATE PROCEDURE BAD AS BEGIN SET FOO; END^", "SET TERM ; ^"});
+    EXPECT_TRUE(exec.Messages.HasErrors());
+    std::string texts;
+    for (std::size_t i = 0; i < exec.Messages.Count(); ++i)
+        texts += exec.Messages.Items(i).Text + "\n";
+    EXPECT_NE(texts.find("Procedure BAD: Unknown SET-statement"), std::string::npos) << texts;
+    EXPECT_EQ(texts.find("GOOD"), std::string::npos) << texts;
+    EXPECT_EQ(exec.Count(), 2);
+}
+
 }  // namespace

@@ -342,6 +342,35 @@ TEST_F(IBReadStepsServer, AFieldWhoseDomainWasLeftOutIsReported) {
     EXPECT_EQ(item->FindField("NAME")->DomainName, "D_NAME");
 }
 
+// A server below Firebird 2.1 stores messages without a character set: its
+// exceptions are read over NONE and the connection gets its own set back
+// for the steps after. Firebird 3 here stands in for the old server.
+TEST_F(IBReadStepsServer, OldServersReadExceptionsOverNone) {
+    Live live(database.Name());
+    live.db.Params().Set("lc_ctype", "WIN1252");
+    std::vector<std::string> charSets;
+    live.x.OnExtractStep = [&](TObject*, int level, int, int, const std::string& text) {
+        if (level == 0 && text == "Exceptions")
+            live.objs().IBServerOptions.SQLServerVersion = TIBSQLServerVersionType::st_Firebird_20;
+        if (level == 0 && text == "Roles") {
+            charSets.push_back(live.db.Params().Get("lc_ctype").value_or(""));
+            live.objs().IBServerOptions.SQLServerVersion = TIBSQLServerVersionType::st_Firebird_30;
+        }
+    };
+    live.x.SetOnLogNextLine([&](TObject*, const std::string& line) {
+        if (line == "Extracting exceptions...")
+            charSets.push_back(live.db.Params().Get("lc_ctype").value_or(""));
+    });
+    ASSERT_TRUE(live.x.ExtractDatabase()) << (live.errors.empty() ? "" : live.errors[0]);
+    EXPECT_TRUE(live.errors.empty());
+    EXPECT_EQ(charSets, (std::vector<std::string>{"NONE", "WIN1252"}));
+    const TDbObj* exc = live.objs().List(TDbObj::TKindList::Exceptions).Find("E_NO");
+    ASSERT_NE(exc, nullptr);
+    EXPECT_EQ(exc->CreateSQL(), "CREATE EXCEPTION E_NO 'It''s gone'");
+    // The steps after it read as before: the roles and grants are there.
+    EXPECT_NE(live.objs().List(TDbObj::TKindList::Roles).Find("Role: R_CLERK"), nullptr);
+}
+
 // A stop asked for while a step reads ends the step after that object and
 // fails the run.
 TEST_F(IBReadStepsServer, AStopWithinAStepEndsItThere) {

@@ -104,6 +104,13 @@ TEST(DmnDataOtherServers, CreateAndDropTextsByServer) {
          "DROP XML SCHEMA COLLECTION HR.ADDRESS_T"},
         {"ase user data type", D::dbSybaseASE, [](TDmnData& d) { d.BaseTypeName = "char(2)"; },
          "EXEC sp_addtype N'ADDRESS_T', N'char(2)', N'NULL'", "exec sp_droptype 'ADDRESS_T'"},
+        // Servers with no domain text of their own take no AS before the type.
+        {"mysql domain", D::dbMySQL, [](TDmnData& d) { d.DomainType->DataType = dtInteger; },
+         "CREATE DOMAIN ADDRESS_T INTEGER",
+         "/* Drop: ADDRESS_T (TDmnData) */\r\nDROP DOMAIN ADDRESS_T"},
+        {"db2 domain", D::dbDB2, [](TDmnData& d) { d.DomainType->DataType = dtInteger; },
+         "CREATE DOMAIN ADDRESS_T INTEGER",
+         "/* Drop: ADDRESS_T (TDmnData) */\r\nDROP DOMAIN ADDRESS_T"},
     };
     for (const auto& c : cases) {
         TObjs objs;

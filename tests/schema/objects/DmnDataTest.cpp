@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "schema/objects/DmnData.h"
 #include "schema/objects/TblData.h"
+#include "schema/objects/ViwData.h"
 #include "tests/schema/objects/CompareRun.h"
 #include "tests/schema/objects/OtherKindsContext.h"
 
@@ -203,6 +205,169 @@ TEST(DmnData, CreateAndDropPasses) {
               (std::vector<std::string>{"/* Create Domains... */", "CREATE DOMAIN D_NEW AS INTEGER",
                                         "CREATE DOMAIN D_BASED AS INTEGER", "/* Drop domains... */",
                                         "/* Drop: D_OLD (TDmnData) */\nDROP DOMAIN D_OLD"}));
+}
+
+// The oldest servers copy a changed default or check from a temporary
+// domain of the master's type, which goes again at once.
+TEST(DmnData, OldServersCopyDefaultAndCheckFromATemporaryDomain) {
+    auto build = [](const std::string& defaultValue, const std::string& check) {
+        return [defaultValue, check](TObjs& objs) {
+            objs.IBServerOptions.SQLServerVersion = TIBSQLServerVersionType::st_InterBase_5x;
+            AddDomain(objs, "D_QTY", {dtInteger, 0, "", "", defaultValue, check});
+        };
+    };
+    CompareRun run(build("1", " (VALUE > 0)"), build("", ""));
+    EXPECT_EQ(
+        Lines(run.exec),
+        (std::vector<std::string>{
+            "/* Alter Domain: D_QTY - Check(...) */",
+            "CREATE DOMAIN IBC$TEMP AS INTEGER DEFAULT 1 CHECK (VALUE > 0)",
+            "Update RDB$Fields set Rdb$Validation_Source =\n(Select Rdb$Validation_Source "
+            "from Rdb$Fields where Rdb$Field_Name='IBC$TEMP'),\nRdb$Validation_BLR =\n"
+            "(Select Rdb$Validation_BLR from Rdb$Fields where "
+            "Rdb$Field_Name='IBC$TEMP')\nwhere RDB$FIELD_NAME='D_QTY'",
+            "DROP DOMAIN IBC$TEMP", "CREATE DOMAIN IBC$TEMP AS INTEGER DEFAULT 1 CHECK (VALUE > 0)",
+            "Update RDB$Fields set Rdb$Default_Source =\n(Select Rdb$Default_Source from "
+            "Rdb$Fields where Rdb$Field_Name='IBC$TEMP'),\nRdb$Default_Value =\n(Select "
+            "Rdb$Default_Value from Rdb$Fields where Rdb$Field_Name='IBC$TEMP')\nwhere "
+            "RDB$FIELD_NAME='D_QTY'",
+            "DROP DOMAIN IBC$TEMP"}));
+    ASSERT_EQ(run.ConversionNotes().size(), 2u);
+    EXPECT_EQ(run.ConversionNotes()[0].Text, "Domain D_QTY: check expression alter");
+    EXPECT_EQ(run.ConversionNotes()[1].Text, "Domain D_QTY: Default-value alter");
+    // Each note carries the update it stands for.
+    for (const auto& note : run.ConversionNotes()) {
+        ASSERT_NE(note.Statement, nullptr);
+        EXPECT_EQ(note.Statement->SQL.front().rfind("Update RDB$Fields", 0), 0u);
+    }
+}
+
+// Before Firebird 3, with data type conversion allowed, what no DDL can
+// change is written into RDB$FIELDS: one case per column of it.
+TEST(DmnData, BeforeFirebird3ConversionsUpdateTheSystemTable) {
+    struct Case {
+        const char* label;
+        TIBSQLServerVersionType version;
+        DomainSpec master;
+        DomainSpec target;
+        std::function<void(TFldData&, TFldData&)> tune;
+        std::vector<std::string> lines;
+        std::vector<std::string> notes;
+    };
+    using V = TIBSQLServerVersionType;
+    const std::vector<Case> cases = {
+        {"length shrunk",
+         V::st_InterBase_5x,
+         {dtVarChar, 10, ""},
+         {dtVarChar, 20, ""},
+         nullptr,
+         {"UPDATE RDB$FIELDS SET RDB$FIELD_LENGTH=10, RDB$CHARACTER_LENGTH=10\n  WHERE "
+          "RDB$FIELD_NAME='D_X'"},
+         {"Domain D_X: character length alter"}},
+        {"date made a timestamp",
+         V::st_InterBase_5x,
+         {dtTimestamp, 0, ""},
+         {dtDate, 0, ""},
+         nullptr,
+         {"UPDATE RDB$FIELDS SET RDB$FIELD_TYPE=35\n  WHERE RDB$FIELD_NAME = 'D_X'"},
+         {"Domain D_X: Date/Time/TimeStamp conversion"}},
+        {"scale and precision",
+         V::st_InterBase_5x,
+         {dtNumeric, 0, ""},
+         {dtNumeric, 0, ""},
+         [](TFldData& m, TFldData& t) {
+             m.Precision = 15;
+             m.Scale = 4;
+             t.Precision = 9;
+             t.Scale = 2;
+         },
+         {"/* Alter Domain: D_X - scale conversion */",
+          "UPDATE RDB$FIELDS SET RDB$FIELD_SCALE = -4\n  WHERE RDB$FIELD_NAME = 'D_X'",
+          "/* Alter Domain: D_X - precision conversion */",
+          "UPDATE RDB$FIELDS SET RDB$FIELD_PRECISION = 15\n  WHERE RDB$FIELD_NAME = 'D_X'"},
+         {"Domain D_X: Scale conversion", "Domain D_X: Precision conversion"}},
+        {"blob sub type and segment size",
+         V::st_Firebird_25,
+         {dtBlob, 0, "", "", "", "", true, 1},
+         {dtBlob, 0, "", "", "", "", true, 0},
+         [](TFldData& m, TFldData& t) {
+             m.SegmentSize = 4096;
+             t.SegmentSize = 80;
+         },
+         {"Update Rdb$Fields set RDB$FIELD_SUB_TYPE = 1\nwhere Rdb$Field_Name='D_X'",
+          "Update Rdb$Fields set RDB$SEGMENT_LENGTH = 4096\nwhere Rdb$Field_Name='D_X'"},
+         {"Domain D_X: Blob SUB_TYPE difference", "Domain D_X: Blob SEGMENT SIZE difference"}},
+        {"null flag set",
+         V::st_Firebird_25,
+         {dtInteger, 0, "", "", "", "", false},
+         {dtInteger, 0, ""},
+         nullptr,
+         {"Update Rdb$Fields set Rdb$Null_Flag = 1\nwhere Rdb$Field_Name='D_X'"},
+         {"Convert: Domain D_X: Nullable difference"}},
+        {"null flag cleared",
+         V::st_InterBase_5x,
+         {dtInteger, 0, ""},
+         {dtInteger, 0, "", "", "", "", false},
+         nullptr,
+         {"Update Rdb$Fields set Rdb$Null_Flag = NULL\nwhere Rdb$Field_Name='D_X'"},
+         {"Convert: Domain D_X: Nullable difference"}},
+    };
+    // The length is written the same way by the oldest servers and by the
+    // later ones before Firebird 3.
+    std::vector<Case> all = cases;
+    all.push_back(cases.front());
+    all.back().version = V::st_Firebird_25;
+    for (const Case& c : all) {
+        TFldData* m = nullptr;
+        TFldData* t = nullptr;
+        auto build = [&c](const DomainSpec& spec, TFldData*& type) {
+            return [&c, spec, &type](TObjs& objs) {
+                objs.IBServerOptions.SQLServerVersion = c.version;
+                objs.IBServerOptions.IBCompareOptions().AllowDataTypeConversion = true;
+                type = AddDomain(objs, "D_X", spec)->DomainType.get();
+            };
+        };
+        CompareRun run(build(c.master, m), build(c.target, t), [&](TDBComparer&) {
+            if (c.tune)
+                c.tune(*m, *t);
+        });
+        EXPECT_EQ(Lines(run.exec), c.lines) << c.label;
+        std::vector<std::string> notes;
+        for (const auto& note : run.ConversionNotes())
+            notes.push_back(note.Text);
+        EXPECT_EQ(notes, c.notes) << c.label;
+        EXPECT_TRUE(run.Warnings.empty()) << c.label;
+    }
+}
+
+// A surplus domain takes the target views that use it along; a view the
+// master also has is made again from the master right after the drop.
+TEST(DmnData, DroppedDomainRecreatesTheViewsThatUsedIt) {
+    auto base = [](TObjs& objs) {
+        TTblData* items = AddTo<TTblData>(objs, "ITEMS");
+        items->AddField("ID")->DataType = dtInteger;
+    };
+    CompareRun run(
+        [&](TObjs& m) {
+            base(m);
+            AddTo<TViwData>(m, "V_ITEMS")->Source = "SELECT ID FROM ITEMS";
+        },
+        [&](TObjs& t) {
+            base(t);
+            TDmnData* old = AddDomain(t, "D_OLD", {dtInteger, 0, ""});
+            TViwData* view = AddTo<TViwData>(t, "V_ITEMS");
+            view->Source = "SELECT ID FROM ITEMS";
+            t.AddDependencyPair(view, old, {}, 0, 0);
+        });
+    ASSERT_TRUE(run.Ok) << run.Script();
+    EXPECT_EQ(Lines(run.exec), (std::vector<std::string>{
+                                   "/* Drop domains... */",
+                                   "DROP VIEW V_ITEMS",
+                                   "/* Drop: D_OLD (TDmnData) */\nDROP DOMAIN D_OLD",
+                                   "/* Create view: V_ITEMS (ViwData.CreateDependDef) */",
+                                   "CREATE VIEW V_ITEMS\n AS \nSELECT ID FROM ITEMS",
+                               }))
+        << run.Script();
 }
 
 }  // namespace

@@ -158,6 +158,19 @@ void Base(TObjs& objs) {
     Table(objs, "ITEMS", {"ID", "QTY"});
 }
 
+// The trace lines the passes send to the error hook while it lives.
+class TTraced {
+  public:
+    TTraced() {
+        ErrorHook = [this](const std::string& text) { Lines.push_back(text); };
+    }
+    ~TTraced() { ErrorHook = saved_; }
+    std::vector<std::string> Lines;
+
+  private:
+    TErrorHookProc saved_ = ErrorHook;
+};
+
 std::size_t IndexOf(const Ops& ops, TDbOperation op, const std::string& name) {
     const auto it = std::find(ops.begin(), ops.end(), std::make_pair(op, name));
     return it == ops.end() ? ops.size() : static_cast<std::size_t>(it - ops.begin());
@@ -244,9 +257,7 @@ TEST(ProcedureAlter, ParameterListChangeEmptiesAndRestoresCallers) {
 // A body change of R leaves its caller S alone: S stays valid.
 TEST(ProcedureAlter, BodyChangeLeavesItsCallers) {
     Comparison cmp;
-    std::vector<std::string> traced;
-    const TErrorHookProc saved = ErrorHook;
-    ErrorHook = [&traced](const std::string& text) { traced.push_back(text); };
+    TTraced traced;
     for (TObjs* objs : {&cmp.Master(), &cmp.Target()}) {
         Base(*objs);
         TPrcData* r =
@@ -254,11 +265,9 @@ TEST(ProcedureAlter, BodyChangeLeavesItsCallers) {
         TPrcData* c = Routine(*objs, "S", "BEGIN EXECUTE PROCEDURE R; END");
         Uses(c, r);
     }
-    const bool ok = cmp.Run();
-    ErrorHook = saved;
-    ASSERT_TRUE(ok) << cmp.Errors();
+    ASSERT_TRUE(cmp.Run()) << cmp.Errors();
     EXPECT_EQ(cmp.Changes(), (Ops{{TDbOperation::odbAlter, "R"}}));
-    EXPECT_EQ(traced, std::vector<std::string>{});
+    EXPECT_EQ(traced.Lines, std::vector<std::string>{});
 }
 
 // A procedure that became a function is dropped and created, not altered.
@@ -274,6 +283,77 @@ TEST(ProcedureAlter, KindChangeDropsAndCreates) {
     }
     ASSERT_TRUE(cmp.Run()) << cmp.Errors();
     EXPECT_EQ(cmp.Changes(), (Ops{{TDbOperation::odbDrop, "F"}, {TDbOperation::odbCreate, "F"}}));
+}
+
+// A caller whose link an earlier pass left inactive keeps its body through
+// the first phase: the routine's own turn empties it. Called first, the
+// called routine's turn clears its callers and traces each; caller first,
+// the caller's turn empties it for the changed parameters it calls.
+TEST(ProcedureAlter, CallersLeftByTheFirstPhaseAreEmptiedInTheirTurn) {
+    struct Case {
+        const char* called;
+        const char* caller;
+        std::vector<std::string> comments;
+        std::vector<std::string> traced;
+    };
+    const Case cases[] = {
+        {"A_CALLED",
+         "B_CALLER",
+         {"/* empty dependent procedure body */", "/* Clear: B_CALLER for: A_CALLED */"},
+         {"Clear: B_CALLER for: A_CALLED"}},
+        {"B_CALLED",
+         "A_CALLER",
+         {"/* Params list changed into B_CALLED...  */", "/* Empty: A_CALLER */"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caller);
+        Comparison cmp;
+        TTraced traced;
+        for (TObjs* objs : {&cmp.Master(), &cmp.Target()}) {
+            Base(*objs);
+            const bool master = objs == &cmp.Master();
+            TPrcData* called = Routine(*objs, c.called, "BEGIN\r\n  N = A;\r\n  SUSPEND;\r\nEND");
+            Typed(called->AddInputParam("A"), dtInteger);
+            if (master)
+                Typed(called->AddInputParam("B"), dtInteger)->DefaultValue = "0";
+            Typed(called->AddOutputParam("N"), dtInteger);
+            TPrcData* caller =
+                Routine(*objs, c.caller,
+                        std::string("BEGIN\r\n  SELECT N FROM ") + c.called + "(1) INTO :R;\r\n" +
+                            (master ? "  SUSPEND;\r\n" : "") + "END");
+            Typed(caller->AddOutputParam("R"), dtInteger);
+            Uses(caller, called);
+            if (!master)
+                called->UseIn.back()->Active = false;
+        }
+        ASSERT_TRUE(cmp.Run()) << cmp.Errors();
+        const std::vector<std::string> comments = cmp.Comments();
+        auto at = comments.begin();
+        for (const std::string& expected : c.comments) {
+            at = std::find(at, comments.end(), expected);
+            ASSERT_NE(at, comments.end()) << expected << "\n" << cmp.Script();
+        }
+        EXPECT_EQ(traced.Lines, c.traced);
+        // The caller is emptied before its full body comes back.
+        const Ops ops = cmp.Changes();
+        EXPECT_LT(IndexOf(ops, TDbOperation::odbEmpty, c.caller),
+                  IndexOf(ops, TDbOperation::odbAlter, c.caller))
+            << cmp.Script();
+    }
+}
+
+// Parameters are found by name, the inputs before the outputs.
+TEST(ProcedureParams, InputsAreFoundBeforeOutputs) {
+    auto objs = kindtests::MakeIBObjs();
+    TPrcData* p = Routine(*objs, "P", "BEGIN SUSPEND; END");
+    TFldData* input = Typed(p->AddInputParam("X"), dtInteger);
+    Typed(p->AddOutputParam("X"), dtInteger);
+    TFldData* output = Typed(p->AddOutputParam("Y"), dtInteger);
+    EXPECT_EQ(objs->FindProcedureParam("P", "X"), input);
+    EXPECT_EQ(objs->FindProcedureParam("P", "Y"), output);
+    EXPECT_EQ(objs->FindProcedureParam("P", "Z"), nullptr);
+    EXPECT_EQ(objs->FindProcedureParam("Q", "X"), nullptr);
 }
 
 // A caller the target's lists do not hold is an inconsistent structure.

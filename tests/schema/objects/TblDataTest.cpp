@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "schema/execute/SQLExec.h"
+#include "schema/model/Msg.h"
 #include "schema/objects/TblData.h"
 #include "tests/schema/objects/CompareRun.h"
 #include "tests/schema/objects/IBObjs.h"
@@ -135,6 +138,36 @@ TEST(TablePasses, AChangedColumnIsAlteredWithItsConversionNote) {
               "DataType conversion: INTEGER -> BIGINT /ORDERS(QTY)/");
     EXPECT_EQ(run.ConversionNotes()[0].Statement, run.exec.Statements(0));
     EXPECT_TRUE(run.Warnings.empty());
+}
+
+// A field whose creation raises is shown with its table and name, and the
+// next field is still created.
+TEST(TablePasses, AFieldThatFailsIsShownAndTheNextIsCreated) {
+    std::vector<std::string> shown;
+    SetShowErrorTextHandler([&shown](const std::string& text) { shown.push_back(text); });
+    kindtests::CompareRun run(
+        [](TObjs& m) {
+            Orders(m, dtInteger, false);
+            TTblData* t = static_cast<TTblData*>(m.FindTable("ORDERS"));
+            AddTyped(*t, "A_REFUSED", dtInteger);
+            AddTyped(*t, "B_ADDED", dtInteger);
+        },
+        [](TObjs& t) { Orders(t, dtInteger, false); },
+        [](TDBComparer& comparer) {
+            comparer.SQLExec()->OnStatementAdd = [](TStatement* st, bool&) {
+                if (StatementText(*st).find("A_REFUSED") != std::string::npos)
+                    throw std::runtime_error("statement refused");
+            };
+        });
+    SetShowErrorTextHandler(nullptr);
+    // Both field steps of the pass try it: once for the plain fields of the
+    // existing tables, once for every field still missing.
+    EXPECT_EQ(shown,
+              std::vector<std::string>(2, "Create field: ORDERS/A_REFUSED: statement refused"));
+    std::vector<std::string> texts;
+    for (int i = 0; i < run.exec.Count(); ++i)
+        texts.push_back(StatementText(*run.exec.Statements(i)));
+    EXPECT_EQ(texts, std::vector<std::string>{"ALTER TABLE ORDERS ADD B_ADDED INTEGER"});
 }
 
 TEST(TablePasses, AnUnsafeColumnChangeIsWarnedNotAltered) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "schema/objects/DmnData.h"
 #include "schema/objects/TblData.h"
 #include "schema/objects/UdfData.h"
 #include "schema/objects/ViwData.h"
@@ -103,6 +104,28 @@ TEST(UdfData, DeclareAndDropPasses) {
               "\r\n"
               "/* Drop UDF */\r\n"
               "/* Drop: F_OLD (TUdfData) */\r\nDROP EXTERNAL FUNCTION F_OLD;\r\n"
+              "\r\n");
+}
+
+// A function a new domain's check needs is declared with the domain, with
+// its description, once; the pass still writes its header.
+TEST(UdfData, AFunctionDeclaredByADomainIsDeclaredOnce) {
+    CompareRun run(
+        [](TObjs& m) {
+            Pi(m, "F_PI", "pi for checks");
+            TDmnData* d = kindtests::AddTo<TDmnData>(m, "D_RATIO");
+            d->DomainType->DataType = dtDoublePrecision;
+            d->DomainType->CheckSource = " (VALUE < F_PI())";
+            m.AddDependencyPair(d, m.FindUdf("F_PI"), {}, 0, 0);
+        },
+        nullptr);
+    EXPECT_EQ(run.Script(),
+              "/* Create Domains... */\r\n"
+              "DECLARE EXTERNAL FUNCTION F_PI\r\nRETURNS DOUBLE PRECISION BY VALUE\r\n"
+              "ENTRY_POINT 'IB_UDF_pi' MODULE_NAME 'ib_udf';\r\n"
+              "COMMENT ON EXTERNAL FUNCTION F_PI IS\r\n'pi for checks';\r\n"
+              "CREATE DOMAIN D_RATIO AS DOUBLE PRECISION CHECK (VALUE < F_PI());\r\n"
+              "/* Declare UDF */\r\n"
               "\r\n");
 }
 

@@ -333,11 +333,12 @@ TEST(DdlStatement, SecondPrimaryKeyIsNotAdded) {
     EXPECT_EQ(Errors(p.parser), std::vector<std::string>{});
     EXPECT_EQ(p.Texts(L::Constraints),
               std::vector<std::string>{"ALTER TABLE T ADD CONSTRAINT PK1 PRIMARY KEY (A)"});
-    EXPECT_EQ(p.warnings, (std::vector<std::string>{
-                              "Duplicate Primary Key, Table: T (the second primary key is not "
-                              "added)",
-                              "ALTER TABLE T ADD CONSTRAINT PK1 PRIMARY KEY (A)",
-                              "ALTER TABLE T ADD CONSTRAINT PK2 PRIMARY KEY (B)", ""}));
+    // The warning shows the second key as the unique key it could be made.
+    EXPECT_EQ(p.warnings,
+              (std::vector<std::string>{"Duplicate Primary Key, Table: T (convert to Unique)",
+                                        "ALTER TABLE T ADD CONSTRAINT PK1 PRIMARY KEY (A)",
+                                        "ALTER TABLE T ADD CONSTRAINT PK2 PRIMARY KEY (B)",
+                                        "ALTER TABLE T ADD CONSTRAINT PK2 UNIQUE (B)", ""}));
 }
 
 TEST(DdlStatement, GeneratorsAndTheirValues) {

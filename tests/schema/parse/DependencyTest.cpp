@@ -7,9 +7,14 @@
 #include "schema/model/DBStructure.h"
 #include "schema/model/DependObj.h"
 #include "schema/model/TextHelpers.h"
+#include "schema/objects/CtrData.h"
+#include "schema/objects/IdxData.h"
+#include "schema/objects/RolData.h"
+#include "schema/objects/TblData.h"
 #include "schema/parse/IbExParser.h"
 #include "tests/schema/model/TestKinds.h"
 #include "tests/schema/parse/ParserTestSupport.h"
+#include "tests/support/ListedObject.h"
 
 namespace {
 
@@ -104,6 +109,81 @@ TEST_F(Dependencies, GrantsDependOnTheirObjectAndObjectGrantee) {
     ASSERT_EQ(g->UseOf.size(), 2u);
     EXPECT_EQ(g->UseOf[0]->DependObj, t);
     EXPECT_EQ(g->UseOf[1]->DependObj, p);
+}
+
+// On the servers with schemas an index or constraint finds its table under
+// its own schema (the referenced one's for a foreign key that names it),
+// on ASA under its owner; a database user depends on its login.
+TEST(LinkDependencies, TablesAreFoundUnderSchemaOrOwnerAndUsersUnderTheirLogin) {
+    using D = TDatabaseType;
+    for (D type : {D::dbOracle, D::dbMSSQL, D::dbPostgreSQL, D::dbSybaseASA, D::dbSybaseASE}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        TDBStructure structure;
+        structure.SetDatabaseType(type);
+        TObjs& objs = *structure.Objs();
+        auto table = [&](const char* schema, const char* name) {
+            return testsupport::AddListed<TTblData>(objs, [&](TTblData& t) {
+                t.ObjName = name;
+                t.SetSchemaName(schema);
+                t.SetOwnerName(schema);
+                t.AddField("ID");
+            });
+        };
+        // ASE keys its tables by name alone; elsewhere tables of the same
+        // name in another schema are not the ones meant.
+        const bool ase = type == D::dbSybaseASE;
+        const bool asa = type == D::dbSybaseASA;
+        if (!ase)
+            table("OTHER", "ITEMS");
+        TTblData* items = table("SALES", "ITEMS");
+        TTblData* codes = table("REF", "CODES");
+        // ASA looks the referenced table up under the constraint's owner.
+        TTblData* ownCodes = ase ? codes : table("SALES", "CODES");
+        TIdxData* index = testsupport::AddListed<TIdxData>(objs, [](TIdxData& i) {
+            i.ObjName = "IX_ITEMS";
+            i.SetSchemaName("SALES");
+            i.SetOwnerName("SALES");
+            i.TableName = "ITEMS";
+            i.AddSegment("ID");
+        });
+        TCtrData* key = testsupport::AddListed<TCtrData>(objs, [&](TCtrData& c) {
+            c.ObjName = "FK_ITEMS";
+            c.SetSchemaName("SALES");
+            c.SetOwnerName("SALES");
+            c.TableName = "ITEMS";
+            c.RefTableName = "CODES";
+            c.RefSchemaName = "REF";
+            c.Fields = {"ID"};
+            c.RefFields = {"ID"};
+        });
+        auto role = [&](const char* name, std::uint8_t kind, const char* login) {
+            return testsupport::AddListed<TRolData>(objs, [&](TRolData& r) {
+                r.ObjName = name;
+                r.RoleKind = kind;
+                r.LoginName = login;
+            });
+        };
+        TRolData* login = role("CLERK_LOGIN", 1, "");
+        TRolData* user = role("CLERK", 2, "CLERK_LOGIN");
+
+        TIbParser parser;
+        parser.Objs = &objs;
+        parser.LinkDependencies();
+
+        auto uses = [](const TDbObj* obj) {
+            std::vector<const TDbObj*> out;
+            for (const auto& link : obj->UseOf)
+                out.push_back(link->DependObj->OwnerObj() ? link->DependObj->OwnerObj()
+                                                          : link->DependObj);
+            return out;
+        };
+        EXPECT_EQ(uses(index), (std::vector<const TDbObj*>{items, items}));
+        const TDbObj* referenced = asa ? ownCodes : codes;
+        EXPECT_EQ(uses(key), (std::vector<const TDbObj*>{items, items, referenced, referenced}));
+        const bool users = type == D::dbMSSQL || type == D::dbSybaseASE;
+        EXPECT_EQ(uses(user),
+                  users ? std::vector<const TDbObj*>{login} : std::vector<const TDbObj*>{});
+    }
 }
 
 // A view reading a table rests on the domains of that table's fields, also

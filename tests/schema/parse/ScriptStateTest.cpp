@@ -377,18 +377,27 @@ TEST_P(UnappliedStatement, IsAnErrorAtItsPlace) {
 INSTANTIATE_TEST_SUITE_P(Statements, UnappliedStatement, ::testing::ValuesIn(kUnapplied),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// CREATE TABLE's own constraint elements log as elements; a column's
+// constraint and one that ALTER TABLE adds log by their kind.
 TEST(ScriptState, ConstraintsAndGrantsAreLogged) {
     Parsed p(
         "CREATE TABLE P (ID INTEGER NOT NULL PRIMARY KEY);\n"
+        "CREATE TABLE Q (ID INTEGER NOT NULL, CODE INTEGER, PRIMARY KEY (ID),\n"
+        "  CONSTRAINT UQ_Q UNIQUE (CODE));\n"
         "CREATE TABLE C (ID INTEGER NOT NULL, P_ID INTEGER);\n"
         "ALTER TABLE C ADD CONSTRAINT PK_C PRIMARY KEY (ID);\n"
+        "ALTER TABLE C ADD CONSTRAINT FK_C FOREIGN KEY (P_ID) REFERENCES P (ID);\n"
         "GRANT SELECT ON C TO U;\n");
-    auto logged = [&](const std::string& line) {
-        return std::find(p.logs.begin(), p.logs.end(), line) != p.logs.end();
-    };
-    EXPECT_TRUE(logged("Constraint: ALTER TABLE C ADD CONSTRAINT PK_C PRIMARY KEY (ID)"));
-    EXPECT_TRUE(logged("Primary Key: ALTER TABLE P ADD PRIMARY KEY (ID)"));
-    EXPECT_TRUE(logged("Grant: GRANT SELECT ON TABLE C TO U"));
+    for (const char* line : {
+             "Primary key: ALTER TABLE P ADD PRIMARY KEY (ID)",
+             "Primary Key: ALTER TABLE Q ADD PRIMARY KEY (ID)",
+             "Constraint: ALTER TABLE Q ADD CONSTRAINT UQ_Q UNIQUE (CODE)",
+             "Primary key: ALTER TABLE C ADD CONSTRAINT PK_C PRIMARY KEY (ID)",
+             "Foreign key 2: ALTER TABLE C ADD CONSTRAINT FK_C FOREIGN KEY (P_ID) REFERENCES P "
+             "(ID)",
+             "Grant: GRANT SELECT ON TABLE C TO U",
+         })
+        EXPECT_NE(std::find(p.logs.begin(), p.logs.end(), line), p.logs.end()) << line;
 }
 
 }  // namespace
