@@ -203,8 +203,9 @@ const Words kWin1252 = {
      "Ol\xE1, pre\xE7o \x80", "Clientes da loja \x97 a\xE7\xE3o"}};
 
 // The reference script in the set of `words`, declared by SET NAMES: an
-// exception's message, a description, a literal in a procedure's body, a
-// CHECK and a DEFAULT with accents, a column and a BLOB parameter of UTF8.
+// exception's message, a description, literals in a procedure's and a
+// trigger's body and in a view, a CHECK and a DEFAULT with accents, a column
+// and a BLOB parameter of UTF8.
 // Its lines end in CR LF, as the stores' scripts do (and as the update
 // writes bodies), so that isql's database holds the same bytes.
 std::string AccentedReference(const Words& words) {
@@ -221,6 +222,10 @@ std::string AccentedReference(const Words& words) {
            w[3] +
            "'));\r\n"
            "CREATE TABLE VERSAO (\"V3\" INTEGER);\r\n"
+           "CREATE VIEW V_CLIENTES (ID, NOME) AS\r\n"
+           "SELECT ID, NOME FROM CLIENTES WHERE NOME <> '" +
+           w[2] +
+           "';\r\n"
            "CREATE EXCEPTION E_CAIXA '" +
            w[4] +
            "';\r\n"
@@ -232,6 +237,12 @@ std::string AccentedReference(const Words& words) {
            w[5] +
            "';\r\n"
            "  SUSPEND;\r\n"
+           "END^\r\n"
+           "CREATE TRIGGER CLIENTES_BI FOR CLIENTES BEFORE INSERT AS\r\n"
+           "BEGIN\r\n"
+           "  IF (NEW.CIDADE IS NULL) THEN NEW.CIDADE = '" +
+           w[3] +
+           "';\r\n"
            "END^\r\n"
            "SET TERM ; ^\r\n"
            "COMMENT ON TABLE CLIENTES IS '" +
