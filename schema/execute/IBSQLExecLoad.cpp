@@ -36,6 +36,9 @@ void TIBSQLExec::LoadFromStrings(const std::vector<std::string>& lines) {
     parser.ParseScript(lines, &objs);
     ConnectionOptions.Assign(parser.ConnectionOptions);
     IBServerOptions.Assign(parser.IBServerOptions);
+    // The script runs through a connection in the set of its texts.
+    if (!parser.NamesCharSet.empty())
+        IBServerOptions.SetDBCharSet(parser.NamesCharSet);
     Messages.AddMessages(&parser.Messages);
     DoLog("Script loaded.");
 }

@@ -1,6 +1,7 @@
 // Rendering of the statement list as script text.
 #include "schema/execute/PasswordClause.h"
 #include "schema/execute/SQLExec.h"
+#include "schema/model/SqlComments.h"
 #include "schema/model/TextHelpers.h"
 
 namespace dbc {
@@ -63,19 +64,22 @@ bool FollowedByCommit(TStatType type) {
 std::string TSQLExec::RenderedText(const TStatement& st) const {
     const std::string terminator = StatementTerminator(DatabaseType);
     const bool interBase = DatabaseType == TDatabaseType::dbInterBase;
+    // A terminator after a line comment would be commented out: it goes
+    // on the next line.
     const std::string text = TrimControls(StatementText(st));
+    const std::string closed = ClosedLineComment(text);
     if (IsTermBlockStatement(st)) {
         if (!interBase && DatabaseType != TDatabaseType::dbOracle)
-            return text + terminator;
+            return closed + terminator;
         std::string body;
         for (const std::string& line : st.SQL)
             body += line + CRLF;
         return body + (interBase ? "^" : "/") + CRLF;
     }
     if (st.StatType == TStatType::stDescription)
-        return text + ";" + CRLF;
+        return closed + ";" + CRLF;
     if (st.ObjKind == TDbObject::dboView) {
-        if (interBase && text.find_first_of("\r\n") == std::string::npos)
+        if (interBase && closed.find_first_of("\r\n") == std::string::npos)
             return text + terminator;
         return text + CRLF + terminator;
     }
@@ -89,13 +93,13 @@ std::string TSQLExec::RenderedText(const TStatement& st) const {
         case TStatType::stSetNames:
         case TStatType::stCharSet:
         case TStatType::stSqlDialect:
-            return text + st.Terminator;
+            return closed + st.Terminator;
         case TStatType::stReconnect:
         case TStatType::stSetBlobFile:
         case TStatType::stInsert:
         case TStatType::stUpdate:
         case TStatType::stDelete:
-            return text + terminator;
+            return closed + terminator;
         default:
             return text;
     }

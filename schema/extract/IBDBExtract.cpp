@@ -159,10 +159,7 @@ void TIBDBExtract::Connect() {
     }
 
     objs.ConnectionOptions.Assign(c.ConnectionOptions);
-    objs.IBServerOptions.DatabaseOptions().Assign(c.IBServerOptions.DatabaseOptions());
-    objs.IBServerOptions.SetDBCharSet(c.IBServerOptions.DBCharSet());
-    objs.IBServerOptions.SQLDialect = c.IBServerOptions.SQLDialect;
-    objs.IBServerOptions.SQLServerVersion = c.IBServerOptions.SQLServerVersion;
+    objs.IBServerOptions.AssignDatabaseFacts(c.IBServerOptions);
 }
 
 void TIBDBExtract::Disconnect(bool& result) {

@@ -1,5 +1,6 @@
 #include "schema/extract/IBDBExtract.h"
 #include "schema/model/Objs.h"
+#include "schema/model/SqlComments.h"
 #include "schema/model/TextHelpers.h"
 #include "schema/objects/CtrData.h"
 
@@ -31,7 +32,8 @@ void TIBDBExtract::ExtractChecks() {
         auto ctr = std::make_unique<TCtrData>(Objs());
         ctr->SetConstraintType(3);
         ctr->SetTableName(FieldName(q, "RDB$RELATION_NAME"));
-        const std::string source = TrimText(FieldText(q, "RDB$TRIGGER_SOURCE"));
+        // The server files the comments around the clause with it.
+        const std::string source = WithoutOuterComments(FieldText(q, "RDB$TRIGGER_SOURCE"));
         ctr->Source = SourceText(source.size() > 5 ? source.substr(5) : std::string());
         SetConstraintName(*ctr, FieldName(q, "RDB$CONSTRAINT_NAME"));
         if (ShowFullLog)

@@ -1,6 +1,7 @@
 #include <cctype>
 
 #include "schema/extract/IBDBExtract.h"
+#include "schema/model/SqlComments.h"
 #include "schema/model/TextHelpers.h"
 #include "schema/objects/DataTypes.h"
 #include "schema/objects/DmnData.h"
@@ -30,13 +31,14 @@ bool StartsWithNoCase(const std::string& text, const char* word) {
 // The condition of a domain's check: without a leading CONSTRAINT and then
 // a leading CHECK.
 std::string DomainCheck(const std::string& validation) {
-    std::string s = TrimText(validation);
+    // The server files the comments around the clause with it.
+    std::string s = WithoutOuterComments(validation);
     if (StartsWithNoCase(s, "CONSTRAINT"))
         s = TrimText(s.substr(10));
     if (StartsWithNoCase(s, "CHECK"))
         s = s.substr(5);
     // The parser's form: the parenthesised text after one space.
-    s = TrimText(s);
+    s = WithoutOuterComments(s);
     return s.empty() ? s : " " + s;
 }
 

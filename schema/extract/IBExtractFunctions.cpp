@@ -160,6 +160,7 @@ void TIBDBExtract::ReadPsqlFunction(TDBCQuery& f, TDBCQuery& params) {
     fn->SetObjName(FieldName(f, "RDB$FUNCTION_NAME"));
     fn->SetDescription(FieldText(f, "RDB$DESCRIPTION"));
     fn->Source = SourceText(FieldText(f, "RDB$FUNCTION_SOURCE"));
+    fn->Deterministic = FieldInt(f, "RDB$DETERMINISTIC_FLAG") == 1;
     params.ParamByName("FUNCTION_NAME")->SetAsString(fn->ObjName);
     for (params.Open(); !params.Eof(); params.Next())
         ReadParameter(*fn, params);

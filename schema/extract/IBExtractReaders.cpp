@@ -4,6 +4,7 @@
 #include "schema/extract/IBDBExtract.h"
 #include "schema/model/DBStructure.h"
 #include "schema/model/Objs.h"
+#include "schema/model/SqlComments.h"
 #include "schema/model/TextHelpers.h"
 #include "schema/objects/DataTypes.h"
 #include "schema/objects/FldData.h"
@@ -56,14 +57,17 @@ std::string UpperAscii(std::string s) {
 }  // namespace
 
 std::string TIBDBExtract::CleanDefaultSource(const std::string& Text) {
-    std::string s = TrimText(StripBlockComments(Text));
+    // The comments around the clause, which the server files with it, and
+    // those between the keyword and the value are not part of the value.
+    std::string s = WithoutOuterComments(StripBlockComments(Text));
     if (s.empty())
         return s;
-    if (UpperAscii(s.substr(0, 8)) == "DEFAULT ")
-        s.erase(0, 8);
+    if (UpperAscii(s.substr(0, 7)) == "DEFAULT" && s.size() > 7 &&
+        std::isspace(static_cast<unsigned char>(s[7])))
+        s.erase(0, 7);
     else if (s[0] == '=')
         s.erase(0, 1);
-    return TrimText(s);
+    return WithoutOuterComments(s);
 }
 
 namespace {

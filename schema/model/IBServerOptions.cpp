@@ -53,4 +53,11 @@ void TIBServerOptions::Copy(const TIBServerOptions& from, TIBServerOptions& to) 
     to.FDatabaseOptions.Assign(from.FDatabaseOptions);
 }
 
+void TIBServerOptions::AssignDatabaseFacts(const TIBServerOptions& connected) {
+    FDatabaseOptions.Assign(connected.FDatabaseOptions);
+    FDBCharSet = connected.FDBCharSet;
+    SQLDialect = connected.SQLDialect;
+    SQLServerVersion = connected.SQLServerVersion;
+}
+
 }  // namespace dbc

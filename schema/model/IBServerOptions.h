@@ -44,6 +44,12 @@ class TIBServerOptions : public TAssignable<TIBServerOptions> {
 
     static void Copy(const TIBServerOptions& from, TIBServerOptions& to);
 
+    // What a connection learned of its database: the server version, the
+    // dialect, the character set and the database's facts; the compare
+    // switches stay. A script read for that database needs all of them
+    // before it is parsed.
+    void AssignDatabaseFacts(const TIBServerOptions& connected);
+
   private:
     std::string FDBCharSet;
     TIBCompareOptions FIBCompareOptions;

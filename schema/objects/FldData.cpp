@@ -3,6 +3,7 @@
 #include "schema/objects/FldData.h"
 
 #include "schema/model/Objs.h"
+#include "schema/model/SqlComments.h"
 #include "schema/model/TextHelpers.h"
 #include "schema/objects/DmnData.h"
 #include "schema/objects/GnrData.h"
@@ -350,13 +351,13 @@ std::string TFldData::IBDefinition() const {
             const TFldData* domainType = DomainType();
             const std::string domainDefault = domainType ? domainType->GetDefaultValue() : "";
             if (defaultValue != domainDefault || TypeOf)
-                text += " " + DefaultText();
+                text += " " + ClosedLineComment(DefaultText());
         }
     }
     if (!Identity && !Nullable)
         text += " NOT NULL";
     if (!CheckSource.empty())
-        text += " " + CheckText();
+        text += " " + ClosedLineComment(CheckText());
     if (!CollationName.empty())
         text += " COLLATE " + CollationName;
     return text;

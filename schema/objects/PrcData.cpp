@@ -118,9 +118,11 @@ std::string TPrcData::ParamsText(bool withReturns) const {
     std::string text;
     if (!InputParams.empty())
         text += "(" + Joined(InputParams) + ")" + CRLF;
+    // DETERMINISTIC belongs to the header: every form of the statement
+    // (the empty body of a first pass included) carries it.
     if (withReturns && !OutputParams.empty())
         text += std::string(" RETURNS") + (IsFunction ? " " : "(") + Joined(OutputParams) +
-                (IsFunction ? "" : ")") + CRLF;
+                (IsFunction ? (Deterministic ? " DETERMINISTIC" : "") : ")") + CRLF;
     return text;
 }
 

@@ -241,7 +241,9 @@ void TCustomParser::ReadNumber() {
         TokenKind = tk::Float;
         FloatValue = 0;
         auto [ptr, ec] = std::from_chars(first, last, FloatValue);
-        if (ec != std::errc() || ptr != last || !IsDigit(StringValue.back())) {
+        // "1." and ".5" are numbers; "1E" and "1E+" are not.
+        const char end = UpperChar(StringValue.back());
+        if (ec != std::errc() || ptr != last || end == 'E' || end == '+' || end == '-') {
             FloatValue = 0;
             ErrorAt("Invalid number: " + StringValue, startLine, startColumn);
         }

@@ -4,6 +4,7 @@
 
 #include "platform/text/AsciiCase.h"
 #include "schema/model/Objs.h"
+#include "schema/model/SqlComments.h"
 #include "schema/model/TextHelpers.h"
 #include "schema/objects/CtrData.h"
 #include "schema/objects/DmnData.h"
@@ -202,6 +203,10 @@ void TIbExParser::ReadBody(TDbObj* Obj, int StartPosition) {
     // fields keep theirs: the live side keeps them as stored.
     if (!isField)
         text = TrimText(LinesToText(TextToLines(text)));
+    // A check ends at its closing parenthesis: a comment after it is not
+    // part of it (see ClauseSince).
+    if (dynamic_cast<TCtrData*>(Obj))
+        text = WithoutOuterComments(text);
     if (package && !package->ParsingBody)
         package->Header = text;
     else

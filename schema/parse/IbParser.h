@@ -50,6 +50,10 @@ class TIbParser : public TCustomSQLParser {
     std::string CurrentField;
     bool AutoDDL = true;
     TIBServerOptions IBServerOptions;
+    // The set the last SET NAMES declared: the script's texts are in it. It
+    // is not the database's set, which only a target or CREATE DATABASE
+    // names.
+    std::string NamesCharSet;
     TStatement* CurrentStatement = nullptr;  // not owned
     TStatementDescriptionEvent OnStatementDescription;
     // Off where only the statements count (a change script loaded to be

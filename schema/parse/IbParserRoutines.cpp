@@ -78,7 +78,8 @@ void TIbParser::ReadParameters(TPrcData* Procedure) {
         if (result->DataType == dtUnknown)
             Error("Missing data type of the result of " + NameText(Procedure->ObjName));
         Procedure->OutputParams.push_back(std::move(result));
-        if (IsWord("DETERMINISTIC"))
+        Procedure->Deterministic = IsWord("DETERMINISTIC");
+        if (Procedure->Deterministic)
             NextToken();
     } else {
         readList(Procedure->OutputParams);

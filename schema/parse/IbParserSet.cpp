@@ -142,10 +142,10 @@ void TIbParser::ParseSet() {
     } else if (TokenKind == kw::NAMES || (fb30 && IsWord("NAMES"))) {
         NextAndExpect(tk::Ident);
         const std::string charSet = TokenText;
-        // The set of the script's texts, not of the database: it stands for
-        // the database's only while no target names that.
-        if (IBServerOptions.DBCharSet().empty())
-            IBServerOptions.SetDBCharSet(charSet);
+        // The set of the script's texts, never of the database: taken for
+        // the database's, a CHARACTER SET naming it would be read as the
+        // database's default and lost in a database of another set.
+        NamesCharSet = charSet;
         NextToken();
         ReportStatement(TStatType::stSetNames, charSet, K::dboUnknown, O::odbSet);
         ExpectAndNext(tk::Terminator);

@@ -2,6 +2,7 @@
 #include "platform/text/AsciiCase.h"
 #include "schema/model/Keywords.h"
 #include "schema/model/Objs.h"
+#include "schema/model/SqlComments.h"
 #include "schema/model/TextHelpers.h"
 #include "schema/objects/DmnData.h"
 #include "schema/objects/TblData.h"
@@ -320,8 +321,11 @@ void TIbParser::ParseDataType(TFldData* Field, TDmnData* Domain) {
         computed();
 }
 
+// The comments next to a clause are not part of it (the server files them
+// with the clause before and after alike): a clause ends at its last token,
+// so no text written after it can land in a line comment.
 std::string TIbParser::ClauseSince(int from) const {
-    return TrimText(LinesToText(TextToLines(SourceText(from))));
+    return TrimText(LinesToText(TextToLines(WithoutOuterComments(SourceText(from)))));
 }
 
 std::string TIbParser::ReadDefault(TFldData* /*Field*/) {
@@ -335,12 +339,12 @@ std::string TIbParser::ReadDefault(TFldData* /*Field*/) {
         case kw::NULL_:
         case kw::USER:
             NextToken();
-            return SourceText(start);
+            return WithoutOuterComments(SourceText(start));
         case tk::Minus:
         case tk::Plus:
             NextToken();
             NextToken();
-            return SourceText(start);
+            return WithoutOuterComments(SourceText(start));
         case kw::CURRENT_TIME:
         case kw::CURRENT_TIMESTAMP:
             while (!AtEnd() && (CurrentChar == ' ' || CurrentChar == '\t'))
@@ -348,12 +352,12 @@ std::string TIbParser::ReadDefault(TFldData* /*Field*/) {
             if (!AtEnd() && CurrentChar == '(')
                 ReadParenthesized();
             NextToken();
-            return SourceText(start);
+            return WithoutOuterComments(SourceText(start));
         default:
             if (TokenKind == IBIntroducerSymbol()) {
                 NextAndExpect(tk::String);
                 NextToken();
-                return SourceText(start);
+                return WithoutOuterComments(SourceText(start));
             }
             Error("DEFAUT <value> error...");
             NextToken();

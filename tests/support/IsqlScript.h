@@ -48,10 +48,11 @@ inline IsqlResult RunIsqlScript(const std::string& database, const std::string& 
     return result;
 }
 
-// The database's DDL as isql-fb -x writes it, without the lines that name
-// the database file (so that two databases can be compared).
-inline std::string ExtractDdl(const std::string& database) {
-    const IsqlResult result = RunIsqlArgs({"-x", "-ch", "WIN1252", database});
+// The database's DDL as isql-fb -x writes it through a connection in
+// `charSet`, without the lines that name the database file (so that two
+// databases can be compared).
+inline std::string ExtractDdl(const std::string& database, const std::string& charSet = "WIN1252") {
+    const IsqlResult result = RunIsqlArgs({"-x", "-ch", charSet, database});
     if (result.ExitCode != 0)
         throw std::runtime_error("isql-fb -x failed: " + result.Output);
     std::istringstream lines(result.Output);

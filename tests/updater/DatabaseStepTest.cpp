@@ -4,8 +4,6 @@
 
 #include <QGroupBox>
 #include <QRadioButton>
-#include <QTest>
-#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
@@ -21,6 +19,7 @@
 #include "tests/support/ScratchDatabase.h"
 #include "tests/support/TestSettings.h"
 #include "tests/updater/support/CloudTable.h"
+#include "tests/updater/support/DatabaseListFixture.h"
 #include "tests/updater/support/LocalDatabase.h"
 #include "tests/updater/support/UpdateFixture.h"
 #include "updater/MainWindow.h"
@@ -61,48 +60,7 @@ const Row kRows[] = {
     {"PD.INI", "SIM", "v2", "NAO", &kNeeded},     // compared exactly
 };
 
-// The local database list and the button that runs the step alone.
-class DatabaseListFixture : public testsupport::UpdateFixture {
-  protected:
-    DatabaseListFixture() {
-        w->groupadvanced->setVisible(true);
-        // A backup window whose backup failed waits for the user; close it
-        // as the user would.
-        QObject::connect(&backupCloser, &QTimer::timeout, [] {
-            if (updater::FrmBackupInterno &&
-                updater::FrmBackupInterno->Memo1->Lines().contains(
-                    "Ocorreu um erro inesperado. O backup não foi concluído."))
-                updater::FrmBackupInterno->close();
-        });
-        backupCloser.start(100);
-    }
-
-    QTimer backupCloser;
-
-    std::vector<std::string> Atualizado() const {
-        std::vector<std::string> values;
-        ui::TClientDataSet& list = *w->ClientDataSet1;
-        for (list.First(); !list.Eof(); list.Next())
-            values.push_back(list.FieldByName("Atualizado").AsString());
-        return values;
-    }
-
-    void ClickDatabaseOnly() { QTest::mouseClick(w->BitBtn2, Qt::LeftButton); }
-
-    // Appends a row to the local database list, as the start-up fills it.
-    void AddRow(const std::string& nome, const std::string& path, const std::string& conectou,
-                const std::string& versao) {
-        ui::TClientDataSet& list = *w->ClientDataSet1;
-        list.Append();
-        list.FieldByName("Nome").SetAsString(nome);
-        list.FieldByName("Ip").SetAsString("127.0.0.1");
-        list.FieldByName("Endereco").SetAsString(path);
-        list.FieldByName("Conectou").SetAsString(conectou);
-        list.FieldByName("Versao").SetAsString(versao);
-        list.FieldByName("Atualizado").SetAsString("NAO");
-        list.Post();
-    }
-};
+using testsupport::DatabaseListFixture;
 
 class DatabaseStepTest : public DatabaseListFixture {
   protected:
@@ -434,21 +392,17 @@ TEST_F(DatabaseUpdateEndToEndTest, AnOldDatabaseIsBroughtUpToTheReferenceStructu
     EXPECT_EQ(CompareAgain(), std::vector<std::string>{});
 
     // A second run finds the database current: nothing left to change.
-    w->ClientDataSet1->Edit();
-    w->ClientDataSet1->FieldByName("Versao").SetAsString("V2");
-    w->ClientDataSet1->Post();
+    SetVersao("V2");
     const std::string firstScript = ReadFile(InstallFile("UPDATE_SQL.TXT"));
     ClickDatabaseOnly();
     EXPECT_EQ(Atualizado(), std::vector<std::string>{"SIM"});
     // Each run drops VERSAO first, so the reference creates it again; that
     // is the only change left.
-    std::string second = ReadFile(InstallFile("UPDATE_SQL.TXT"));
+    const std::string second = ReadFile(InstallFile("UPDATE_SQL.TXT"));
     const std::string versao = "CREATE TABLE VERSAO(V3 INTEGER);";
-    const std::size_t at = second.find(versao);
-    ASSERT_NE(at, std::string::npos) << second;
-    second.erase(at, versao.size());
-    for (const char* change : {"CREATE ", "ALTER ", "DROP ", "GRANT ", "COMMENT "})
-        EXPECT_EQ(second.find(change), std::string::npos) << change << "\n" << second;
+    ASSERT_NE(second.find(versao), std::string::npos) << second;
+    EXPECT_EQ(testsupport::ChangesBesidesVersao(second, versao), std::vector<std::string>{})
+        << second;
     EXPECT_NE(firstScript.find("CREATE TABLE PRODUTOS"), std::string::npos) << firstScript;
 }
 
@@ -474,9 +428,7 @@ TEST_F(DatabaseUpdateEndToEndTest, AnUnfinishedRunIsRestoredAndRunAgain) {
          {"ALTER TABLE CLIENTES ADD EMAIL VARCHAR(80)", "DROP TABLE VERSAO",
           "CREATE TABLE VERSAO (\"V3\" INTEGER)", "DELETE FROM PEDIDOS WHERE ID = 11"})
         Execute(databasePath, change);
-    w->ClientDataSet1->Edit();
-    w->ClientDataSet1->FieldByName("Versao").SetAsString("V3");
-    w->ClientDataSet1->Post();
+    SetVersao("V3");
 
     ClickDatabaseOnly();
 

@@ -169,9 +169,11 @@ void TFrmAtualizadorBanco_IBX::RunUpdate() {
 bool TFrmAtualizadorBanco_IBX::ReadTargetServerVersion() {
     TDataMdIbx& dm = DataModule();
     try {
+        // The script is read in the target's terms: its character set too,
+        // so that SET NAMES is converted and a set the script names stays.
         dm.DBCConnection2->SetConnected(true);
-        DBStructure2->Objs()->IBServerOptions.SQLServerVersion =
-            dm.DBCConnection2->IBServerOptions.SQLServerVersion;
+        DBStructure2->Objs()->IBServerOptions.AssignDatabaseFacts(
+            dm.DBCConnection2->IBServerOptions);
         dm.DBCConnection2->SetConnected(false);
     } catch (const std::exception& e) {
         lastError_ = e.what();

@@ -122,8 +122,8 @@ class TFrmAtualizadorBanco_IBX : public ui::TForm {
 
   private:
     void RunUpdate();
-    // Reads the target's server version, which the master is parsed with,
-    // without reading its structure.
+    // Reads the target's server version and character set, which the master
+    // is parsed with, without reading its structure.
     bool ReadTargetServerVersion();
     // True when the master declares ExpectedVersion; logs the refusal.
     bool MasterVersionAccepted();

@@ -248,10 +248,14 @@ TEST(IBDBExtract, CleanDefaultSource) {
     const std::pair<const char*, const char*> cases[] = {
         {"DEFAULT 'A' /* note */", "'A'"},
         {"= 5", "5"},
-        {"DEFAULT\r\n5", "DEFAULT\r\n5"},
+        // Any blank may follow the keyword.
+        {"DEFAULT\r\n5", "5"},
         {"default  'x /* kept */ y'", "'x /* kept */ y'"},
         {"DEFAULT 'it''s' /* a */ /* b", "'it''s'"},
-        {"DEFAULT 0 -- stays", "0 -- stays"},
+        // The server files the comments around the clause with it; a comment
+        // between the keyword and the value is no part of the value either.
+        {"DEFAULT 0 -- cost", "0"},
+        {"/* pre */ DEFAULT -- lead\n  2 -- after", "2"},
         {"  ", ""},
         {"DEFAULT \"Q\"\"/*\"", "\"Q\"\"/*\""},
     };
@@ -370,10 +374,11 @@ TEST(IBDBExtract, FunctionsAreSortedByTheirKind) {
     Fixture f;
     using Opt = std::optional<std::string>;
     auto function = [](const char* name, Opt entry, Opt module, const char* legacy, Opt source) {
-        return fake::Row{{"RDB$FUNCTION_NAME", name},    {"RDB$ENTRYPOINT", entry},
-                         {"RDB$MODULE_NAME", module},    {"RDB$LEGACY_FLAG", legacy},
-                         {"RDB$DESCRIPTION", {}},        {"RDB$RETURN_ARGUMENT", "0"},
-                         {"RDB$FUNCTION_SOURCE", source}};
+        return fake::Row{
+            {"RDB$FUNCTION_NAME", name},     {"RDB$ENTRYPOINT", entry},
+            {"RDB$MODULE_NAME", module},     {"RDB$LEGACY_FLAG", legacy},
+            {"RDB$DESCRIPTION", {}},         {"RDB$RETURN_ARGUMENT", "0"},
+            {"RDB$FUNCTION_SOURCE", source}, {"RDB$DETERMINISTIC_FLAG", source ? "1" : "0"}};
     };
     f.server.Rows = [&](const std::string& sql) {
         if (sql.starts_with("SELECT 1 AS TYP"))
@@ -398,6 +403,7 @@ TEST(IBDBExtract, FunctionsAreSortedByTheirKind) {
     auto* psql = dynamic_cast<TPrcData*>(objs.FindProcedure("F_O'PSQL"));
     ASSERT_NE(psql, nullptr);
     EXPECT_TRUE(psql->IsFunction);
+    EXPECT_TRUE(psql->Deterministic);
     EXPECT_EQ(psql->Source, "BEGIN\r\n  RETURN 1;\r\nEND");
     for (const std::string& sql : f.server.Opened) {
         EXPECT_EQ(sql.find("F_O'"), std::string::npos) << sql;

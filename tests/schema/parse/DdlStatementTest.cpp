@@ -144,6 +144,9 @@ const Golden kGolden[] = {
     {"ProcedureWithoutParameters", "", L::Procedures, "CREATE PROCEDURE P AS\r\nBEGIN EXIT; END"},
     {"Function", "", L::Procedures,
      "CREATE FUNCTION F(A INTEGER)\r\n RETURNS VARCHAR(5)\r\n AS\r\nBEGIN RETURN 'a'; END"},
+    {"DeterministicFunction", "", L::Procedures,
+     "CREATE FUNCTION F(A INTEGER)\r\n RETURNS VARCHAR(5) DETERMINISTIC\r\n AS\r\n"
+     "BEGIN RETURN 'a'; END"},
     {"ExternalFunction", "", L::UDFs,
      "DECLARE EXTERNAL FUNCTION SUBSTRLEN\r\n"
      "CSTRING(255), SMALLINT, SMALLINT\r\n"
@@ -242,7 +245,8 @@ TEST(DdlStatement, TypesAndTheirDefaults) {
     EXPECT_EQ(f("B4")->SubType, 1);
     EXPECT_EQ(f("B4")->CharSetName, "UTF8");
     EXPECT_EQ(f("B5")->SubType, 0);
-    EXPECT_EQ(f("V")->CharSetName, "");
+    // SET NAMES names the set of the script, not of the database.
+    EXPECT_EQ(f("V")->CharSetName, "WIN1252");
     EXPECT_EQ(f("Z")->DefaultValue, "");
     EXPECT_EQ(f("NC")->CharSetName, "ISO8859_1");
     EXPECT_EQ(f("CS")->Length, 1);
@@ -448,6 +452,97 @@ TEST(DdlStatement, RoutinesReadAgainKeepTheirObject) {
     EXPECT_EQ(operations, (std::vector<O>{O::odbCreate, O::odbAlter, O::odbCreate}));
     EXPECT_EQ(p.warnings, std::vector<std::string>{});
     EXPECT_EQ(p.List(L::UDFs).Count(), 1u);
+}
+
+// isql -x writes a function twice: first with an empty body, then ALTER with
+// its own. Each statement states the whole header, DETERMINISTIC included;
+// the last one read is the function's.
+TEST(DdlStatement, DeterministicFollowsTheLastStatementOfTheFunction) {
+    Parsed p(
+        "SET TERM ^ ;\n"
+        "CREATE OR ALTER FUNCTION F (X INTEGER) RETURNS INTEGER\nDETERMINISTIC\nAS\n"
+        "BEGIN END^\n"
+        "CREATE OR ALTER FUNCTION G RETURNS INTEGER DETERMINISTIC AS BEGIN END^\n"
+        "ALTER FUNCTION F (X INTEGER) RETURNS INTEGER\nDETERMINISTIC\nAS\n"
+        "BEGIN RETURN X * 2; END^\n"
+        "ALTER FUNCTION G RETURNS INTEGER AS BEGIN RETURN 1; END^\n");
+    EXPECT_EQ(Errors(p.parser), std::vector<std::string>{});
+    auto* f = dynamic_cast<TPrcData*>(p.Objs().FindProcedure("F"));
+    auto* g = dynamic_cast<TPrcData*>(p.Objs().FindProcedure("G"));
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(f->Deterministic);
+    EXPECT_FALSE(g->Deterministic);
+    EXPECT_EQ(f->CreateSQL(),
+              "CREATE FUNCTION F(X INTEGER)\r\n RETURNS INTEGER DETERMINISTIC\r\n AS\r\n"
+              "BEGIN RETURN X * 2; END");
+    // The first pass of a change script creates it with an empty body.
+    EXPECT_NE(f->EmptyCreateSQL().find(" RETURNS INTEGER DETERMINISTIC\r\n"), std::string::npos)
+        << f->EmptyCreateSQL();
+    EXPECT_EQ(g->AlterStatement().find("DETERMINISTIC"), std::string::npos);
+}
+
+// A comment next to a clause is not part of it: the clause ends at its last
+// token, so nothing written after it lands in a line comment, and what the
+// statement says (NOT NULL here) stays.
+TEST(DdlStatement, CommentsNextToClausesAreNoPartOfThem) {
+    Parsed p(
+        "CREATE DOMAIN D1 AS INTEGER DEFAULT 5 -- five\n"
+        "  NOT NULL /* blk */ CHECK (VALUE > 0) -- positive\n"
+        ";\n"
+        "CREATE TABLE T (\n"
+        "  A NUMERIC(15,2) DEFAULT 0 -- cost, filled by purchasing\n"
+        "    NOT NULL,\n"
+        "  B INTEGER DEFAULT /* x */ 1 /* after */ ,\n"
+        "  C INTEGER DEFAULT -1 -- neg\n"
+        "  , D INTEGER CHECK (D > 0 -- in\n"
+        "  ) -- after check\n"
+        "  , E NUMERIC(9,2) DEFAULT 1. /* one */ NOT NULL);\n");
+    EXPECT_EQ(Errors(p.parser), std::vector<std::string>{});
+    auto* t = dynamic_cast<TTblData*>(p.Objs().FindTable("T"));
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(t->FindField("A")->Nullable);
+    EXPECT_FALSE(t->FindField("E")->Nullable);
+    EXPECT_EQ(t->FindField("A")->DefaultValue, "0");
+    EXPECT_EQ(t->FindField("B")->DefaultValue, "1");
+    EXPECT_EQ(t->FindField("C")->DefaultValue, "-1");
+    EXPECT_EQ(t->FindField("E")->DefaultValue, "1.");
+    EXPECT_EQ(p.Texts(L::Tables),
+              std::vector<std::string>{"CREATE TABLE T(A NUMERIC(15,2) DEFAULT 0 NOT NULL,\r\n"
+                                       "B INTEGER DEFAULT 1,\r\n"
+                                       "C INTEGER DEFAULT -1,\r\n"
+                                       "D INTEGER,\r\n"
+                                       "E NUMERIC(9,2) DEFAULT 1. NOT NULL)"});
+    EXPECT_EQ(p.Texts(L::Constraints),
+              std::vector<std::string>{"ALTER TABLE T ADD CHECK(D > 0 -- in\r\n  )"});
+    EXPECT_EQ(p.Texts(L::Domains),
+              std::vector<std::string>{
+                  "CREATE DOMAIN D1 AS INTEGER DEFAULT 5 NOT NULL CHECK (VALUE > 0)"});
+}
+
+// SET NAMES says in which set the script's texts are, never the database's:
+// a CHARACTER SET the script names stays that set unless it is the set of
+// the database the script is read for.
+TEST(DdlStatement, SetNamesLeavesTheDatabaseSetAlone) {
+    const std::string script =
+        "SET NAMES UTF8;\n"
+        "CREATE TABLE T (U VARCHAR(10) CHARACTER SET UTF8, W VARCHAR(10));\n";
+    for (const char* database : {"", "WIN1252", "UTF8"}) {
+        SCOPED_TRACE(database);
+        TDBStructure structure;
+        structure.SetDatabaseType(TDatabaseType::dbInterBase);
+        TIbParser parser;
+        parser.IBServerOptions.SQLServerVersion = V::st_Firebird_30;
+        parser.IBServerOptions.SetDBCharSet(database);
+        parser.OnErrorMessage = [](TObject*, const std::string&) {};
+        parser.ParseScript(TextToLines(script), structure.Objs());
+        EXPECT_EQ(Errors(parser), std::vector<std::string>{});
+        EXPECT_EQ(parser.IBServerOptions.DBCharSet(), database);
+        auto* t = dynamic_cast<TTblData*>(structure.Objs()->FindTable("T"));
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->FindField("U")->CharSetName, std::string(database) == "UTF8" ? "" : "UTF8");
+        EXPECT_EQ(t->FindField("W")->CharSetName, "");
+    }
 }
 
 // Before Firebird 3 the words of the statement are keywords; from it on they

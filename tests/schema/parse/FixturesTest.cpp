@@ -108,7 +108,8 @@ TEST(Fixtures, SyntheticSchemas) {
         FileParse parse(path);
         EXPECT_EQ(Errors(parse.parser), std::vector<std::string>{}) << seed;
         EXPECT_EQ(parse.Count(TDbObject::dboTable, TDbOperation::odbCreate), 120) << seed;
-        EXPECT_EQ(parse.parser.IBServerOptions.DBCharSet(), "UTF8");
+        // SET NAMES UTF8 is the set of the script's texts, not the database's.
+        EXPECT_EQ(parse.parser.IBServerOptions.DBCharSet(), "");
         EXPECT_EQ(parse.parser.Terminator, ";");
     }
 }

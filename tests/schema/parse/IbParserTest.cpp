@@ -80,7 +80,8 @@ TEST(IbParser, ReportsEachStatementWithItsSourceText) {
     EXPECT_EQ(p.events, expected);
     EXPECT_FALSE(p.parser.AutoDDL);
     EXPECT_EQ(p.structure.Objs()->IBServerOptions.SQLDialect, 3);
-    EXPECT_EQ(p.structure.Objs()->IBServerOptions.DBCharSet(), "WIN1252");
+    // SET NAMES names the set of the script's texts, not the database's.
+    EXPECT_EQ(p.structure.Objs()->IBServerOptions.DBCharSet(), "");
 }
 
 // Words that are no keywords for Firebird 3 still start and carry their

@@ -34,6 +34,7 @@
 #include "tests/platform/fb/TcpRelay.h"
 #include "tests/support/Isql.h"
 #include "tests/support/TestSettings.h"
+#include "tests/updater/support/FailedBackupCloser.h"
 #include "tests/updater/support/LocalDatabase.h"
 #include "tests/updater/support/MainWindowFixture.h"
 #include "updater/dbupdate/BackupWindow.h"
@@ -108,13 +109,7 @@ class DatabaseUpdateWindowTest : public testsupport::MainWindowFixture {
     // closed: it is closed here as a user would.
     void Run() {
         QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [] {
-            if (updater::FrmBackupInterno &&
-                updater::FrmBackupInterno->Memo1->Lines().contains(
-                    "Ocorreu um erro inesperado. O backup não foi concluído."))
-                updater::FrmBackupInterno->close();
-        });
-        closer.start(100);
+        testsupport::CloseFailedBackupWindows(closer);
         window->Show();
         window->BtnExtract->Click();
     }
