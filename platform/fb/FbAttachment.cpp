@@ -91,6 +91,18 @@ void Attachment::Disconnect() {
         throw *failure;
 }
 
+void Attachment::DropDatabase() {
+    if (!Connected())
+        throw Error("Not connected");
+    for (detail::Child* child : std::vector(core_->children))
+        child->Drop();
+    detail::Guard([&] {
+        detail::Status st;
+        core_->handle->dropDatabase(&st);
+        (void)core_->handle.release();
+    });
+}
+
 void Attachment::ExecuteImmediate(const std::string& sql) {
     detail::Guard([&] {
         detail::TransactionCore tr(core_, TransactionOptions{});

@@ -42,6 +42,9 @@ class Attachment {
     // disconnected; a lost connection is not an error here.
     void Disconnect();
     bool Connected() const;
+    // Drops the attached database (its file goes) and ends disconnected.
+    // Nobody else may be attached. Raises with the server's text.
+    void DropDatabase();
 
     Transaction& DefaultTransaction() { return defaultTransaction_; }
 

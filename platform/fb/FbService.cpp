@@ -70,7 +70,8 @@ void Service::Detach() {
             (void)handle_->service.release();
         });
     } catch (const Error& e) {
-        handle_->service.reset();
+        // A failed detach has let go of the interface already.
+        (void)handle_->service.release();
         if (!e.ConnectionLost())
             throw;
     }

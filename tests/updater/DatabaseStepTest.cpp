@@ -19,7 +19,7 @@
 #include "tests/support/ScratchDatabase.h"
 #include "tests/support/TestSettings.h"
 #include "tests/updater/support/CloudTable.h"
-#include "tests/updater/support/DatabaseListFixture.h"
+#include "tests/updater/support/DatabaseUpdateFixture.h"
 #include "tests/updater/support/LocalDatabase.h"
 #include "tests/updater/support/UpdateFixture.h"
 #include "updater/MainWindow.h"
@@ -106,17 +106,17 @@ TEST_F(DatabaseStepTest, BitBtn2MarksCurrentAndUnreachableDatabasesAndFindsTheOt
             seen << line;
     EXPECT_EQ(seen, rowLines);
     // Every row that was not updated has its reason in the log: here the
-    // failed backup, or the connection never made.
+    // database that cannot be opened (the files do not exist), or the
+    // connection never made.
     for (const Row& row : kRows) {
+        if (row.line == &kNotNeeded)
+            continue;
         const std::string target = "127.0.0.1:" + installDir + "/DADOS/" + row.nome + ".FDB";
-        const std::string result = !row.line ? " - O BANCO DE DADOS: " + target +
-                                                   " NAO FOI ATUALIZADO: não foi possível conectar."
-                                   : row.line == &kNeeded
-                                       ? " - O BACKUP DO BANCO DE DADOS: " + target +
-                                             " FALHOU. O BANCO DE DADOS NAO FOI ATUALIZADO."
-                                       : std::string();
-        EXPECT_TRUE(result.empty() || lines.contains(QString::fromStdString("09:05:07" + result)))
-            << result << "\n"
+        const QString result = QString::fromStdString(
+            "09:05:07 - O BANCO DE DADOS: " + target +
+            " NAO FOI ATUALIZADO: " + (row.line ? "" : "não foi possível conectar."));
+        EXPECT_EQ(row.line ? lines.filter(result).size() : lines.count(result), 1)
+            << result.toStdString() << "\n"
             << lines.join('\n').toStdString();
     }
     EXPECT_EQ(lines.back(), "09:05:07 - Desconectado do Servidor.");
@@ -225,59 +225,13 @@ TEST_F(DatabaseStepOnServersTest, TheCloudSizeOfTheArchiveGuardsEveryDatabase) {
 
 namespace {
 
-// A local database at an older structure, with rows.
-const std::vector<std::string> kOldStructure = {
-    "CREATE DOMAIN D_NOME AS VARCHAR(40) DEFAULT 'sem nome'",
-    "CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME D_NOME, CIDADE VARCHAR(20), "
-    "CONSTRAINT PK_CLIENTES PRIMARY KEY (ID))",
-    "CREATE TABLE PEDIDOS (ID INTEGER NOT NULL, CLIENTE INTEGER, DATA DATE, "
-    "VALOR NUMERIC(15,2), OBS BLOB SUB_TYPE TEXT, CONSTRAINT PK_PEDIDOS PRIMARY KEY (ID))",
-    "CREATE TABLE VERSAO (\"V2\" INTEGER)",
-    "INSERT INTO CLIENTES VALUES (1, 'Ana', 'Lisboa')",
-    "INSERT INTO CLIENTES VALUES (2, 'Bruno', NULL)",
-    "INSERT INTO CLIENTES (ID, CIDADE) VALUES (3, 'Vila Nova de Gaia 12')",
-    "INSERT INTO PEDIDOS VALUES (10, 1, '2026-01-02', 123.45, 'primeiro pedido')",
-    "INSERT INTO PEDIDOS VALUES (11, 3, NULL, 0.10, NULL)",
-    "CREATE PROCEDURE TOTAL_CLIENTES RETURNS (N INTEGER) AS BEGIN SELECT COUNT(*) FROM CLIENTES "
-    "INTO :N; SUSPEND; END",
-    "CREATE TRIGGER CLIENTES_BI FOR CLIENTES BEFORE INSERT AS BEGIN NEW.CIDADE = "
-    "UPPER(NEW.CIDADE); END",
-};
-
-// The reference script of the newer structure: a new table, a new column,
-// CIDADE widened, the domain's default, the procedure and the trigger
-// changed, a new procedure and view, a grant and a comment.
-const char kNewStructure[] =
-    "SET SQL DIALECT 3;\r\n"
-    "CREATE DOMAIN D_NOME AS VARCHAR(40) DEFAULT 'anonimo';\r\n"
-    "CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME D_NOME, CIDADE VARCHAR(40),\r\n"
-    "  EMAIL VARCHAR(80), CONSTRAINT PK_CLIENTES PRIMARY KEY (ID));\r\n"
-    "CREATE TABLE PEDIDOS (ID INTEGER NOT NULL, CLIENTE INTEGER, DATA DATE,\r\n"
-    "  VALOR NUMERIC(15,2), OBS BLOB SUB_TYPE TEXT, CONSTRAINT PK_PEDIDOS PRIMARY KEY (ID));\r\n"
-    "CREATE TABLE PRODUTOS (ID INTEGER NOT NULL, DESCRICAO VARCHAR(60));\r\n"
-    "CREATE TABLE VERSAO (\"V3\" INTEGER);\r\n"
-    "CREATE VIEW V_CLIENTES (ID, NOME) AS SELECT ID, NOME FROM CLIENTES;\r\n"
-    "SET TERM ^ ;\r\n"
-    "CREATE PROCEDURE TOTAL_CLIENTES RETURNS (N INTEGER) AS BEGIN SELECT COUNT(*) FROM CLIENTES "
-    "WHERE ID > 0 INTO :N; SUSPEND; END^\r\n"
-    "CREATE PROCEDURE TOTAL_PRODUTOS RETURNS (N INTEGER) AS BEGIN SELECT COUNT(*) FROM PRODUTOS "
-    "INTO :N; SUSPEND; END^\r\n"
-    "CREATE TRIGGER CLIENTES_BI FOR CLIENTES BEFORE INSERT AS BEGIN NEW.CIDADE = "
-    "LOWER(NEW.CIDADE); END^\r\n"
-    "SET TERM ; ^\r\n"
-    "GRANT SELECT ON CLIENTES TO PUBLIC;\r\n"
-    "COMMENT ON TABLE CLIENTES IS 'Clientes da loja';\r\n";
-
-const char kClientesRows[] =
-    "SELECT LIST(ID || ':' || COALESCE(NOME, '-') || ':' || COALESCE(CIDADE, '-'), ',') "
-    "FROM (SELECT * FROM CLIENTES ORDER BY ID)";
-const char kOldClientes[] = "1:Ana:Lisboa,2:Bruno:-,3:sem nome:Vila Nova de Gaia 12";
-const char kPedidosRows[] =
-    "SELECT LIST(ID || ':' || CLIENTE || ':' || COALESCE(CAST(DATA AS VARCHAR(10)), '-') || ':' "
-    "|| VALOR || ':' || COALESCE(OBS, '-'), ',') FROM (SELECT * FROM PEDIDOS ORDER BY ID)";
-const char kOldPedidos[] = "10:1:2026-01-02:123.45:primeiro pedido,11:3:-:0.10:-";
-
 using testsupport::Execute;
+using testsupport::kClientesRows;
+using testsupport::kNewStructure;
+using testsupport::kOldClientes;
+using testsupport::kOldPedidos;
+using testsupport::kOldStructure;
+using testsupport::kPedidosRows;
 
 // The whole update from the main window: the database step, the update
 // window, the backup, the comparison and the script run on the server.
@@ -297,28 +251,9 @@ class DatabaseUpdateEndToEndTest : public DatabaseListFixture {
         return files;
     }
 
-    // The statements of a fresh comparison of the database with the
-    // reference script, in a new update window, that change something.
     std::vector<std::string> CompareAgain() {
-        updater::TFrmAtualizadorBanco_IBX window;
-        window.rbMasterFromScript->setChecked(true);
-        window.rbFromClick();
-        window.fnScriptMaster->setText(
-            QString::fromStdString(InstallFile("ATUALIZA/METADATA1.TXT")));
-        window.fnDatabaseTarget->setText(QString::fromStdString("127.0.0.1:" + databasePath));
-        EXPECT_TRUE(window.ExtractTargetFromDatabase());
-        EXPECT_TRUE(window.ExtractMasterFromScript());
-        window.BtnCompareClick();
-        EXPECT_FALSE(window.MemoResult->Lines().filter("Error: ").size() > 0)
-            << window.MemoResult->Lines().join('\n').toStdString();
-        std::vector<std::string> changes;
-        for (int i = 0; i < window.IBSQLExec->Count(); ++i) {
-            const dbc::TStatement& st = *window.IBSQLExec->Statements(i);
-            if (st.StatType != dbc::TStatType::stComment &&
-                st.Operation != dbc::TDbOperation::odbUnknown)
-                changes.push_back(dbc::StatementText(st));
-        }
-        return changes;
+        return testsupport::CompareAgain(InstallFile("ATUALIZA/METADATA1.TXT"),
+                                         "127.0.0.1:" + databasePath);
     }
 
     updater::TDataMdIbx dataModule;
@@ -446,55 +381,6 @@ TEST_F(DatabaseUpdateEndToEndTest, AnUnfinishedRunIsRestoredAndRunAgain) {
     EXPECT_EQ(CompareAgain(), std::vector<std::string>{});
     EXPECT_EQ(testsupport::QueryValue(databasePath, kPedidosRows), kOldPedidos);
     EXPECT_EQ(testsupport::QueryValue(databasePath, kClientesRows), kOldClientes);
-    EXPECT_FALSE(fs::exists(updater::TUpdateJournal::PathFor("01.ini")));
-}
-
-// The updater's connection dies in the middle of the change script: the
-// database goes back to its backup, the window closes itself and the step
-// goes on with the next database and its end.
-TEST_F(DatabaseUpdateEndToEndTest, ALostConnectionEndsThatDatabaseAndTheStepGoesOn) {
-    updater::CloudMetadataSize = PublishMetadata(kNewStructure);
-    const std::string second = InstallFile("DADOS/OUTRA.FDB");
-    testsupport::CreateFirebirdDatabase(second, kOldStructure);
-    AddRow("02.ini", second, "SIM", "V2");
-    // Ends every other attachment to the first database, as a server
-    // would when it drops the updater's connection.
-    const std::string path = databasePath;
-    WhenLogged(" - Backup do Banco de Dados.", [path] {
-        updater::FrmAtualizadorBanco_IBX->IBSQLExec->OnAfterStatementExecute = [path](dbc::TObject*,
-                                                                                      int index) {
-            if (index == 4)
-                Execute(path,
-                        "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> "
-                        "CURRENT_CONNECTION AND MON$ATTACHMENT_NAME = '" +
-                            path + "'");
-        };
-    });
-
-    ClickDatabaseOnly();
-
-    const QStringList lines = Appended();
-    EXPECT_EQ(Atualizado(), (std::vector<std::string>{"NAO", "SIM"}))
-        << lines.join('\n').toStdString();
-    const std::string target = "127.0.0.1:" + databasePath;
-    EXPECT_EQ(lines
-                  .filter(QString::fromStdString(
-                      "09:05:07 - ERRO NA ATUALIZACAO DO BANCO DE DADOS: " + target))
-                  .size(),
-              1)
-        << lines.join('\n').toStdString();
-    EXPECT_EQ(lines
-                  .filter(QString::fromStdString("09:05:07 - O BANCO DE DADOS: " + target +
-                                                 " FOI RESTAURADO DO BACKUP "))
-                  .size(),
-              1);
-    EXPECT_TRUE(lines.contains(QString::fromStdString(
-        "09:05:07 - BANCO DE DADOS: 127.0.0.1:" + second + " - ATUALIZADO COM SUCESSO!")));
-    EXPECT_EQ(lines.back(), "09:05:07 - Desconectado do Servidor.");
-    EXPECT_EQ(updater::FrmAtualizadorBanco_IBX, nullptr);
-    EXPECT_EQ(testsupport::TableColumns(databasePath, "VERSAO"), std::vector<std::string>{"V2"});
-    EXPECT_EQ(testsupport::QueryValue(databasePath, kClientesRows), kOldClientes);
-    EXPECT_EQ(testsupport::TableColumns(second, "VERSAO"), std::vector<std::string>{"V3"});
     EXPECT_FALSE(fs::exists(updater::TUpdateJournal::PathFor("01.ini")));
 }
 

@@ -16,7 +16,7 @@
 #include "tests/support/LiveRead.h"
 #include "tests/support/SchemaRoundTrip.h"
 #include "tests/support/ScratchDatabase.h"
-#include "tests/updater/support/DatabaseListFixture.h"
+#include "tests/updater/support/DatabaseUpdateFixture.h"
 #include "tests/updater/support/LocalDatabase.h"
 #include "updater/MainWindow.h"
 #include "updater/dbupdate/DataModuleIbx.h"

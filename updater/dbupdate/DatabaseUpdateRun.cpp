@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "platform/fb/FbStatement.h"
 #include "platform/shell/InstallPaths.h"
@@ -34,6 +36,7 @@
 #include "updater/dbupdate/DatabaseRestore.h"
 #include "updater/dbupdate/DatabaseUpdateWindow.h"
 #include "updater/dbupdate/MainWindowLink.h"
+#include "updater/dbupdate/MaintenanceShutdown.h"
 #include "updater/dbupdate/UpdateJournal.h"
 #include "updater/dbupdate/VersionMark.h"
 
@@ -61,6 +64,14 @@ std::string Target(const TFrmAtualizadorBanco_IBX& w) {
     return ui::ToStdString(w.fnDatabaseTarget->text());
 }
 
+// The server and the database path of the current row.
+std::pair<std::string, std::string> RowServer() {
+    ui::TClientDataSet* list = LocalDatabaseList();
+    if (!list)
+        throw std::runtime_error("The local database list is not available");
+    return {list->FieldByName("ip").AsString(), list->FieldByName("endereco").AsString()};
+}
+
 // The configuration name of the current row, which names its journal.
 std::string RowNome() {
     ui::TClientDataSet* list = LocalDatabaseList();
@@ -72,8 +83,9 @@ std::string RowNome() {
 }  // namespace
 
 void TFrmAtualizadorBanco_IBX::BtnExtractClick() {
-    // Whatever happens, the run ends with its result line and the window
-    // closes itself, so the database step goes on with the next database.
+    // Whatever happens, the run ends with its result line, the database is
+    // open to everyone again and the window closes itself, so the database
+    // step goes on with the next database.
     try {
         RunUpdate();
     } catch (const std::exception& e) {
@@ -81,6 +93,7 @@ void TFrmAtualizadorBanco_IBX::BtnExtractClick() {
         if (changed_)
             ui::Guard([&] { UndoRun(e.what()); });
     }
+    ui::Guard([&] { LetOthersIn(); });
     BtnExtract->setEnabled(true);
     TimerClose->SetEnabled(true);
 }
@@ -94,27 +107,24 @@ void TFrmAtualizadorBanco_IBX::RunUpdate() {
     lastError_.clear();
     changed_ = false;
     const std::string nome = RowNome();
+    if (!NobodyElse())
+        return;
     // A run that never ended left its journal: its backup goes back first.
     if (const std::optional<TUpdateJournal> journal = TUpdateJournal::Read(nome);
         journal && journal->Database == Target(*this)) {
         MainWindowLog(" - A ATUALIZACAO DO BANCO DE DADOS: " + Target(*this) + " INICIADA EM " +
                       journal->StartTime + " NAO TERMINOU.");
+        if (!KeepOthersOut())
+            return;
         if (!RestoreBackup(journal->BackupFile, "")) {
             NotUpdated("o backup da atualização interrompida não foi restaurado");
             return;
         }
     }
-    // The backup comes before any change, the drop of the version table
-    // included: a database is never changed without one.
-    MainWindowLog(" - Backup do Banco de Dados.");
-    if (!RunBackup()) {
-        MainWindowLog(" - O BACKUP DO BANCO DE DADOS: " + Target(*this) +
-                      " FALHOU. O BANCO DE DADOS NAO FOI ATUALIZADO.");
-        return;
-    }
 
-    // The step's run reads the reference script before the first change,
-    // so a script of another version leaves the database untouched.
+    // The step's run reads the reference script before the backup, so a
+    // script of another version costs nothing and leaves the database as
+    // it was.
     const bool masterFirst =
         ExpectedVersion && rbMasterFromScript->isChecked() && rbTargetFromDatabase->isChecked();
     BtnExtract->setEnabled(false);
@@ -129,6 +139,19 @@ void TFrmAtualizadorBanco_IBX::RunUpdate() {
         if (!MasterVersionAccepted())
             return;
     }
+
+    // The backup comes before any change, the drop of the version table
+    // included: a database is never changed without one.
+    MainWindowLog(" - Backup do Banco de Dados.");
+    if (!RunBackup()) {
+        MainWindowLog(" - O BACKUP DO BANCO DE DADOS: " + Target(*this) +
+                      " FALHOU. O BANCO DE DADOS NAO FOI ATUALIZADO.");
+        return;
+    }
+    // From here on nobody else gets in until the run ended; whoever came in
+    // during the backup makes the run stop here.
+    if (!KeepOthersOut())
+        return;
 
     TUpdateJournal{Target(*this), backupFile_, ui::ToStdString(ui::Now().toString(Qt::ISODate))}
         .Write(nome);
@@ -166,6 +189,58 @@ void TFrmAtualizadorBanco_IBX::RunUpdate() {
     BtnUpdate->Click();
 }
 
+bool TFrmAtualizadorBanco_IBX::NobodyElse() {
+    const auto [ip, path] = RowServer();
+    CloseOwnConnections();
+    const TDatabaseUse use = ReadDatabaseUse(ip, path);
+    // Left in maintenance by a run that died: this run takes it over.
+    if (use.SingleUser)
+        shutDown_ = true;
+    if (use.Others.empty())
+        return true;
+    RefuseForOthers(use.Others, "");
+    return false;
+}
+
+bool TFrmAtualizadorBanco_IBX::KeepOthersOut() {
+    if (shutDown_)
+        return true;
+    const auto [ip, path] = RowServer();
+    CloseOwnConnections();
+    try {
+        ShutDownForUpdate(ip, path);
+        shutDown_ = true;
+        return true;
+    } catch (const std::exception& e) {
+        // Somebody came in since the look at the monitoring tables.
+        RefuseForOthers(ReadDatabaseUse(ip, path).Others, e.what());
+        return false;
+    }
+}
+
+void TFrmAtualizadorBanco_IBX::RefuseForOthers(const std::vector<TOtherAttachment>& others,
+                                               const std::string& failure) {
+    for (const TOtherAttachment& other : others)
+        MainWindowLog(" - O BANCO DE DADOS: " + Target(*this) +
+                      " ESTA SENDO USADO POR OUTRO PROGRAMA: " + DescribeAttachment(other));
+    NotUpdated(others.empty() ? "não foi possível reservá-lo para a atualização: " + failure
+                              : "feche os programas que o usam e atualize de novo");
+}
+
+void TFrmAtualizadorBanco_IBX::LetOthersIn() {
+    if (!shutDown_)
+        return;
+    const auto [ip, path] = RowServer();
+    CloseOwnConnections();
+    try {
+        BringOnline(ip, path);
+        shutDown_ = false;
+    } catch (const std::exception& e) {
+        MainWindowLog(" - O BANCO DE DADOS: " + Target(*this) +
+                      " NAO VOLTOU A FICAR DISPONIVEL: " + e.what());
+    }
+}
+
 bool TFrmAtualizadorBanco_IBX::ReadTargetServerVersion() {
     TDataMdIbx& dm = DataModule();
     try {
@@ -198,9 +273,7 @@ void TFrmAtualizadorBanco_IBX::NotUpdated(const std::string& reason) {
     MainWindowLog(" - O BANCO DE DADOS: " + Target(*this) + " NAO FOI ATUALIZADO: " + reason);
 }
 
-bool TFrmAtualizadorBanco_IBX::RestoreBackup(const std::string& backupFile,
-                                             const std::string& why) {
-    // The restore replaces the file: nothing of ours may hold it open.
+void TFrmAtualizadorBanco_IBX::CloseOwnConnections() {
     for (auto close : std::initializer_list<std::function<void()>>{
              [] { DataModule().DBCConnection1->SetConnected(false); },
              [] { DataModule().DBCConnection2->SetConnected(false); },
@@ -215,16 +288,20 @@ bool TFrmAtualizadorBanco_IBX::RestoreBackup(const std::string& backupFile,
         } catch (const std::exception&) {
         }
     }
-    ui::TClientDataSet* list = LocalDatabaseList();
-    const std::string reason =
-        list ? RestoreDatabase(list->FieldByName("ip").AsString(),
-                               list->FieldByName("endereco").AsString(), backupFile)
-             : std::string("The local database list is not available");
+}
+
+bool TFrmAtualizadorBanco_IBX::RestoreBackup(const std::string& backupFile,
+                                             const std::string& why) {
+    // The restored file replaces the database: nothing of ours may hold it.
+    CloseOwnConnections();
+    const auto [ip, path] = RowServer();
+    const std::string reason = RestoreDatabase(ip, path, backupFile);
     if (!reason.empty()) {
         MainWindowLog(" - A RESTAURACAO DO BANCO DE DADOS: " + Target(*this) +
                       " FALHOU: " + reason + " O BACKUP ESTA EM: " + backupFile);
         return false;
     }
+    shutDown_ = false;  // the restored database is online
     TUpdateJournal::Remove(RowNome());
     MainWindowLog(" - O BANCO DE DADOS: " + Target(*this) + " FOI RESTAURADO DO BACKUP " +
                   backupFile + (why.empty() ? std::string(".") : " (" + why + ")."));

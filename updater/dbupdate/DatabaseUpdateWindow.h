@@ -4,8 +4,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Form.h"
+#include "updater/dbupdate/MaintenanceShutdown.h"
 
 class QFileDialog;
 class QGroupBox;
@@ -122,6 +124,20 @@ class TFrmAtualizadorBanco_IBX : public ui::TForm {
 
   private:
     void RunUpdate();
+    // True when no other program is attached to the target; otherwise logs
+    // them and refuses the run.
+    bool NobodyElse();
+    // Nobody else may get in while the run changes the database: it goes
+    // into single-user maintenance for the updater. False (logged, the run
+    // refused) when somebody is attached.
+    bool KeepOthersOut();
+    // The log lines of a refused run: the other programs attached, or the
+    // reason the maintenance shutdown failed.
+    void RefuseForOthers(const std::vector<TOtherAttachment>& others, const std::string& failure);
+    // Brings a database that KeepOthersOut shut down online again.
+    void LetOthersIn();
+    // Closes every connection of the updater to the databases.
+    void CloseOwnConnections();
     // Reads the target's server version and character set, which the master
     // is parsed with, without reading its structure.
     bool ReadTargetServerVersion();
@@ -130,7 +146,8 @@ class TFrmAtualizadorBanco_IBX : public ui::TForm {
     // The result line of a run that did not update the database.
     void NotUpdated(const std::string& reason);
     // Closes every connection of the updater to the target, puts
-    // `backupFile` back over it and logs the outcome; true when restored.
+    // `backupFile` back in its place and logs the outcome; true when
+    // restored.
     bool RestoreBackup(const std::string& backupFile, const std::string& why);
     // After the first change: the database goes back to the run's backup.
     void UndoRun(const std::string& why);
@@ -147,6 +164,8 @@ class TFrmAtualizadorBanco_IBX : public ui::TForm {
     // database yet.
     std::string backupFile_;
     bool changed_ = false;
+    // Whether the target is in the maintenance shutdown of this run.
+    bool shutDown_ = false;
     // The version mark's statements start here in the executor's list.
     int versionMarkFrom_ = 0;
     // The last error a schema component reported.

@@ -26,7 +26,7 @@ bool Take(const std::string& line, const char* key, std::string& value) {
 }  // namespace
 
 std::string TUpdateJournal::PathFor(const std::string& nome) {
-    return shell::UpdateDir() + "/UPDATE_DB_" + nome + ".JOURNAL";
+    return shell::InstallPath("UPDATE_DB_" + nome + ".JOURNAL");
 }
 
 std::optional<TUpdateJournal> TUpdateJournal::Read(const std::string& nome) {

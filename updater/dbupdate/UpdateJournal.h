@@ -5,10 +5,12 @@
 
 namespace updater {
 
-// The journal of one database's update run, kept in the installation from
-// before the first change until the run succeeded. A journal found at a
-// start means a run that never ended: that database is out of date and its
-// backup goes back over it before it is updated again.
+// The journal of one database's update run, kept in the installation
+// folder (out of reach of the update button's clean-up of the work folder)
+// from before the first change until the run succeeded or its backup went
+// back. A journal found at a start means a run that never ended: that
+// database is out of date and its backup goes back in its place before it
+// is updated again.
 struct TUpdateJournal {
     std::string Database;    // the target address, as the update window shows it
     std::string BackupFile;  // the backup taken at the start of the run

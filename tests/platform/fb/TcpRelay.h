@@ -14,9 +14,10 @@
 
 namespace fbtest {
 
-// Relays one TCP connection on 127.0.0.1 to a target port until Cut(), or
-// until the server has sent more than `cutAfterServerBytes` (0: no bound):
-// then both sides see the connection drop, as when a server dies.
+// Relays TCP connections on 127.0.0.1 to a target port until Cut(), or
+// until the server has sent more than `cutAfterServerBytes` over all of
+// them (0: no bound): then both sides of every connection see it drop, as
+// when a server dies.
 class TcpRelay {
   public:
     explicit TcpRelay(int targetPort, std::size_t cutAfterServerBytes = 0)
@@ -36,7 +37,6 @@ class TcpRelay {
     ~TcpRelay() {
         Cut();
         thread_.join();
-        close(listener_);
     }
     int Port() const { return port_; }
     void Cut() { stop_ = true; }
@@ -73,7 +73,10 @@ class TcpRelay {
                 int from = i % 2 ? a : b, to = i % 2 ? b : a;
                 ssize_t n = read(from, buffer, sizeof buffer);
                 if (n <= 0) {
-                    stop_ = true;
+                    // That connection ended; the others go on.
+                    shutdown(a, SHUT_RDWR);
+                    shutdown(b, SHUT_RDWR);
+                    pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>((i - 1) / 2));
                     break;
                 }
                 if (to == a) {
@@ -91,6 +94,9 @@ class TcpRelay {
             shutdown(fd, SHUT_RDWR);
             close(fd);
         }
+        // Later connections are refused at once, as by a server that is gone.
+        close(listener_);
+        listener_ = -1;
     }
 
     int target_;

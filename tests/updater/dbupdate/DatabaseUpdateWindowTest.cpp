@@ -379,18 +379,25 @@ TEST_F(DatabaseUpdateWindowTest, AReferenceScriptThatDoesNotParseIsNeverCompared
     EXPECT_EQ(testsupport::TableColumns(database, "VERSAO"), std::vector<std::string>{"V1"});
 }
 
-// A target that cannot be reached cannot be backed up either: the run ends
-// there, nothing is tried on it, the row stays "NAO".
-TEST_F(DatabaseUpdateWindowTest, AnUnreachableTargetEndsTheRunAtTheBackup) {
+// A target that cannot be reached: the run ends when it looks for other
+// programs in it, before the backup; nothing is tried on it, the row stays
+// "NAO" and the main log gives the server's reason.
+TEST_F(DatabaseUpdateWindowTest, AnUnreachableTargetEndsTheRunBeforeTheBackup) {
     AddRow();
     OpenWindow();
 
     EXPECT_NO_THROW(Run());
 
     EXPECT_EQ(Atualizado(), "NAO");
-    EXPECT_TRUE(Appended().back().endsWith("FALHOU. O BANCO DE DADOS NAO FOI ATUALIZADO."))
+    EXPECT_EQ(Appended()
+                  .filter(QString::fromStdString("09:05:07 - O BANCO DE DADOS: 127.0.0.1:" +
+                                                 database + " NAO FOI ATUALIZADO: "))
+                  .size(),
+              1)
         << Appended().join('\n').toStdString();
+    EXPECT_FALSE(Appended().contains("09:05:07 - Backup do Banco de Dados."));
     EXPECT_FALSE(Appended().contains(kNotDropped));
+    EXPECT_TRUE(BackupFiles().empty());
 }
 
 // The comparison of the database with the reference script: the backup
@@ -568,8 +575,8 @@ TEST_F(DatabaseUpdateWindowTest, AFailingStatementRestoresTheDatabaseFromItsBack
 }
 
 // The database step's run refuses a reference script of another version than
-// the cloud's before anything is changed: VERSAO stays, no journal, no
-// change script, and the main log says why.
+// the cloud's before anything is changed or written: VERSAO stays, no backup,
+// no journal, no change script, and the main log says why.
 TEST_F(DatabaseUpdateWindowTest, AReferenceScriptOfAnotherVersionIsRefused) {
     testsupport::CreateFirebirdDatabase(
         database, {"CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME VARCHAR(40), EMAIL "
@@ -604,6 +611,8 @@ TEST_F(DatabaseUpdateWindowTest, AReferenceScriptOfAnotherVersionIsRefused) {
                                          database + " NAO FOI ALTERADO."))
             << Appended().join('\n').toStdString();
         EXPECT_FALSE(Appended().contains(kDropped));
+        EXPECT_FALSE(Appended().contains("09:05:07 - Backup do Banco de Dados."));
+        EXPECT_TRUE(BackupFiles().empty());
         EXPECT_FALSE(fs::exists(install.Path("UPDATE_SQL.TXT")));
         EXPECT_FALSE(fs::exists(updater::TUpdateJournal::PathFor("01.ini")));
         EXPECT_TRUE(window->TimerClose->Enabled());

@@ -10,7 +10,7 @@ namespace testsupport {
 namespace {
 
 void Login(fb::Attachment& db, const std::string& path) {
-    LoginAsAdmin(db, "127.0.0.1:" + path);
+    LoginAsAdmin(db, path.starts_with('/') ? "127.0.0.1:" + path : path);
 }
 
 }  // namespace

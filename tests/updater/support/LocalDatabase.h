@@ -7,7 +7,8 @@
 namespace testsupport {
 
 // Local Firebird databases on the test server, addressed by their path on
-// this computer (opened through 127.0.0.1).
+// this computer (opened through 127.0.0.1), or on another server by a whole
+// address ("127.0.0.1/port:/path").
 
 // Creates a database and runs each statement in it, committing each.
 void CreateFirebirdDatabase(const std::string& path,

@@ -115,6 +115,10 @@ UpdateFixture::UpdateFixture()
     updater::CloudVersion.clear();
     updater::ReadyForDatabaseUpdate = 0;
 
+    if (!updater::FFRMDOWNLOAD)
+        downloadWindow = std::make_unique<updater::TFFRMDOWNLOAD>();
+    if (!updater::frmZipMain)
+        zipWindow = std::make_unique<updater::TfrmZipMain>();
     w = std::make_unique<updater::TFRMFTP>();
     w->timerinicio->SetEnabled(false);  // the start-up sequence is not part of these tests
     w->Show();
@@ -122,6 +126,8 @@ UpdateFixture::UpdateFixture()
 
 UpdateFixture::~UpdateFixture() {
     w.reset();
+    zipWindow.reset();
+    downloadWindow.reset();
     StopLaunchers();
     ui::SetClock(previousClock_);
     RestoreEnv("XDG_DESKTOP_DIR", previousDesktop_);

@@ -20,7 +20,9 @@
 #include "tests/platform/net/TestHttpServer.h"
 #include "tests/support/ShellFixtures.h"
 #include "tools/Signing.h"
+#include "updater/DownloadWindow.h"
 #include "updater/MainWindow.h"
+#include "updater/ZipWindow.h"
 
 namespace testsupport {
 
@@ -82,6 +84,11 @@ class UpdateFixture : public testing::Test {
     std::string serverDir;
     TestHttpServer http;
     ui::MessageAnswerer boxes;
+    // The download and ZIP windows live beside the main window, as the
+    // program's entry makes them: made on demand they would be the
+    // application's first form, whose closing ends the message loop.
+    std::unique_ptr<updater::TFFRMDOWNLOAD> downloadWindow;
+    std::unique_ptr<updater::TfrmZipMain> zipWindow;
     std::unique_ptr<updater::TFRMFTP> w;
 
   private:
