@@ -327,7 +327,9 @@ TEST_F(BackupWindowTest, InASharedInstallationTheBackupFolderAndFileAreTheGroups
     window->BTGeraBack->Click();
 
     ASSERT_TRUE(window->BackupDone());
-    struct stat folder {}, file {}, installation {};
+    struct stat folder {};
+    struct stat file {};
+    struct stat installation {};
     ASSERT_EQ(::stat(install.Dir().c_str(), &installation), 0);
     ASSERT_EQ(::stat(install.Path("BACKUP").c_str(), &folder), 0);
     ASSERT_EQ(::stat(ExpectedFile().c_str(), &file), 0);
