@@ -75,8 +75,8 @@ TEST_F(UpdateSequenceTest, MissingMainExecutableIsFetchedSwappedAndStartedByTheL
     EXPECT_EQ(mode(InstallFile("TRAVENDELSOFT.EXE")), 0775u);
     EXPECT_EQ(mode(InstallFile("Travendel.exe")), 0775u);
     EXPECT_EQ(mode(InstallFile("libxml2.dll")), 0664u);
-    struct stat install {
-    }, work{};
+    struct stat install {};
+    struct stat work {};
     ASSERT_EQ(::stat(installDir.c_str(), &install), 0);
     ASSERT_EQ(::stat(InstallFile("ATUALIZA").c_str(), &work), 0);
     EXPECT_EQ(work.st_mode & 07777, 02775u);
