@@ -27,10 +27,11 @@ extern char** environ;
 namespace bench {
 
 // Runs one of the server's tools (isql-fb, gbak) with `args`; its standard
-// output and error go to `output`. The exit code, or -1 when it did not start
-// or end normally.
+// output goes to `output`, its standard error too unless `errors` names a
+// file of its own (a tool that writes data to its standard output). The exit
+// code, or -1 when it did not start or end normally.
 inline int RunTool(const std::string& tool, const std::vector<std::string>& args,
-                   const std::string& output) {
+                   const std::string& output, const std::string& errors = {}) {
     std::vector<std::string> all{tool};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -52,14 +53,23 @@ inline int RunTool(const std::string& tool, const std::vector<std::string>& args
     const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return -1;
+    const int errorFd =
+        errors.empty() ? fd
+                       : ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (errorFd < 0) {
+        ::close(fd);
+        return -1;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fd, 1);
-    posix_spawn_file_actions_adddup2(&actions, fd, 2);
+    posix_spawn_file_actions_adddup2(&actions, errorFd, 2);
     pid_t pid = -1;
     const int rc = ::posix_spawnp(&pid, tool.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(fd);
+    if (errorFd != fd)
+        ::close(errorFd);
     if (rc != 0)
         return -1;
     int status = 0;

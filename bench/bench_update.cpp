@@ -4,7 +4,10 @@
 // and the run of the change script, as the database step drives the window.
 // Each phase is timed beside the tool a technician would otherwise run, in
 // turns, median of three:
-//   backup (window included)   gbak -b -v -se service_mgr
+//   backup (window included)   gbak -b -v -se service_mgr, and gbak -b -se
+//                              service_mgr streaming the file to its stdout
+//   the backup itself (the     gbak -b -se service_mgr ... stdout: the same
+//   press of "Gerar")          stream through the service, written to a file
 //   compare phase              isql-fb -x
 //   running the change script  isql-fb -i of the same saved UPDATE_SQL.TXT
 //   the whole step             the three together
@@ -52,7 +55,9 @@ double Since(Clock::time_point t) {
 }
 
 struct Phases {
-    double backup = 0, compare = 0, run = 0, whole = 0;
+    // streamed: ours, the press of "Gerar" (the window's life less its two
+    // one-second waits); the peer's, gbak streaming to its stdout.
+    double backup = 0, streamed = 0, compare = 0, run = 0, whole = 0;
 };
 
 Phases MedianPhases(std::vector<Phases> runs) {
@@ -62,8 +67,8 @@ Phases MedianPhases(std::vector<Phases> runs) {
             values.push_back(p.*field);
         return bench::MedianOf(values);
     };
-    return {median(&Phases::backup), median(&Phases::compare), median(&Phases::run),
-            median(&Phases::whole)};
+    return {median(&Phases::backup), median(&Phases::streamed), median(&Phases::compare),
+            median(&Phases::run), median(&Phases::whole)};
 }
 
 // The installation the updater runs in: the main window with the row of the
@@ -111,6 +116,7 @@ class Store {
         // are the window's two buttons, which the run presses.
         Clock::time_point start, backupEnd, compareEnd, runStart;
         backupWatch_ = [&] { backupEnd = Clock::now(); };
+        backupPress_ = 0;
         auto compare = window->BtnCompare->OnClick;
         window->BtnCompare->OnClick = [&] {
             compare();
@@ -128,6 +134,7 @@ class Store {
         phases.whole = Since(start);
         phases.backup = std::chrono::duration<double>(backupEnd - start).count();
         phases.compare = std::chrono::duration<double>(compareEnd - backupEnd).count();
+        phases.streamed = backupPress_;
         window.reset();
         for (const auto& entry : fs::directory_iterator(Path("BACKUP")))
             fs::remove(entry.path());
@@ -136,6 +143,8 @@ class Store {
 
     // Called by the application's event filter when the backup window goes.
     std::function<void()> backupWatch_;
+    // The time spent in the presses of the backup window's "Gerar".
+    double backupPress_ = 0;
 
   private:
     testsupport::InstallFolder install_;
@@ -206,6 +215,14 @@ Figures Measure(int tables, Store& store) {
                 throw std::runtime_error("gbak -b failed; see " + stem + "-gbak.log");
         });
         fs::remove(fbk);
+        const std::string streamed = store.Path("GBAK/LOJA-stdout.FBK");
+        p.streamed = bench::Seconds([&] {
+            if (bench::RunTool("gbak", {"-b", "-se", "127.0.0.1:service_mgr", work.file, "stdout"},
+                               streamed, stem + "-gbak-stdout.log") != 0)
+                throw std::runtime_error("gbak -b ... stdout failed; see " + stem +
+                                         "-gbak-stdout.log");
+        });
+        fs::remove(streamed);
         p.compare = bench::Seconds([&] { bench::IsqlExtract(work, stem + "-isql-x.sql"); });
         WritePeerScript(store.Path("UPDATE_SQL.TXT"), work.file, peerScript);
         p.run = bench::Seconds([&] {
@@ -246,10 +263,16 @@ void Report(int tables, const Figures& f) {
                 f.updated ? "" : "  NOT UPDATED: see the logs");
     std::printf("  %-28s %8s %8s %6s %7s\n", "phase", "ours", "peer", "ratio", "target");
     auto row = [](const char* name, double ours, double peer, double target) {
+        if (target <= 0) {
+            std::printf("  %-28s %7.2fs %7.2fs %6.2f %7s\n", name, ours, peer, ours / peer, "-");
+            return;
+        }
         std::printf("  %-28s %7.2fs %7.2fs %6.2f %6.1fx%s\n", name, ours, peer, ours / peer, target,
                     ours / peer <= target ? "" : "  MISSED");
     };
     row("backup / gbak -b -v -se", f.ours.backup, f.gbak.backup, 1.2);
+    row("backup / gbak -se stdout", f.ours.backup, f.gbak.streamed, 0);
+    row("Gerar / gbak -se stdout", f.ours.streamed, f.gbak.streamed, 1.2);
     row("compare / isql-fb -x", f.ours.compare, f.gbak.compare, 1.0);
     row("run script / isql-fb -i", f.ours.run, f.gbak.run, 1.2);
     row("whole step / the three", f.ours.whole, f.gbak.whole, 2.5);
@@ -275,11 +298,18 @@ class BackupWatch : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show)
-            if (auto* backup = dynamic_cast<updater::TFrmBackupInterno*>(watched))
+            if (auto* backup = dynamic_cast<updater::TFrmBackupInterno*>(watched)) {
                 QObject::connect(backup, &QObject::destroyed, this, [this] {
                     if (store_.backupWatch_)
                         store_.backupWatch_();
                 });
+                auto press = backup->BTGeraBack->OnClick;
+                backup->BTGeraBack->OnClick = [this, press] {
+                    const Clock::time_point start = Clock::now();
+                    press();
+                    store_.backupPress_ += Since(start);
+                };
+            }
         return false;
     }
 

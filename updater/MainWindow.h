@@ -125,7 +125,10 @@ class TFRMFTP : public ui::TForm {
 
     // Downloads through the download window (MainWindowDownloads.cpp).
     bool BAIXAARQUIVO(const std::string& fileName, const std::string& localPath, bool force);
-    void baixaarquivonet(const std::string& url, const std::string& localPath);
+    // What BAIXAARQUIVO does for a full address; every download of the
+    // program goes through here, so each one logs its request, its result
+    // and, when it failed, why.
+    bool DownloadLogged(const std::string& url, const std::string& localPath, bool force);
 
     // Unpacking through the ZIP window (MainWindowUnpack.cpp).
     void descompactaarquivozip(const std::string& archive, const std::string& folder);
@@ -139,6 +142,9 @@ class TFRMFTP : public ui::TForm {
     void BitBtn2Click();
 
   private:
+    // One transfer through the download window, logging nothing: only
+    // DownloadLogged calls it.
+    void baixaarquivonet(const std::string& url, const std::string& localPath);
     void CreateComponents();
     void LayOut();
     void AddInitialLogText();

@@ -26,10 +26,12 @@ void TFRMFTP::conectaauditoria(const std::string& nome, const std::string& ip) {
         return;  // that configuration has no audit database
 
     const std::string modelArchive = shell::InstallPath("DADOS/modelo_auditoria.zip");
+    // Logged like every download: a model that never came says why here,
+    // not only through the failed connection that follows.
     if (!shell::FileExists(modelArchive))
-        baixaarquivonet(shell::Settings::Current().PrimaryFileServerUrl +
-                            "/files/banco_de_dados/modelo_auditoria.zip",
-                        modelArchive);
+        DownloadLogged(shell::Settings::Current().PrimaryFileServerUrl +
+                           "/files/banco_de_dados/modelo_auditoria.zip",
+                       modelArchive, false);
     const std::string model = shell::InstallPath("DADOS/modelo_auditoria.fdb");
     if (!shell::FileExists(model) && shell::FileExists(modelArchive)) {
         descompactaarquivozip(modelArchive, shell::DataDir() + "/");

@@ -1,8 +1,8 @@
 // The database step: reference script, then every out-of-date database.
-#include <filesystem>
 
 #include <QRadioButton>
 #include "platform/shell/FileOperations.h"
+#include "platform/shell/GroupAccess.h"
 #include "platform/shell/InstallPaths.h"
 #include "platform/shell/NoCasePath.h"
 
@@ -40,7 +40,7 @@ void TFRMFTP::atualizabancos() {
     DeleteQuietly(archive);
 
     // Run alone, the step may find no work folder yet.
-    std::filesystem::create_directories(workFolder);
+    shell::ForceFolders(workFolder);
     BaseUrl = ui::ToStdString(EditHost->text()) + "/files/ultimaatualizacao/";
     DownloadSizeHint = CloudMetadataSize;  // bounds the transfer
     BAIXAARQUIVO("metadata1.zip", archive, true);

@@ -25,8 +25,12 @@ void DeleteIfPossible(const std::string& path) {
 }  // namespace
 
 bool TFRMFTP::BAIXAARQUIVO(const std::string& fileName, const std::string& localPath, bool force) {
+    return DownloadLogged(BaseUrl + fileName, localPath, force);
+}
+
+bool TFRMFTP::DownloadLogged(const std::string& url, const std::string& localPath, bool force) {
     DownloadOk = false;
-    Log("- Fazendo Download (Baixando) Arquivo. " + BaseUrl + fileName + " - " + localPath);
+    Log("- Fazendo Download (Baixando) Arquivo. " + url + " - " + localPath);
     const bool fetch = force || !shell::FileExists(localPath);
     if (!fetch)
         return false;
@@ -34,7 +38,7 @@ bool TFRMFTP::BAIXAARQUIVO(const std::string& fileName, const std::string& local
         DeleteIfPossible(localPath);
     // Left in place, the file is not fetched: that is the reason then.
     const bool stuck = shell::FileExists(localPath);
-    baixaarquivonet(BaseUrl + fileName, localPath);
+    baixaarquivonet(url, localPath);
     if (DownloadOk) {
         Log(" - Download Concluído.");
     } else {

@@ -1,9 +1,9 @@
 // Start-up sequence of the main window: two one-shot timers.
 #include <QCoreApplication>
 #include <chrono>
-#include <filesystem>
 #include <thread>
 
+#include "platform/shell/GroupAccess.h"
 #include "platform/shell/IniFile.h"
 #include "platform/shell/InstallPaths.h"
 #include "platform/shell/NoCasePath.h"
@@ -170,8 +170,8 @@ void FillDatabaseList(TFRMFTP& w) {
 
 void TFRMFTP::timerinicioTimer() {
     timerinicio->SetEnabled(false);
-    std::filesystem::create_directories(shell::InstallDir());
-    std::filesystem::create_directories(shell::DataDir());
+    shell::ForceFolders(shell::InstallDir());
+    shell::ForceFolders(shell::DataDir());
 
     const std::string host = ui::ToStdString(EditHost->text());
     bool clientMissing = false;

@@ -1,10 +1,10 @@
 // The update button: client files, volumes, executable swap, shortcuts,
 // database step, launcher.
-#include <filesystem>
 #include <optional>
 
 #include "platform/shell/FileInUse.h"
 #include "platform/shell/FileOperations.h"
+#include "platform/shell/GroupAccess.h"
 #include "platform/shell/InstallPaths.h"
 #include "platform/shell/NoCasePath.h"
 #include "platform/shell/Process.h"
@@ -58,7 +58,7 @@ std::string ShownPath(const char* name) {
 // The work folder, deleted with all its content and created again.
 void RecreateWorkFolder() {
     routines::DeleteDir(shell::UpdateDir());
-    std::filesystem::create_directories(shell::UpdateDir());
+    shell::ForceFolders(shell::UpdateDir());
 }
 
 }  // namespace

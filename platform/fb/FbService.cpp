@@ -118,6 +118,9 @@ void Service::BackupToStream(const std::string& database, const BackupOptions& o
         // when an answer brings neither data nor that mark; a failure of the
         // backup arrives as the error of a query.
         const unsigned char receive[] = {isc_info_svc_to_eof};
+        // The server answers with what it has ready, up to this size, so the
+        // stream keeps the server's pace: on the benchmark databases 16, 32,
+        // 48 and 64 KiB took the same time within the machine's noise.
         // Below 64 KiB: the server counts an answer's length in 16 bits.
         std::vector<unsigned char> buffer(32768);
         detail::Status st;
@@ -136,7 +139,9 @@ void Service::BackupToStream(const std::string& database, const BackupOptions& o
                 }
                 if (item != isc_info_svc_to_eof || end - p < 2)
                     throw Error("Unexpected answer of the service manager");
-                const auto len = static_cast<std::size_t>(isc_portable_integer(p, 2));
+                // Unsigned: a piece of 32 KiB or more reads negative as a
+                // portable integer.
+                const std::size_t len = p[0] | static_cast<std::size_t>(p[1]) << 8;
                 p += 2;
                 if (len > static_cast<std::size_t>(end - p))
                     throw Error("Service output longer than its answer");

@@ -21,6 +21,7 @@
 #include "platform/net/NetError.h"
 #include "platform/shell/FileError.h"
 #include "platform/shell/FileOperations.h"
+#include "platform/shell/GroupAccess.h"
 #include "platform/shell/NoCasePath.h"
 
 namespace net {
@@ -409,7 +410,9 @@ bool HttpDownload::FetchBody(Transfer& t) {
         Fail(DownloadFailure::LocalFile, "cannot create " + partial + ": " + std::strerror(errno));
         return false;
     }
-    ::fchmod(out.get(), 0644);  // an installed file's mode, whatever the umask
+    // An installed file's mode, whatever the umask; in an installation its
+    // group shares, the group may replace it.
+    shell::GiveNewEntryAccess(out.get(), shell::FolderOf(partial), 0644);
     t.fd = out.get();
     t.digest = std::make_unique<DigestThread>(*name);
 

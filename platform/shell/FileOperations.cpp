@@ -12,6 +12,7 @@
 
 #include "platform/shell/FileError.h"
 #include "platform/shell/FileInUse.h"
+#include "platform/shell/GroupAccess.h"
 #include "platform/shell/NoCasePath.h"
 #include "platform/shell/UniqueFd.h"
 
@@ -192,6 +193,25 @@ void CopyFile(const std::string& from, const std::string& to, bool failIfExists)
     CopyContents(realFrom, realTo);
 }
 
+void WriteNewFile(const std::string& path, const std::string& bytes, mode_t mode) {
+    std::string temp = JoinPath(FolderOf(path), "." + NameOf(path) + ".XXXXXX");
+    try {
+        UniqueFd out(::mkostemp(temp.data(), O_CLOEXEC));
+        if (!out.Valid()) {
+            temp.clear();
+            RaiseErrno();
+        }
+        WriteAll(out.Get(), bytes.data(), bytes.size());
+        if (!GiveNewEntryAccess(out.Get(), FolderOf(path), mode) || ::close(out.Release()) != 0 ||
+            ::rename(temp.c_str(), path.c_str()) != 0)
+            RaiseErrno();
+    } catch (const FileError& e) {
+        if (!temp.empty())
+            ::unlink(temp.c_str());
+        throw FileError(e.Code(), "Cannot write " + path + ": " + e.what());
+    }
+}
+
 void DeleteTree(const std::string& folder) {
     const std::string real = ResolveNoCase(folder);
     if (!S_ISDIR(StatOrRaise(real).st_mode)) {
@@ -202,7 +222,7 @@ void DeleteTree(const std::string& folder) {
 }
 
 void SetProgramMode(const std::string& path) {
-    ::chmod(path.c_str(), 0755);
+    GiveNewEntryAccess(path, 0755);
 }
 
 }  // namespace shell

@@ -2,6 +2,8 @@
 
 // Errors: every failure of the shell layer raises shell::FileError (platform/shell/FileError.h).
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace shell {
@@ -29,6 +31,14 @@ void ReplaceFile(const std::string& from, const std::string& to);
 // is replaced unless `failIfExists`; it must not be in use.
 void CopyFile(const std::string& from, const std::string& to, bool failIfExists = false);
 
+// Writes `bytes` into a new file that then takes the place of `path` in one
+// rename: replacing a file needs only the right to write its folder (a file
+// another user of the installation's group wrote last is no obstacle), and
+// nobody ever reads half a file. The mode follows GroupAccess.h from `mode`.
+// A failure raises FileError "Cannot write <path>: <reason>" and leaves
+// `path` as it was.
+void WriteNewFile(const std::string& path, const std::string& bytes, mode_t mode);
+
 // Deletes a folder with everything in it, permanently. Links are removed, not
 // followed. Stops at the first file that cannot be deleted (one in use, for
 // instance) and raises; what was deleted before stays deleted.
@@ -36,7 +46,8 @@ void DeleteTree(const std::string& folder);
 
 // Windows runs any .EXE; here a program needs the run bit. Programs get mode
 // 0755 whatever they had (an archive's 0777 or set-id bits never reach the
-// installation). A file that cannot be changed is left as it is.
+// installation), 0775 in a folder its group may write (GroupAccess.h). A
+// file that cannot be changed is left as it is.
 void SetProgramMode(const std::string& path);
 
 }  // namespace shell

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/shell/FileError.h"
+#include "platform/shell/FileOperations.h"
 
 namespace shell {
 
@@ -127,19 +128,7 @@ std::string IniFile::Text() const {
 }
 
 void IniFile::Save(const std::string& path, bool ownerOnly) const {
-    const mode_t old = ownerOnly ? ::umask(077) : 0;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (ownerOnly)
-        ::umask(old);
-    if (!out)
-        throw FileError(WinErrorFromErrno(errno),
-                        "Cannot write " + path + ": " + std::strerror(errno));
-    if (ownerOnly)
-        ::chmod(path.c_str(), 0600);
-    out << Text();
-    if (!out.flush())
-        throw FileError(WinErrorFromErrno(errno),
-                        "Cannot write " + path + ": " + std::strerror(errno));
+    WriteNewFile(path, Text(), ownerOnly ? 0600 : 0644);
 }
 
 }  // namespace shell

@@ -28,7 +28,9 @@ class IniFile {
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
 
     std::string Text() const;  // CR LF line ends, as the Windows routines write
-    // Writes the text; `ownerOnly` creates the file readable by its owner only.
+    // Writes the text into a new file that takes the place of the old one;
+    // `ownerOnly` makes it readable by its owner only, else it is shared as
+    // GroupAccess.h says.
     void Save(const std::string& path, bool ownerOnly = false) const;
 
   private:

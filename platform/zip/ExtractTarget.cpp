@@ -9,12 +9,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <random>
 #include <utility>
 
 #include "platform/shell/FileError.h"
 #include "platform/shell/FileInUse.h"
+#include "platform/shell/GroupAccess.h"
 #include "platform/shell/NoCasePath.h"
 #include "platform/zip/ZipError.h"
 
@@ -60,8 +60,9 @@ std::string Failed(const std::string& what, const std::string& entryName) {
     return what + " " + PrintableName(entryName) + ": " + std::strerror(errno);
 }
 
-// Files are written with the process's normal mode; what an archive stores
-// (0777, set-id bits) never reaches the installation.
+// Files are written with the process's normal mode, shared with the group
+// of a folder it may write (GroupAccess.h); what an archive stores (0777,
+// set-id bits) never reaches the installation.
 constexpr mode_t kFileMode = 0644;
 constexpr mode_t kFolderMode = 0755;
 
@@ -100,7 +101,7 @@ std::string PrintableName(const std::string& entryName) {
 
 ExtractTarget::ExtractTarget(const std::string& folder) : folder_(folder) {
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    shell::ForceFolders(folder, ec);
     fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0)
         throw ZipError(Failed("cannot open the target folder", folder));
@@ -147,8 +148,10 @@ int ExtractTarget::OpenFolders(const std::vector<std::string>& parts, std::size_
     for (std::size_t i = 0; i < count; ++i) {
         const std::string name = ExistingName(path, parts[i]);
         struct stat st {};
+        bool made = false;
         if (::fstatat(current.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (::mkdirat(current.get(), name.c_str(), kFolderMode) != 0 && errno != EEXIST)
+            made = ::mkdirat(current.get(), name.c_str(), 0700) == 0;
+            if (!made && errno != EEXIST)
                 throw ZipError(Failed("cannot create the folder for", entryName));
         } else if (S_ISLNK(st.st_mode)) {
             throw ZipError(Refused(entryName, "path goes through a link"));
@@ -161,6 +164,11 @@ int ExtractTarget::OpenFolders(const std::vector<std::string>& parts, std::size_
             throw ZipError(errno == ELOOP || errno == ENOTDIR
                                ? Refused(entryName, "path goes through a link")
                                : Failed("cannot open the folder for", entryName));
+        if (made && !shell::GiveNewEntryAccess(next, current.get(), kFolderMode)) {
+            const std::string why = Failed("cannot set the mode of the folder for", entryName);
+            ::close(next);
+            throw ZipError(why);
+        }
         current.reset(next);
         path = shell::JoinPath(path, name);
     }
@@ -261,7 +269,7 @@ void ExtractTarget::NewFile::Write(const void* data, std::size_t size) {
 }
 
 void ExtractTarget::NewFile::Commit(std::time_t modified) {
-    ::fchmod(fd_, kFileMode);
+    shell::GiveNewEntryAccess(fd_, folder_, kFileMode);
     if (modified > 0) {
         const timespec times[2] = {{modified, 0}, {modified, 0}};
         ::futimens(fd_, times);

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/fb/FbError.h"
 #include "platform/fb/FbStatement.h"
@@ -20,6 +21,7 @@ using testsupport::QueryValue;
 using testsupport::TableColumns;
 
 const std::vector<std::string> kAuditColumns{"TRAVENDELSOFT", "TAMANHO_EXE"};
+const std::string kModelPath = "banco_de_dados/modelo_auditoria.zip";
 
 class AuditDatabaseTest : public testsupport::MainWindowFixture {
   protected:
@@ -28,8 +30,11 @@ class AuditDatabaseTest : public testsupport::MainWindowFixture {
         model = install.DataPath("modelo_auditoria.fdb");
     }
 
+    // The model as an earlier start left it: unpacked beside its archive,
+    // so nothing is fetched.
     void CreateModel() {
         testsupport::CreateFirebirdDatabase(model, {"CREATE TABLE MODELO (ID INTEGER)"});
+        testsupport::WriteFile(install.DataPath("modelo_auditoria.zip"), "kept archive");
     }
 
     // Read through the audit connection in a transaction of the test's own.
@@ -39,6 +44,37 @@ class AuditDatabaseTest : public testsupport::MainWindowFixture {
         q.Prepare(sql);
         q.Open();
         return q.Fetch() ? q.Fields(0).AsString() : std::string();
+    }
+
+    // modelo_auditoria.zip holding a model database with the table MODELO,
+    // built outside DADOS.
+    std::string ModelArchive() {
+        const std::string staged = install.Path("modelo_auditoria.fdb");
+        testsupport::CreateFirebirdDatabase(staged, {"CREATE TABLE MODELO (ID INTEGER)"});
+        const std::string zip = install.Path("modelo.zip");
+        std::filesystem::remove(zip);
+        EXPECT_EQ(
+            shell::RunAndWait("/usr/bin/zip", {"-q", "-j", "modelo.zip", staged}, install.Dir()),
+            0);
+        std::filesystem::remove(staged);
+        return testsupport::ReadFile(zip);
+    }
+
+    // `files`, started, as the primary file server; the host the window shows
+    // stays another.
+    void UsePrimaryServer(testsupport::SignedFileServer& files) {
+        files.Start();
+        shell::Settings settings = shell::Settings::Current();
+        settings.PrimaryFileServerUrl = files.BaseUrl().substr(0, files.BaseUrl().size() - 1);
+        settings.UpdatePublicKey = files.PublicKey();
+        shell::Settings::SetCurrent(settings);
+        ASSERT_EQ(w->EditHost->text(), "http://127.0.0.1:9");
+    }
+
+    // The log line of the request for the model archive.
+    static QString RequestLine(testsupport::SignedFileServer& files, const std::string& archive) {
+        return QString::fromStdString("09:05:07- Fazendo Download (Baixando) Arquivo. " +
+                                      files.BaseUrl() + "files/" + kModelPath + " - " + archive);
     }
 
     std::string model;
@@ -95,7 +131,7 @@ TEST_F(AuditDatabaseTest, ConfigurationPdIniHasNoneInAnyCase) {
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(install.Path("DADOS")),
                             std::filesystem::directory_iterator()),
-              1);  // the model alone
+              2);  // the model and its archive alone
 }
 
 TEST_F(AuditDatabaseTest, ASecondCallKeepsTheConnectionAndRunsNothing) {
@@ -136,28 +172,15 @@ TEST_F(AuditDatabaseTest, ChecksBindTheNamesAsGiven) {
 }
 
 TEST_F(AuditDatabaseTest, TheModelIsFetchedFromThePrimaryFileServerAndUnpacked) {
-    // The archive, made from a model database built outside DADOS.
-    const std::string staged = install.Path("modelo_auditoria.fdb");
-    testsupport::CreateFirebirdDatabase(staged, {"CREATE TABLE MODELO (ID INTEGER)"});
-    ASSERT_EQ(shell::RunAndWait("/usr/bin/zip", {"-q", "-j", "modelo.zip", staged}, install.Dir()),
-              0);
-    std::filesystem::remove(staged);
     testsupport::ScratchFolder serverFolder("audit-model");
     testsupport::SignedFileServer files(serverFolder.Path());
-    files.Put("banco_de_dados/modelo_auditoria.zip",
-              testsupport::ReadFile(install.Path("modelo.zip")));
+    files.Put(kModelPath, ModelArchive());
     int requests = 0;
     files.server().set_logger([&](const httplib::Request& req, const httplib::Response&) {
-        if (req.path == "/files/banco_de_dados/modelo_auditoria.zip")
+        if (req.path == "/files/" + kModelPath)
             ++requests;
     });
-    files.Start();
-    // The primary file server, whatever the host the window shows.
-    shell::Settings settings = shell::Settings::Current();
-    settings.PrimaryFileServerUrl = files.BaseUrl().substr(0, files.BaseUrl().size() - 1);
-    settings.UpdatePublicKey = files.PublicKey();
-    shell::Settings::SetCurrent(settings);
-    ASSERT_EQ(w->EditHost->text(), "http://127.0.0.1:9");
+    UsePrimaryServer(files);
 
     w->conectaauditoria("01.ini", "127.0.0.1");
 
@@ -170,15 +193,62 @@ TEST_F(AuditDatabaseTest, TheModelIsFetchedFromThePrimaryFileServerAndUnpacked) 
     EXPECT_TRUE(TableColumns(model, "ARQUIVOS").empty());
     EXPECT_TRUE(w->ZConnectionAuditoria->Connected());
     EXPECT_EQ(w->ZConnectionAuditoria->Database, audit);
-    // The fetch itself logs nothing; the unpacking does.
+    // The fetch is logged as every download is, then the unpacking.
     const std::string into = install.Dir() + "/DADOS/";
     const std::string archive = install.DataPath("modelo_auditoria.zip");
     EXPECT_EQ(
         Appended(),
-        (QStringList{QString::fromStdString("09:05:07 - Descompactando arquivo: " + archive +
+        (QStringList{RequestLine(files, archive), "09:05:07 - Download Concluído.", "",
+                     QString::fromStdString("09:05:07 - Descompactando arquivo: " + archive +
                                             " - Para a Pasta: " + into),
                      QString::fromStdString("09:05:07 - OK O arquivo: " + archive +
                                             " - Para a Pasta: " + into + " - Foi descompactado")}));
+}
+
+// A model archive that does not come says so in the log, with the reason,
+// before the connection to the missing model fails.
+TEST_F(AuditDatabaseTest, AFailedFetchOfTheModelIsLoggedWithItsReason) {
+    struct Case {
+        const char* name;
+        std::function<void(testsupport::SignedFileServer&, const std::string& bytes)> publish;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing on the server", [](auto&, const std::string&) {},
+         "o servidor respondeu HTTP 404"},
+        {"without its signature",
+         [](testsupport::SignedFileServer& f, const std::string& bytes) {
+             f.Put(kModelPath, bytes, false);
+         },
+         "assinatura ausente"},
+        {"signed for other bytes",
+         [](testsupport::SignedFileServer& f, const std::string& bytes) {
+             f.Put(kModelPath, bytes);
+             testsupport::WriteFile(f.Path(kModelPath), bytes + "x");
+         },
+         "assinatura inválida"},
+    };
+    const std::string bytes = ModelArchive();
+    const std::string archive = install.DataPath("modelo_auditoria.zip");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScratchFolder serverFolder("audit-model-failure");
+        testsupport::SignedFileServer files(serverFolder.Path());
+        c.publish(files, bytes);
+        UsePrimaryServer(files);
+        logStart = static_cast<int>(w->ReceiveServidor->Lines().size());
+
+        EXPECT_THROW(w->conectaauditoria("01.ini", "127.0.0.1"), fb::Error);
+
+        EXPECT_EQ(Appended(),
+                  (QStringList{RequestLine(files, archive),
+                               QStringLiteral("09:05:07 - Falha no Download. Motivo: ") +
+                                   QString::fromUtf8(c.reason),
+                               ""}));
+        EXPECT_FALSE(std::filesystem::exists(archive));
+        EXPECT_FALSE(std::filesystem::exists(model));
+        EXPECT_FALSE(std::filesystem::exists(install.DataPath("01_AUDITORIA.FDB")));
+    }
 }
 
 // The server runs as its own user: the copy this program makes gets the

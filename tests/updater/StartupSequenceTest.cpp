@@ -35,6 +35,13 @@ void Touch(const std::string& path, std::size_t size = 1) {
 
 class StartupSequenceTest : public testsupport::MainWindowFixture {
   protected:
+    // The audit model as an earlier start left it: unpacked beside its
+    // archive, so nothing is fetched.
+    void PlaceAuditModel() {
+        testsupport::CreateFirebirdDatabase(install.DataPath("modelo_auditoria.fdb"));
+        testsupport::WriteFile(install.DataPath("modelo_auditoria.zip"), "kept archive");
+    }
+
     // One row of the local database list, field by field.
     struct Row {
         std::string Nome, Ip, Endereco, Conectou, Versao, Ping, Atualizado;
@@ -209,7 +216,7 @@ TEST_F(StartupSequenceTest, EachShortConfigurationFileBecomesADatabaseRow) {
     testsupport::CreateVersionedDatabase(a, "V123");
     // The starter database as an archive made elsewhere may name it.
     testsupport::CreateVersionedDatabase(install.DataPath("x.fdb"), std::nullopt);
-    testsupport::CreateFirebirdDatabase(install.DataPath("modelo_auditoria.fdb"));
+    PlaceAuditModel();
     const std::string missing = install.DataPath("FALTA.FDB");
     testsupport::WriteDatabaseIni(install.Path("travendelsoft.ini"), "127.0.0.1:" + a);
     testsupport::WriteDatabaseIni(install.Path("PD.INI"), "127.0.0.1:" + a);
@@ -259,7 +266,7 @@ TEST_F(StartupSequenceTest, EachShortConfigurationFileBecomesADatabaseRow) {
 
 TEST_F(StartupSequenceTest, AFailingAuditDatabaseEndsTheStepAfterItsRow) {
     CreateWindow();
-    testsupport::CreateFirebirdDatabase(install.DataPath("modelo_auditoria.fdb"));
+    PlaceAuditModel();
     // 127.0.0.2 answers a ping, but no Firebird server listens there.
     testsupport::WriteDatabaseIni(install.Path("Z1.ini"), "127.0.0.2:" + install.DataPath("A.FDB"));
     RunSecondStepByTimer();
@@ -416,7 +423,7 @@ TEST_F(StartupSequenceTest, TheUnpackedStarterDatabaseIsSharedWithTheServer) {
 TEST_F(StartupSequenceTest, TheSequenceRunsFromTheWindowsCreation) {
     StageClientFiles();
     testsupport::CreateVersionedDatabase(install.DataPath("A.FDB"), "V9");
-    testsupport::CreateFirebirdDatabase(install.DataPath("modelo_auditoria.fdb"));
+    PlaceAuditModel();
     testsupport::WriteDatabaseIni(install.Path("01.ini"), "127.0.0.1:" + install.DataPath("A.FDB"));
     SetCloudRow(2, 10, 20, "V9");
     CreateWindow();

@@ -2,6 +2,7 @@
 // files, split archives made by Info-ZIP, the real launcher.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QRegularExpression>
 #include <QTest>
@@ -49,9 +50,12 @@ class UpdateSequenceTest : public testsupport::UpdateFixture {
     }
 };
 
-// The archive's entry is writable by anyone (mode 0777): the programs are
-// installed 0755, whatever the archive says.
+// The archive's entry is writable by anyone (mode 0777) and the user's
+// umask shuts everyone else out: in the installation, which its group may
+// write, what the update makes is the group's to write too (a second
+// desktop user of the group updates next time) and never others'.
 TEST_F(UpdateSequenceTest, MissingMainExecutableIsFetchedSwappedAndStartedByTheLauncher) {
+    const testsupport::UmaskScope umask(077);
     Publish("/files/DLLs/xmlsec/libxml2.dll", "libxml2 bytes");  // the other client files fail
     const std::string program = NewProgram();
     ASSERT_EQ(PublishVolumes({{"TRAVENDELSOFT.099", program}}, 0777), 3);
@@ -68,9 +72,17 @@ TEST_F(UpdateSequenceTest, MissingMainExecutableIsFetchedSwappedAndStartedByTheL
     const auto mode = [](const std::string& path) {
         return static_cast<unsigned>(fs::status(path).permissions() & fs::perms::mask);
     };
-    EXPECT_EQ(mode(InstallFile("TRAVENDELSOFT.EXE")), 0755u);
-    EXPECT_EQ(mode(InstallFile("Travendel.exe")), 0755u);
-    EXPECT_EQ(mode(InstallFile("libxml2.dll")), 0644u);
+    EXPECT_EQ(mode(InstallFile("TRAVENDELSOFT.EXE")), 0775u);
+    EXPECT_EQ(mode(InstallFile("Travendel.exe")), 0775u);
+    EXPECT_EQ(mode(InstallFile("libxml2.dll")), 0664u);
+    struct stat install {};
+    struct stat work {};
+    ASSERT_EQ(::stat(installDir.c_str(), &install), 0);
+    ASSERT_EQ(::stat(InstallFile("ATUALIZA").c_str(), &work), 0);
+    EXPECT_EQ(work.st_mode & 07777, 02775u);
+    EXPECT_EQ(work.st_gid, install.st_gid);
+    for (const auto& entry : fs::directory_iterator(InstallFile("ATUALIZA")))
+        EXPECT_EQ(mode(entry.path().string()), 0664u) << entry.path();
     // Every volume once: the first retry pass finds them all complete.
     for (const char* name : {"travendelsoft1.zip", "travendelsoft1.z01", "travendelsoft1.z02"})
         EXPECT_EQ(Requests(Volume(name)), 1) << name;

@@ -11,12 +11,16 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/shell/GroupAccess.h"
+#include "platform/shell/NoCasePath.h"
+
 namespace updater {
 
 namespace {
 
 // Readable by the group of the backup folder (a technician's restore), never
-// by others: a backup holds every row of the database.
+// by others: a backup holds every row of the database. In a folder its group
+// may write, the group may also replace or remove it.
 constexpr mode_t kBackupMode = 0640;
 
 std::string PartialName(const std::string& target) {
@@ -29,10 +33,11 @@ std::string PartialName(const std::string& target) {
 BackupFileWriter::BackupFileWriter(std::string target)
     : target_(std::move(target)), partial_(PartialName(target_)) {
     ::unlink(partial_.c_str());
-    fd_ = shell::UniqueFd(
-        ::open(partial_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kBackupMode));
+    fd_ = shell::UniqueFd(::open(partial_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!fd_.Valid())
         Fail("cannot create", errno);
+    if (!shell::GiveNewEntryAccess(fd_.Get(), shell::FolderOf(partial_), kBackupMode))
+        Fail("cannot set the mode of", errno);
 }
 
 BackupFileWriter::~BackupFileWriter() {

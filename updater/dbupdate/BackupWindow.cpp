@@ -9,10 +9,10 @@
 #include <QVBoxLayout>
 #include <cstddef>
 #include <exception>
-#include <filesystem>
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/shell/GroupAccess.h"
 #include "platform/shell/InstallPaths.h"
 #include "platform/shell/Settings.h"
 #include "platform/ui/Application.h"
@@ -63,7 +63,7 @@ class RunningScope {
 // the backup into it fails and says why.
 void ForceFolder(const std::string& folder) {
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    shell::ForceFolders(folder, ec);
 }
 
 // The first `count` characters of `text`, never half of one.

@@ -26,6 +26,7 @@
 #include "tests/platform/fb/TcpRelay.h"
 #include "tests/support/Isql.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/ShellFixtures.h"
 #include "tests/support/TestSettings.h"
 #include "tests/support/TimeLocale.h"
 #include "tests/updater/support/LocalDatabase.h"
@@ -311,6 +312,31 @@ TEST_F(BackupWindowTest, OptionsFollowTheCheckBoxesAndAnEmptyIpIsTheLocalServer)
     // Without verbose output nothing comes between the markers.
     EXPECT_EQ(window->Memo1->Lines(), Preamble("127.0.0.1", {"-1", "0", "-1", "0", "0"}) + kEnd);
     EXPECT_TRUE(fs::exists(ExpectedFile()));
+}
+
+// In the installation its group may write, the backup folder the window makes
+// and the backup in it are the group's too, whatever the user's umask: the
+// next user of the group writes the next backup there. Others never write
+// either, nor read the backup.
+TEST_F(BackupWindowTest, InASharedInstallationTheBackupFolderAndFileAreTheGroups) {
+    AddRow("01.ini", "127.0.0.1", database);
+    const testsupport::UmaskScope umask(077);
+    ASSERT_FALSE(fs::exists(install.Path("BACKUP")));
+    auto window = NewWindow();
+
+    window->BTGeraBack->Click();
+
+    ASSERT_TRUE(window->BackupDone());
+    struct stat folder {};
+    struct stat file {};
+    struct stat installation {};
+    ASSERT_EQ(::stat(install.Dir().c_str(), &installation), 0);
+    ASSERT_EQ(::stat(install.Path("BACKUP").c_str(), &folder), 0);
+    ASSERT_EQ(::stat(ExpectedFile().c_str(), &file), 0);
+    EXPECT_EQ(folder.st_mode & 07777, 02775u);
+    EXPECT_EQ(folder.st_gid, installation.st_gid);
+    EXPECT_EQ(file.st_mode & 07777, 0660u);
+    EXPECT_EQ(file.st_gid, installation.st_gid);
 }
 
 // The server, running as its own user, may not write into the installation:
