@@ -2,7 +2,6 @@
 #include <QFileDialog>
 #include <QRadioButton>
 #include <exception>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "platform/fb/FbStatement.h"
+#include "platform/shell/FileOperations.h"
 #include "platform/shell/InstallPaths.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -433,12 +433,11 @@ void TFrmAtualizadorBanco_IBX::BtnUpdateClick() {
     ScriptErrorFlag = 0;
     {
         // The rendered script shows the CONNECT password masked.
-        std::ofstream file(shell::InstallPath("UPDATE_SQL.TXT"),
-                           std::ios::binary | std::ios::trunc);
+        // A new file in its place: the last run's may be another user's.
+        std::string text;
         for (const QString& line : MemoResult->Lines())
-            file << ui::ToStdString(line) << "\r\n";
-        if (!file)
-            throw std::runtime_error("Cannot write " + shell::InstallPath("UPDATE_SQL.TXT"));
+            text += ui::ToStdString(line) + "\r\n";
+        shell::WriteNewFile(shell::InstallPath("UPDATE_SQL.TXT"), text, 0644);
     }
     // The version mark runs only after every other statement succeeded: a
     // run that dies or fails is never taken for a finished one.

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <system_error>
 
+#include "platform/shell/FileOperations.h"
 #include "platform/shell/InstallPaths.h"
 
 namespace updater {
@@ -47,19 +47,12 @@ std::optional<TUpdateJournal> TUpdateJournal::Read(const std::string& nome) {
 }
 
 void TUpdateJournal::Write(const std::string& nome) const {
-    const std::string path = PathFor(nome);
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    const std::string fresh = path + ".new";
-    {
-        std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-        out << kDatabase << Database << "\r\n"
-            << kBackup << BackupFile << "\r\n"
-            << kStart << StartTime << "\r\n";
-        out.flush();
-        if (!out)
-            throw std::runtime_error("Cannot write " + fresh);
-    }
-    std::filesystem::rename(fresh, path);
+    // Written whole or not at all, and replaceable by another user of the
+    // installation's group.
+    shell::WriteNewFile(PathFor(nome),
+                        std::string(kDatabase) + Database + "\r\n" + kBackup + BackupFile + "\r\n" +
+                            kStart + StartTime + "\r\n",
+                        0644);
 }
 
 void TUpdateJournal::Remove(const std::string& nome) {
