@@ -3,6 +3,9 @@
 #include "platform/fb/FbMaster.h"
 #include "platform/fb/FbServiceHandle.h"
 
+#include <chrono>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace fb {
@@ -42,7 +45,7 @@ std::vector<unsigned char> StartBlock(const std::string& database) {
 
 // Runs a properties action and waits for its end: the server reports a
 // failure as the error of a query.
-void RunProperties(Service& service, const std::vector<unsigned char>& spb) {
+void RunPropertiesOnce(Service& service, const std::vector<unsigned char>& spb) {
     if (!service.Attached())
         throw Error("Service not attached");
     Firebird::IService* svc = service.Handle().service.get();
@@ -61,6 +64,24 @@ void RunProperties(Service& service, const std::vector<unsigned char>& spb) {
                 break;
         }
     });
+}
+
+// A database its last attachment has only just left may still be closing
+// inside the server, which then refuses the action for a moment: that one
+// refusal is tried again, a few times.
+void RunProperties(Service& service, const std::vector<unsigned char>& spb) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            RunPropertiesOnce(service, spb);
+            return;
+        } catch (const Error& e) {
+            if (attempt == 5 ||
+                std::string(e.what()).find("Database already opened with engine instance") ==
+                    std::string::npos)
+                throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200 * attempt));
+    }
 }
 
 }  // namespace
