@@ -25,6 +25,7 @@
 #include "platform/ui/Timer.h"
 #include "updater/dbupdate/IbBackupService.h"
 #include "updater/dbupdate/MainWindowLink.h"
+#include "updater/dbupdate/MaintenanceShutdown.h"
 
 namespace updater {
 
@@ -203,7 +204,7 @@ void TFrmBackupInterno::BTGeraBackClick() {
         Memo1->Add("");
 
         const std::string ip = databases->FieldByName("ip").AsString();
-        const std::string server = ip.empty() ? "127.0.0.1" : ip;
+        const std::string server = ServerAddress(ip);
         IBBackupService1->DatabaseName = databases->FieldByName("endereco").AsString();
         IBBackupService1->ServerName = server;
         IBBackupService1->BackupFile = {fileName};

@@ -7,7 +7,6 @@
 #include "platform/fb/FbAttachment.h"
 #include "platform/fb/FbService.h"
 #include "platform/fb/FbServiceRestore.h"
-#include "platform/shell/Settings.h"
 #include "updater/dbupdate/MaintenanceShutdown.h"
 
 namespace updater {
@@ -19,7 +18,8 @@ namespace fs = std::filesystem;
 // The server runs on this computer and the database's folder is visible
 // here: the restored file can be moved into place by a rename.
 bool IsLocalFile(const std::string& ip, const std::string& path) {
-    const std::string host = ServerAddress(ip).substr(0, ServerAddress(ip).find('/'));
+    const std::string server = ServerAddress(ip);
+    const std::string host = server.substr(0, server.find('/'));
     std::error_code ec;
     return (host == "127.0.0.1" || host == "localhost" || host == "::1") &&
            fs::is_regular_file(path, ec);
@@ -27,7 +27,7 @@ bool IsLocalFile(const std::string& ip, const std::string& path) {
 
 void Restore(const std::string& ip, const std::string& path, const std::string& backupFile) {
     fb::Service service;
-    service.Attach(ServerAddress(ip), "SYSDBA", shell::Settings::Current().AdminPassword);
+    AttachAsAdmin(service, ip);
     fb::RestoreFromFile(service, path, backupFile);
     service.Detach();
     fb::Attachment restored;

@@ -13,7 +13,7 @@ namespace {
 template <class Action>
 void WithService(const std::string& ip, Action&& action) {
     fb::Service service;
-    service.Attach(ServerAddress(ip), "SYSDBA", shell::Settings::Current().AdminPassword);
+    AttachAsAdmin(service, ip);
     action(service);
     service.Detach();
 }
@@ -22,6 +22,10 @@ void WithService(const std::string& ip, Action&& action) {
 
 std::string ServerAddress(const std::string& ip) {
     return ip.empty() ? "127.0.0.1" : ip;
+}
+
+void AttachAsAdmin(fb::Service& service, const std::string& ip) {
+    service.Attach(ServerAddress(ip), "SYSDBA", shell::Settings::Current().AdminPassword);
 }
 
 fb::Attachment& LoginAsAdmin(fb::Attachment& db, const std::string& ip, const std::string& path) {

@@ -5,7 +5,8 @@
 
 namespace fb {
 class Attachment;
-}
+class Service;
+}  // namespace fb
 
 namespace updater {
 
@@ -20,6 +21,9 @@ std::string ServerAddress(const std::string& ip);
 
 // Sets `db` to the database `path` on the row's server, as SYSDBA.
 fb::Attachment& LoginAsAdmin(fb::Attachment& db, const std::string& ip, const std::string& path);
+
+// Attaches `service` to the service manager of the row's server, as SYSDBA.
+void AttachAsAdmin(fb::Service& service, const std::string& ip);
 
 // Another program's attachment, as the server's monitoring tables name it.
 struct TOtherAttachment {
